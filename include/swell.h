@@ -1,0 +1,75 @@
+/* swell: animated water height textures for Direct3D 9 games.
+ *
+ * The exported entry points of swell.dll, for host code and script bindings.
+ * Every function uses the cdecl convention and 32-bit argument slots.
+ *
+ * Calling order: the engine calls A6_DLLAPI once after loading the library;
+ * the script then calls NoiseDeviceinit and Noiseinit once, hands the textures
+ * to bitmaps with BmapToNoise and BmapToNoiseUnder, and calls NoiseUpdate once
+ * per frame. Around a device reset: reset_noise before it, recreate_noise
+ * after it, then BmapToNoise and BmapToNoiseUnder again.
+ */
+#ifndef SWELL_H
+#define SWELL_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(SWELL_CALL)
+#define SWELL_CALL __cdecl
+#elif !defined(SWELL_CALL)
+#define SWELL_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Byte offset of the engine's name resolver in the engine variable block. */
+#define SWELL_RESOLVER_OFFSET 2608
+/* Byte offset of the Direct3D texture pointer in an engine bitmap record. */
+#define SWELL_BITMAP_TEXTURE_OFFSET 36
+/* What A6_DLLAPI returns. */
+#define SWELL_BINDING_RESULT 630
+
+/* The engine's resolver: the address of the engine function with that name. */
+typedef void*(SWELL_CALL* SwellResolver)(const char* name);
+
+/* Binds the library: keeps the block, resolves draw_begin, returns 630. */
+int32_t SWELL_CALL A6_DLLAPI(void* engineVars);
+
+/* Fetches the IDirect3DDevice9 pointer from the engine's draw_begin. */
+void SWELL_CALL NoiseDeviceinit(void);
+
+/* Creates the tuning table and the generator on the fetched device.
+ * size: side of the height-field grid; unused: never read;
+ * octaves: 1 to 32 (8 fills both textures); falloff: amplitude ratio between
+ * octaves; speed: base-frame steps per second; multiplier: speed ratio
+ * between octaves. A second call re-applies the arguments and defaults. */
+void SWELL_CALL Noiseinit(int32_t size, int32_t unused, int32_t octaves, float falloff, float speed,
+                          float multiplier);
+
+/* Animates the noise and fills both textures with all their mip levels. */
+void SWELL_CALL NoiseUpdate(void);
+
+/* Writes texture 0 (octaves 0 to 3) into the bitmap's texture word. */
+void SWELL_CALL BmapToNoise(void* bitmap);
+
+/* Writes texture 1 (octaves 4 to 7) into the bitmap's texture word. */
+void SWELL_CALL BmapToNoiseUnder(void* bitmap);
+
+/* Releases both textures before a device reset; updates stop. */
+void SWELL_CALL reset_noise(void);
+
+/* Creates the textures again after a device reset; updates resume. */
+void SWELL_CALL recreate_noise(void);
+
+typedef int32_t(SWELL_CALL* SwellBindFn)(void*);
+typedef void(SWELL_CALL* SwellVoidFn)(void);
+typedef void(SWELL_CALL* SwellInitFn)(int32_t, int32_t, int32_t, float, float, float);
+typedef void(SWELL_CALL* SwellBitmapFn)(void*);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SWELL_H */

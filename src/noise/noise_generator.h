@@ -1,0 +1,93 @@
+// The noise generator: base frames, octave animation, packed height maps,
+// height query, and the two textures that mirror packed maps 0 and 1.
+//
+// Fixed point: a noise value v is held as the signed 32-bit integer
+// trunc(v * 16384) (14 fraction bits). Frames are 16 x 16 cells, maps
+// 128 x 128 cells, both row by row and wrapping at their edges.
+#pragma once
+
+#include <cstdint>
+
+#include "mesh/height_grid.h"
+#include "params/parameter_table.h"
+
+struct IDirect3DDevice9;
+struct IDirect3DTexture9;
+
+namespace swell {
+
+constexpr int kFrameSide = 16;
+constexpr int kFrameCells = kFrameSide * kFrameSide;
+constexpr int kBaseFrameCount = 256;
+constexpr int kMaxOctaves = 32;
+constexpr int kMapSide = 128;
+constexpr int kMapCells = kMapSide * kMapSide;
+constexpr int kPackedMapCount = 4;
+constexpr int kOctavesPerMap = 4;
+constexpr int kFractionBits = 14;
+constexpr std::int32_t kOne = 1 << kFractionBits;
+constexpr int kTextureCount = 2;
+
+// The animation's smoothed time step, shared by every generator; 0 at load.
+extern double g_smoothedStep;
+
+struct NoiseGenerator {
+    HeightGrid grid;
+    std::int32_t baseFrames[kBaseFrameCount][kFrameSide][kFrameSide];
+    std::int32_t octaveFrames[kMaxOctaves][kFrameSide][kFrameSide];
+    std::int32_t packedMaps[kPackedMapCount][kMapSide][kMapSide];
+    std::int32_t* mapCursor;
+    std::int32_t octaveCount;
+    ParameterTable* parameters;
+    std::uint32_t lastTickMs;
+    float amplitude[kMaxOctaves];
+    double elapsedTime;
+    IDirect3DTexture9* textures[kTextureCount];  // null while a texture does not exist
+    IDirect3DDevice9* device;
+
+    // Records the size, table and device, starts the clock, builds the base
+    // frames from the calling thread's random source and creates the
+    // textures. Octave frames, maps and amplitudes start at zero.
+    NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device);
+    NoiseGenerator(const NoiseGenerator&) = delete;
+    NoiseGenerator& operator=(const NoiseGenerator&) = delete;
+
+    // 65536 draws, each frame's 16 x 16 values smoothed by the 3 x 3 kernel
+    // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
+    void buildBaseFrames();
+
+    // The per-frame driver: animateOctaves(), then uploadTextures().
+    void update();
+
+    // Advances time from the clock, blends three base frames per octave and
+    // packs the octaves four to a map. Only the first four groups are packed.
+    void animateOctaves();
+
+    // Bilinear spread of octave frame `octave` by 2^shift at map cell (x, y),
+    // floored.
+    std::int32_t sampleOctave(std::int32_t x, std::int32_t y, std::int32_t shift, std::int32_t octave) const;
+
+    // Height at world position (x, z): heightAtFixed of (x, z) * scale * 4096.
+    float heightAt(float x, float z);
+
+    // Height at map coordinates with 12 fraction bits: the sum of the complete
+    // packed maps (at most four), map p sampled at 16^p times (u, v), times
+    // the strength, over 16384.
+    float heightAtFixed(std::int32_t u, std::int32_t v);
+
+    // Bilinear sample of the map under mapCursor at (u, v), floored.
+    std::int32_t sampleMap(std::int32_t u, std::int32_t v) const;
+
+    // Creates each texture that does not exist yet; a refused creation leaves
+    // its slot null.
+    void createTextures();
+
+    // Writes packed maps 0 and 1 into every level of the two textures; skips a
+    // texture that does not exist and a level whose lock is refused.
+    void uploadTextures();
+
+    // Releases both textures and clears their slots.
+    void releaseTextures();
+};
+
+}  // namespace swell
