@@ -1,0 +1,46 @@
+#!/bin/sh
+# Checks the export and import tables of swell.dll with objdump -p:
+# exactly the eight entry points, undecorated, and imports from Windows
+# system DLLs only.
+# usage: check_dll_tables.sh <objdump> <swell.dll>
+set -eu
+objdump=$1
+dll=$2
+
+tables=$("$objdump" -p "$dll")
+
+# The name table follows "[Ordinal/Name Pointer] Table" up to the next blank
+# line; each entry ends in the exported name.
+exports=$(printf '%s\n' "$tables" |
+    awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
+         on && /^[[:space:]]*$/ { on = 0 }
+         on && /\[/ { print $NF }' | LC_ALL=C sort)
+expected=$(printf '%s\n' A6_DLLAPI BmapToNoise BmapToNoiseUnder NoiseDeviceinit NoiseUpdate Noiseinit \
+    recreate_noise reset_noise | LC_ALL=C sort)
+
+imports=$(printf '%s\n' "$tables" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' |
+    tr '[:upper:]' '[:lower:]' | LC_ALL=C sort -u)
+allowed=$(printf '%s\n' kernel32.dll msvcrt.dll winmm.dll)
+
+status=0
+if [ "$exports" != "$expected" ]; then
+    echo "exports differ from the eight entry points:" >&2
+    echo "  got:      $(echo $exports)" >&2
+    echo "  expected: $(echo $expected)" >&2
+    status=1
+fi
+if [ -z "$imports" ]; then
+    echo "no import table found" >&2
+    status=1
+fi
+for name in $imports; do
+    if ! printf '%s\n' "$allowed" | grep -qx "$name"; then
+        echo "unexpected import: $name" >&2
+        status=1
+    fi
+done
+if [ "$status" -eq 0 ]; then
+    echo "exports: $(echo $exports)"
+    echo "imports: $(echo $imports)"
+fi
+exit "$status"
