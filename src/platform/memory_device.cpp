@@ -87,7 +87,10 @@ HRESULT MemoryDevice::createTexture(UINT width, UINT height, UINT levels, DWORD 
         UINT side = width >> m;
         level.side = side == 0 ? 1 : static_cast<int>(side);
         level.pitch = 2 * level.side + pitchPadding;
-        level.memory.assign(static_cast<std::size_t>(2 * kGuardBytes + level.pitch * level.side), kCanary);
+        // A padding below zero reports a pitch shorter than a row; the rows then
+        // overlap, and the memory still holds the last one whole.
+        const int rowSpan = level.pitch > 2 * level.side ? level.pitch : 2 * level.side;
+        level.memory.assign(static_cast<std::size_t>(2 * kGuardBytes + rowSpan * level.side), kCanary);
         for (int r = 0; r < level.side; ++r)
             std::memset(level.rows() + r * level.pitch, kFreshTexel, static_cast<std::size_t>(2 * level.side));
         level.sealed = fingerprint(level.memory);

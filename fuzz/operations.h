@@ -1,0 +1,560 @@
+// Reads a byte string as a sequence of calls into the plug-in and checks,
+// after every call, that nothing it owns has gone astray.
+//
+// Every byte string is a valid program: the first byte of an operation picks
+// it (modulo the number of operations), the bytes after it are its arguments,
+// and a string that ends early reads as zeros. Operations reach every entry
+// point in any order (the binding with a null, a resolver-less, a knowing and
+// an unknowing engine block), the parameter table and the height query of the
+// live generator, the clock (jumps and wraps), and the faults of the memory
+// device, switched on and off at any time.
+//
+// The checks hold for every sequence: textures alive on the device are exactly
+// the generator's non-null slots, a bitmap receives a live texture or null and
+// nothing else of it changes, the query's map cursor stays on the four maps,
+// describe() stays inside its buffer, updates between reset_noise and
+// recreate_noise touch nothing, and after a clean fill every written level holds
+// the packed map and its floored 2 x 2 reductions. At the end of a run the
+// device must have seen no misuse and the module returns to its load state.
+//
+// Shared by the libFuzzer target and by the replay test of the committed inputs,
+// so it builds with clang, g++ and mingw alike.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "noise/noise_generator.h"
+#include "params/parameter_table.h"
+#include "platform/clock.h"
+#include "platform/d3d9_api.h"
+#include "platform/memory_device.h"
+#include "plugin/module_state.h"
+#include "swell.h"
+
+namespace swell::fuzz {
+
+// An input runs at most this many frames, so that long inputs stay quick.
+constexpr int kMaxUpdatesPerRun = 64;
+
+// ---------------------------------------------------------------------------
+// Arguments
+
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool done() const { return position_ >= size_; }
+
+    std::uint8_t byte() { return done() ? std::uint8_t{0} : data_[position_++]; }
+
+    std::uint32_t bits32() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return value;
+    }
+
+    // A byte below 0x80 picks one of the values where arithmetic turns;
+    // otherwise the next four bytes are the integer's bits.
+    std::int32_t integer() {
+        static constexpr std::int32_t kEdges[] = {
+            0, 1, -1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 20, 31, 32, 33, 64, 100, 127, 128, 255, 256,
+            4095, 4096, 65535, 65536, 524288, -524288, 0x7FFF, 0x8000, -0x8000, 0x40000000, -0x40000000,
+            std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max() - 1, std::numeric_limits<std::int32_t>::min() + 1,
+            -2, -3, -4, -16, -17, -32, -33, -100, -4096};
+        const std::uint8_t pick = byte();
+        if (pick < 0x80) return kEdges[pick % std::size(kEdges)];
+        return static_cast<std::int32_t>(bits32());
+    }
+
+    // Likewise for floats: NaNs, infinities, the ends of the range, values
+    // near the falloff's troubles at -1, or any bit pattern.
+    float real() {
+        static constexpr std::uint32_t kEdges[] = {
+            0x00000000u, 0x80000000u,  // +0, -0
+            0x3F800000u, 0xBF800000u,  // 1, -1
+            0x3F000000u, 0xBF000000u,  // 0.5, -0.5
+            0x40000000u, 0x3F666666u,  // 2, 0.9
+            0x3EC28F5Cu, 0x3A83126Fu,  // 0.38, 0.001
+            0x3F7FFFFFu, 0xBF7FFFFFu,  // just below 1, just above -1
+            0x3F800001u, 0xBF800001u,  // just above 1, just below -1
+            0x00000001u, 0x80000001u,  // smallest subnormals
+            0x00800000u, 0x7F7FFFFFu,  // smallest normal, largest finite
+            0xFF7FFFFFu, 0x7F800000u,  // most negative finite, +inf
+            0xFF800000u, 0x7FC00000u,  // -inf, quiet NaN
+            0xFFC00000u, 0x7F800001u,  // negative NaN, signalling NaN
+            0x4F000000u, 0xCF000000u,  // 2^31, -2^31
+            0x45800000u, 0x447A0000u,  // 4096, 1000
+            0x501502F9u, 0xD01502F9u,  // 1e10, -1e10
+            0x60AD78ECu, 0x7149F2CAu,  // 1e20, 1e30
+            0x42C80000u, 0x3F000001u,  // 100, just above 0.5
+        };
+        const std::uint8_t pick = byte();
+        const std::uint32_t bits = pick < 0x80 ? kEdges[pick % std::size(kEdges)] : bits32();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The fake engine: its clock, its resolver and its draw_begin
+
+namespace engine {
+
+inline std::uint32_t g_nowMs = 0;
+inline void* g_drawBeginResult = nullptr;
+
+inline std::uint32_t readClock() { return g_nowMs; }
+
+inline void* drawBegin() { return g_drawBeginResult; }
+
+inline void* SWELL_CALL resolveKnowing(const char* name) {
+    return std::strcmp(name, "draw_begin") == 0 ? reinterpret_cast<void*>(&drawBegin) : nullptr;
+}
+
+inline void* SWELL_CALL resolveUnknowing(const char*) { return nullptr; }
+
+}  // namespace engine
+
+// ---------------------------------------------------------------------------
+// One run
+
+enum class Op : std::uint8_t {
+    Bind,
+    DrawBeginResult,
+    DeviceInit,
+    Init,
+    Update,
+    HandOver,
+    HandOverUnder,
+    Reset,
+    Recreate,
+    Clock,
+    Select,
+    SetValue,
+    Edit,
+    HeightAt,
+    HeightAtFixed,
+    RefuseCreate,
+    RefuseLock,
+    ReportedLevels,
+    PitchPadding,
+    FailAllocation,
+    Grid,
+    UpdateBurst,
+    Count
+};
+
+class Run {
+public:
+    Run(const std::uint8_t* data, std::size_t size) : in_(data, size) {
+        testing::resetModuleState();
+        previousClock_ = setClockSource(&engine::readClock);
+        engine::g_nowMs = 0;
+        engine::g_drawBeginResult = device_.device();
+        engineBlock_.assign(SWELL_RESOLVER_OFFSET + sizeof(void*), kEngineFill);
+        for (auto& bitmap : bitmaps_) bitmap.assign(SWELL_BITMAP_TEXTURE_OFFSET + sizeof(void*), kBitmapFill);
+    }
+
+    ~Run() { setClockSource(previousClock_); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Runs every operation, then returns the module to its load state. The
+    // result lists every broken promise; empty means the run was sound.
+    std::vector<std::string> execute() {
+        while (!in_.done()) {
+            const auto op = static_cast<Op>(in_.byte() % static_cast<std::uint8_t>(Op::Count));
+            perform(op);
+            checkOwnership(op);
+        }
+        checkFill();
+        for (const std::string& v : device_.violations()) problem("device: " + v);
+        testing::resetModuleState();
+        if (device_.liveCount() != 0) problem("textures alive after the module was reset");
+        for (const std::string& v : device_.violations()) problem("device after reset: " + v);
+        return problems_;
+    }
+
+    MemoryDevice& device() { return device_; }
+
+private:
+    static constexpr unsigned char kEngineFill = 0xEE;
+    static constexpr unsigned char kBitmapFill = 0xB7;
+
+    void problem(const std::string& what) {
+        if (problems_.size() < 16) problems_.push_back(what);
+    }
+
+    void perform(Op op) {
+        switch (op) {
+        case Op::Bind: bind(in_.byte() % 4); break;
+        case Op::DrawBeginResult: engine::g_drawBeginResult = in_.byte() % 2 == 0 ? device_.device() : nullptr; break;
+        case Op::DeviceInit: NoiseDeviceinit(); break;
+        case Op::Init: init(); break;
+        case Op::Update: update(); break;
+        case Op::HandOver: handOver(0); break;
+        case Op::HandOverUnder: handOver(1); break;
+        case Op::Reset: reset(); break;
+        case Op::Recreate: recreate(); break;
+        case Op::Clock: clock(); break;
+        case Op::Select: {
+            const int index = in_.byte() % PARAM_COUNT;
+            if (g_parameters) g_parameters->select(index);
+            break;
+        }
+        case Op::SetValue: setValue(); break;
+        case Op::Edit: edit(); break;
+        case Op::HeightAt: {
+            const float x = in_.real(), z = in_.real();
+            if (g_generator) {
+                g_generator->heightAt(x, z);
+                checkCursor();
+            }
+            break;
+        }
+        case Op::HeightAtFixed: {
+            const std::int32_t u = in_.integer(), v = in_.integer();
+            if (g_generator) {
+                g_generator->heightAtFixed(u, v);
+                checkCursor();
+            }
+            break;
+        }
+        case Op::RefuseCreate: refuseCreate(); break;
+        case Op::RefuseLock: refuseLock(); break;
+        case Op::ReportedLevels: device_.reportedLevels = in_.integer(); break;
+        case Op::PitchPadding:
+            // -4 gives pitches below a row on the small levels; any odd padding
+            // misaligns every row after the first.
+            device_.pitchPadding = static_cast<int>(in_.byte()) - 4;
+            break;
+        case Op::FailAllocation: testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1); break;
+        case Op::Grid: grid(); break;
+        case Op::UpdateBurst: {
+            const int frames = in_.byte() % 32 + 1;
+            for (int i = 0; i < frames; ++i) {
+                engine::g_nowMs += 16u + static_cast<std::uint32_t>(i & 1);
+                update();
+            }
+            break;
+        }
+        case Op::Count: break;
+        }
+    }
+
+    void bind(int kind) {
+        void* block = nullptr;
+        if (kind > 0) {
+            SwellResolver resolver = nullptr;
+            if (kind == 2) resolver = &engine::resolveKnowing;
+            if (kind == 3) resolver = &engine::resolveUnknowing;
+            std::memcpy(engineBlock_.data() + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+            block = engineBlock_.data();
+        }
+        if (A6_DLLAPI(block) != SWELL_BINDING_RESULT) problem("A6_DLLAPI did not return 630");
+    }
+
+    void init() {
+        const std::int32_t size = in_.integer(), ignored = in_.integer(), octaves = in_.integer();
+        const float falloff = in_.real(), speed = in_.real(), multiplier = in_.real();
+        const bool created = g_generator == nullptr;
+        Noiseinit(size, ignored, octaves, falloff, speed, multiplier);
+        if (created && g_generator) freshTextures();
+        if (!g_parameters) return;
+        const ParameterTable& t = *g_parameters;
+        if (t.entries[PARAM_OCTAVES].value.i != octaves) problem("Noiseinit did not store the octave count");
+        if (!sameFloat(t.entries[PARAM_FALLOFF].value.f, falloff) ||
+            !sameFloat(t.entries[PARAM_ANIM_SPEED].value.f, speed) ||
+            !sameFloat(t.entries[PARAM_ANIM_MULTI].value.f, multiplier))
+            problem("Noiseinit did not store its float arguments unchanged");
+        if (t.selected != PARAM_STRENGTH) problem("Noiseinit did not select entry 0");
+    }
+
+    void update() {
+        if (updatesLeft_ == 0) return;
+        --updatesLeft_;
+        if (g_generator && g_texturesReady != 1) {
+            // Released: the update must touch neither the device nor the animation.
+            const std::size_t calls = device_.calls().size();
+            const std::uint32_t lastTick = g_generator->lastTickMs;
+            const double elapsed = g_generator->elapsedTime;
+            NoiseUpdate();
+            if (device_.calls().size() != calls || g_generator->lastTickMs != lastTick ||
+                !sameDouble(g_generator->elapsedTime, elapsed))
+                problem("NoiseUpdate acted between reset_noise and recreate_noise");
+            return;
+        }
+        NoiseUpdate();
+        if (!g_generator) return;
+        const std::int32_t requested = g_parameters->entries[PARAM_OCTAVES].value.i;
+        if (g_generator->octaveCount != (requested >= kMaxOctaves ? kMaxOctaves : requested))
+            problem("octaveCount is not the clamped octave parameter");
+        if (g_generator->lastTickMs != engine::g_nowMs) problem("the update did not take the clock reading");
+        // The fill can be checked only when every lock was granted.
+        filled_ = !refusingLocks_;
+        filledLevels_ = device_.reportedLevels;
+    }
+
+    void handOver(int which) {
+        const std::uint8_t pick = in_.byte() % 3;
+        if (pick == 2) {
+            which == 0 ? BmapToNoise(nullptr) : BmapToNoiseUnder(nullptr);
+            return;
+        }
+        std::vector<unsigned char>& bitmap = bitmaps_[pick];
+        void* before;
+        std::memcpy(&before, bitmap.data() + SWELL_BITMAP_TEXTURE_OFFSET, sizeof before);
+        which == 0 ? BmapToNoise(bitmap.data()) : BmapToNoiseUnder(bitmap.data());
+        void* word;
+        std::memcpy(&word, bitmap.data() + SWELL_BITMAP_TEXTURE_OFFSET, sizeof word);
+        for (std::size_t i = 0; i < SWELL_BITMAP_TEXTURE_OFFSET; ++i)
+            if (bitmap[i] != kBitmapFill) {
+                problem("a hand-over wrote outside the bitmap's texture word");
+                break;
+            }
+        if (!g_generator) {
+            if (word != before) problem("a hand-over before Noiseinit changed the bitmap");
+            return;
+        }
+        if (word != static_cast<void*>(g_generator->textures[which]))
+            problem("the bitmap did not receive the generator's texture");
+        if (word != nullptr && !device_.isLive(device_.idOf(static_cast<IDirect3DTexture9*>(word))))
+            problem("a bitmap received a texture that is not alive");
+    }
+
+    void reset() {
+        const bool had = g_generator != nullptr;
+        const std::int32_t ready = g_texturesReady;
+        reset_noise();
+        filled_ = false;
+        if (!had) {
+            if (g_texturesReady != ready) problem("reset_noise before Noiseinit changed the flag");
+            return;
+        }
+        if (g_texturesReady != 0) problem("reset_noise left updates on");
+        if (g_generator->textures[0] || g_generator->textures[1]) problem("reset_noise kept a texture pointer");
+    }
+
+    void recreate() {
+        const bool had = g_generator != nullptr;
+        const std::int32_t ready = g_texturesReady;
+        recreate_noise();
+        if (!had) {
+            if (g_texturesReady != ready) problem("recreate_noise before Noiseinit changed the flag");
+            return;
+        }
+        freshTextures();
+        if (g_texturesReady != 1) problem("recreate_noise left updates off");
+    }
+
+    // New texture objects hold undefined contents until the next update.
+    void freshTextures() { filled_ = false; }
+
+    void clock() {
+        switch (in_.byte() % 4) {
+        case 0: engine::g_nowMs = in_.bits32(); break;
+        case 1: engine::g_nowMs += in_.byte(); break;
+        case 2: engine::g_nowMs += in_.bits32(); break;
+        default: engine::g_nowMs = 0xFFFFFFFFu - in_.byte(); break;  // a wrap is near
+        }
+    }
+
+    void setValue() {
+        const int index = in_.byte() % PARAM_COUNT;
+        const std::uint8_t how = in_.byte() % 4;
+        if (how == 0) {
+            const std::int32_t value = in_.integer();
+            if (g_parameters) g_parameters->setInt(index, value);
+        } else if (how == 1) {
+            const float value = in_.real();
+            if (g_parameters) g_parameters->setFloat(index, value);
+        } else if (how == 2) {
+            const bool value = (in_.byte() & 1) != 0;
+            if (g_parameters) g_parameters->setBool(index, value);
+        } else {
+            // A bool byte other than 0 and 1, as a stray write would leave it.
+            const std::uint8_t value = in_.byte();
+            if (g_parameters) g_parameters->entries[index].value.b = value;
+        }
+    }
+
+    void edit() {
+        const std::uint8_t how = in_.byte() % 6;
+        if (!g_parameters) return;
+        ParameterTable& t = *g_parameters;
+        switch (how) {
+        case 0: t.stepUp(); break;
+        case 1: t.stepDown(); break;
+        case 2: t.scaleUp(); break;
+        case 3: t.scaleDown(); break;
+        case 4: t.resetSelected(); break;
+        default: {
+            const char* text = t.describe();
+            if (text != t.description) problem("describe did not return its buffer");
+            if (std::memchr(t.description, '\0', sizeof t.description) == nullptr)
+                problem("describe left its buffer unterminated");
+            const std::string head = std::string(t.entries[t.selected].name) + " = ";
+            if (std::strncmp(t.description, head.c_str(), head.size()) != 0)
+                problem("describe does not start with the entry's name");
+            break;
+        }
+        }
+    }
+
+    void checkCursor() {
+        const std::int32_t count = g_generator->octaveCount / kOctavesPerMap;
+        const std::int32_t summed = count < 0 ? 0 : count > kPackedMapCount ? kPackedMapCount : count;
+        if (g_generator->mapCursor != &g_generator->packedMaps[0][0][0] + summed * kMapCells)
+            problem("the map cursor is not just past the last map summed");
+    }
+
+    void refuseCreate() {
+        const std::uint8_t mode = in_.byte() % 4;
+        const int which = in_.byte();
+        switch (mode) {
+        case 0: device_.refuseCreate = nullptr; break;
+        case 1: device_.refuseCreate = [](int) { return true; }; break;
+        case 2: device_.refuseCreate = [which](int creation) { return creation == which % 8; }; break;
+        default: device_.refuseCreate = [which](int creation) { return creation % 2 == which % 2; }; break;
+        }
+    }
+
+    void refuseLock() {
+        const std::uint8_t mode = in_.byte() % 5;
+        const UINT which = in_.byte();
+        refusingLocks_ = mode != 0;
+        switch (mode) {
+        case 0: device_.refuseLock = nullptr; break;
+        case 1: device_.refuseLock = [](int, UINT) { return true; }; break;
+        case 2: device_.refuseLock = [which](int, UINT level) { return level == which % 9; }; break;
+        case 3: device_.refuseLock = [which](int texture, UINT) { return texture % 2 == static_cast<int>(which % 2); }; break;
+        default: device_.refuseLock = [which](int, UINT level) { return level >= which % 9; }; break;
+        }
+    }
+
+    // Grid sides: small ones that allocate, and large ones past the grid's cap.
+    std::int32_t gridSide() {
+        static constexpr std::int32_t kLarge[] = {4097, 65536, std::numeric_limits<std::int32_t>::max(),
+                                                  std::numeric_limits<std::int32_t>::min()};
+        const std::uint8_t pick = in_.byte();
+        if (pick < 0xF0) return pick % 20 - 2;
+        return kLarge[pick % std::size(kLarge)];
+    }
+
+    void grid() {
+        const std::uint8_t how = in_.byte() % 3;
+        if (how == 0) {
+            const std::int32_t width = gridSide(), height = gridSide();
+            if (g_generator) g_generator->grid.resize(width, height);
+        } else if (how == 1) {
+            if (g_generator) g_generator->grid.computeNormals();
+        } else if (g_generator) {
+            g_generator->grid.release();
+        }
+    }
+
+    // After every operation: the device holds exactly the generator's textures.
+    void checkOwnership(Op op) {
+        if ((g_generator == nullptr) != (g_parameters == nullptr))
+            problem("table and generator are not created together");
+        if (g_texturesReady != 0 && g_texturesReady != 1) problem("g_texturesReady is neither 0 nor 1");
+        int owned = 0;
+        if (g_generator) {
+            for (IDirect3DTexture9* texture : g_generator->textures) {
+                if (!texture) continue;
+                ++owned;
+                if (!device_.isLive(device_.idOf(texture))) problem("the generator holds a texture that is not alive");
+            }
+            if (g_generator->octaveCount > kMaxOctaves) problem("octaveCount above 32");
+        }
+        if (device_.liveCount() != owned)
+            problem("after operation " + std::to_string(static_cast<int>(op)) + ": " +
+                    std::to_string(device_.liveCount()) + " textures alive, the generator owns " +
+                    std::to_string(owned));
+    }
+
+    // After a fill with every lock granted, each level that the texture
+    // reported and whose pitch holds a row carries the packed map (level 0) or
+    // the floored 2 x 2 reduction of the level above, biased by 0x8000.
+    void checkFill() {
+        if (!g_generator || !filled_) return;
+        for (int i = 0; i < kTextureCount; ++i) {
+            IDirect3DTexture9* texture = g_generator->textures[i];
+            if (!texture) continue;
+            const int id = device_.idOf(texture);
+            std::vector<std::int32_t> level(&g_generator->packedMaps[i][0][0],
+                                            &g_generator->packedMaps[i][0][0] + kMapCells);
+            int levels = filledLevels_ >= 0 ? filledLevels_ : device_.levelCount(id);
+            if (levels > device_.levelCount(id)) levels = device_.levelCount(id);
+            if (levels < 1) levels = 1;
+            for (int m = 0, side = kMapSide; m < levels; ++m, side /= 2) {
+                if (m > 0) {
+                    std::vector<std::int32_t> next(static_cast<std::size_t>(side * side));
+                    const int upper = side * 2;
+                    for (int r = 0; r < side; ++r)
+                        for (int k = 0; k < side; ++k) {
+                            const auto at = [&](int rr, int kk) {
+                                return static_cast<std::uint32_t>(level[static_cast<std::size_t>(rr * upper + kk)]);
+                            };
+                            const std::uint32_t sum =
+                                at(2 * r, 2 * k) + at(2 * r, 2 * k + 1) + at(2 * r + 1, 2 * k) + at(2 * r + 1, 2 * k + 1);
+                            next[static_cast<std::size_t>(r * side + k)] = static_cast<std::int32_t>(sum) >> 2;
+                        }
+                    level.swap(next);
+                }
+                if (device_.pitch(id, static_cast<UINT>(m)) < 2 * side) continue;
+                for (int r = 0; r < side; ++r)
+                    for (int k = 0; k < side; ++k) {
+                        const auto expected = static_cast<std::uint16_t>(
+                            static_cast<std::uint32_t>(level[static_cast<std::size_t>(r * side + k)]) + 0x8000u);
+                        if (device_.texel(id, static_cast<UINT>(m), r, k) != expected) {
+                            problem("texture " + std::to_string(i) + " level " + std::to_string(m) + " texel (" +
+                                    std::to_string(r) + ", " + std::to_string(k) + ") is not the packed map's");
+                            return;
+                        }
+                    }
+            }
+        }
+    }
+
+    static bool sameFloat(float a, float b) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    static bool sameDouble(double a, double b) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+
+    ByteReader in_;
+    MemoryDevice device_;
+    ClockSource previousClock_ = nullptr;
+    std::vector<unsigned char> engineBlock_;
+    std::vector<unsigned char> bitmaps_[2];
+    std::vector<std::string> problems_;
+    int updatesLeft_ = kMaxUpdatesPerRun;
+    bool refusingLocks_ = false;
+    bool filled_ = false;
+    int filledLevels_ = -1;  // the level count the device reported at that fill
+};
+
+// Runs one input from the module's load state back to it; the broken promises,
+// if any.
+inline std::vector<std::string> runOperations(const std::uint8_t* data, std::size_t size) {
+    Run run(data, size);
+    return run.execute();
+}
+
+}  // namespace swell::fuzz
