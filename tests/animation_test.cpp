@@ -343,6 +343,21 @@ TEST(OctaveCounts, AnIncompleteLastGroupPacksTheFramesItFindsThere) {
     EXPECT_NE(std::memcmp(alone.data(), &n.packedMaps[1][0][0], sizeof n.packedMaps[1]), 0);
 }
 
+// The value of a map cell by the documented spreads, in 64-bit arithmetic with
+// floor division: octave g + 3 cell by cell, g + 2, g + 1 and g bilinearly
+// spread by 2, 4 and 8 over their wrapping 16 x 16 frames.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+std::int64_t spread(const NoiseGenerator& n, int octave, int x, int y, int step) {
+    const int cx = x / step, cy = y / step, fx = x % step, fy = y % step;
+    const auto& f = n.octaveFrames[octave];
+    const std::int64_t s = std::int64_t{step - fx} * (step - fy) * f[cy & 15][cx & 15] +
+                           std::int64_t{fx} * (step - fy) * f[cy & 15][(cx + 1) & 15] +
+                           std::int64_t{step - fx} * fy * f[(cy + 1) & 15][cx & 15] +
+                           std::int64_t{fx} * fy * f[(cy + 1) & 15][(cx + 1) & 15];
+    return floorDiv(s, std::int64_t{step} * step);
+}
+
 TEST(OctaveCounts, EachMapSumsItsFourOctavesAtFourSpreads) {
     ManualClock clock{0};
     FreshGenerator g({.octaves = 8, .falloff = 0.7f});
@@ -351,14 +366,20 @@ TEST(OctaveCounts, EachMapSumsItsFourOctavesAtFourSpreads) {
     n.animateOctaves();
     for (int q = 0; q < 2; ++q) {
         const int o = 4 * q;
+        for (int y = 0; y < kMapSide; ++y)
+            for (int x = 0; x < kMapSide; ++x) {
+                const std::int64_t expected = n.octaveFrames[o + 3][y & 15][x & 15] + spread(n, o + 2, x, y, 2) +
+                                              spread(n, o + 1, x, y, 4) + spread(n, o, x, y, 8);
+                ASSERT_EQ(n.packedMaps[q][y][x], expected) << "map " << q << ": " << y << " " << x;
+            }
         // At cells that are multiples of 8 every spread hits a frame cell exactly.
         for (int y = 0; y < kMapSide; y += 8)
             for (int x = 0; x < kMapSide; x += 8) {
-                const std::int32_t expected = n.octaveFrames[o][(y / 8) & 15][(x / 8) & 15] +
-                                              n.octaveFrames[o + 1][(y / 4) & 15][(x / 4) & 15] +
-                                              n.octaveFrames[o + 2][(y / 2) & 15][(x / 2) & 15] +
-                                              n.octaveFrames[o + 3][y & 15][x & 15];
-                ASSERT_EQ(n.packedMaps[q][y][x], expected) << q << ": " << y << " " << x;
+                const std::int32_t exact = n.octaveFrames[o][(y / 8) & 15][(x / 8) & 15] +
+                                           n.octaveFrames[o + 1][(y / 4) & 15][(x / 4) & 15] +
+                                           n.octaveFrames[o + 2][(y / 2) & 15][(x / 2) & 15] +
+                                           n.octaveFrames[o + 3][y & 15][x & 15];
+                ASSERT_EQ(n.packedMaps[q][y][x], exact) << q << ": " << y << " " << x;
             }
     }
 }
@@ -389,6 +410,12 @@ TEST(SampleOctave, SpreadsAFrameBilinearlyWithWrapAndFloor) {
         {"row 127: row 0 weighs 7/8", {{0, 0, 64}}, 0, 127, 3, 56},
         {"corner (127,127): cell (15,15) weighs 1/64", {{15, 15, 6400}}, 127, 127, 3, 100},
         {"corner (127,127): cell (0,0) weighs 49/64", {{0, 0, 64}}, 127, 127, 3, 49},
+        {"between columns 7 and 8, shift 3", {{0, 7, 0}, {0, 8, 64}}, 60, 0, 3, 32},
+        {"between columns 7 and 8, shift 2", {{0, 7, 0}, {0, 8, 64}}, 29, 0, 2, 16},
+        {"between columns 7 and 8, shift 1", {{0, 7, 0}, {0, 8, 64}}, 15, 0, 1, 32},
+        {"between rows 9 and 10, shift 3", {{9, 2, 800}, {10, 2, 0}}, 16, 78, 3, 200},
+        {"inside a cell, all four corners", {{4, 6, 64}, {4, 7, 128}, {5, 6, 192}, {5, 7, 256}}, 50, 34, 3,
+         (6 * 6 * 64 + 2 * 6 * 128 + 6 * 2 * 192 + 2 * 2 * 256) / 64},
         {"halfway between -1 and 0, shift 3", {{0, 0, -1}}, 4, 0, 3, -1},
         {"halfway between -1 and 0, shift 2", {{0, 0, -1}}, 2, 0, 2, -1},
         {"halfway between -1 and 0, shift 1", {{0, 0, -1}}, 1, 0, 1, -1},

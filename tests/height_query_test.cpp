@@ -77,6 +77,8 @@ TEST_F(HeightQuery, SampleMapBlendsAlongTheRowThenBetweenRows) {
         {"cell (127,127) exactly", {{127, 127, -5}, {0, 0, 1000}}, 127 * 4096, 127 * 4096, -5},
         {"halfway between -1 and 0 is -1", {{0, 0, -1}, {0, 1, 0}}, 2048, 0, -1},
         {"halfway between 1 and 0 is 0", {{0, 0, 1}}, 2048, 0, 0},
+        {"halfway down between -1 and 0 is -1", {{0, 0, -1}, {1, 0, 0}}, 0, 2048, -1},
+        {"a quarter down from -3 to 0 floors to -3", {{40, 9, -3}}, 9 * 4096, 40 * 4096 + 1024, -3},
         {"u = -1: column 127 weighs 1/4096", {{0, 127, 4096}}, -1, 0, 1},
         {"u = -1: column 0 weighs 4095/4096", {{0, 0, 4096}}, -1, 0, 4095},
         {"v = -1: row 127 weighs 1/4096", {{127, 0, 4096}}, 0, -1, 1},
