@@ -1,0 +1,332 @@
+#include "preview/options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+namespace swell::preview {
+namespace {
+
+const char* kindName(ParameterKind kind) {
+    switch (kind) {
+    case KIND_BOOL: return "bool";
+    case KIND_INT: return "integer";
+    case KIND_FLOAT: return "float";
+    }
+    return "value";
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// A whole number in the signed 32-bit range, the whole text and nothing else.
+bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
+        why = quoted(text) + " is not a whole number";
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0') {
+        why = quoted(text) + " is not a whole number";
+        return false;
+    }
+    if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        why = quoted(text) + " is outside the 32-bit integer range";
+        return false;
+    }
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// A finite number that a 32-bit float holds, the whole text and nothing else.
+bool parseFloat(const std::string& text, float& out, std::string& why) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
+        why = quoted(text) + " is not a number";
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (*end != '\0') {
+        why = quoted(text) + " is not a number";
+        return false;
+    }
+    if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
+        why = quoted(text) + " is not a finite number";
+        return false;
+    }
+    if (std::isinf(value)) {
+        why = quoted(text) + " is too large for a 32-bit float";
+        return false;
+    }
+    out = value;  // an underflow to a tiny or zero value is still that number
+    return true;
+}
+
+bool parseBool(const std::string& text, bool& out) {
+    if (text == "true") {
+        out = true;
+        return true;
+    }
+    if (text == "false") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+bool parseSetting(const std::string& text, Setting& out, std::string& error) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = "--set " + quoted(text) + ": expected \"Name=value\"";
+        return false;
+    }
+    const std::string name = text.substr(0, equals);
+    const std::string value = text.substr(equals + 1);
+
+    const ParameterTable table;  // names and kinds only
+    const int index = findParameter(table, name.c_str());
+    if (index < 0) {
+        error = "--set: unknown parameter " + quoted(name);
+        for (const Parameter& entry : table.entries)
+            if (equalsIgnoringCase(name, entry.name)) {
+                error += " (did you mean '" + std::string(entry.name) + "'?)";
+                return false;
+            }
+        error += " (--help lists the names)";
+        return false;
+    }
+    out.index = index;
+    out.kind = table.entries[index].kind;
+    std::string why;
+    switch (out.kind) {
+    case KIND_BOOL:
+        if (parseBool(value, out.b)) return true;
+        error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
+        return false;
+    case KIND_INT:
+        if (parseInt(value, out.i, why)) return true;
+        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
+        return false;
+    case KIND_FLOAT:
+        if (parseFloat(value, out.f, why)) return true;
+        error = "--set: '" + name + "' is a float and takes a number: " + why;
+        return false;
+    }
+    error = "--set: '" + name + "' has an unknown kind";
+    return false;
+}
+
+bool parsePoint(const std::string& text, float& x, float& z, std::string& error) {
+    const std::size_t comma = text.find(',');
+    std::string why;
+    if (comma == std::string::npos || !parseFloat(text.substr(0, comma), x, why) ||
+        !parseFloat(text.substr(comma + 1), z, why)) {
+        error = "--at: expected X,Z (two numbers), not " + quoted(text);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    bool sawAt = false;
+    bool sawCommand = false;
+
+    auto fail = [&](std::string message) {
+        result.ok = false;
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h") {
+            o.mode = Mode::Help;
+            result.ok = true;
+            return result;
+        }
+
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        std::string arg = args[n];
+        if (arg.rfind("--", 0) != 0) {
+            if (arg == "probe" && !sawCommand) {
+                sawCommand = true;
+                o.mode = Mode::Probe;
+                continue;
+            }
+            return fail("unexpected argument " + quoted(arg));
+        }
+
+        // --name value or --name=value
+        std::string value;
+        bool inlineValue = false;
+        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+            inlineValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (n + 1 >= args.size()) return false;
+            value = args[++n];
+            return true;
+        };
+
+        std::string why;
+        auto intOption = [&](std::int32_t& field) -> bool {
+            if (!parseInt(value, field, why)) {
+                result.error = arg + ": " + why;
+                return false;
+            }
+            return true;
+        };
+        auto floatOption = [&](float& field) -> bool {
+            if (!parseFloat(value, field, why)) {
+                result.error = arg + ": " + why;
+                return false;
+            }
+            return true;
+        };
+
+        static const char* const known[] = {"--size", "--octaves", "--falloff", "--speed", "--multiplier", "--set",
+                                            "--frames", "--fps", "--every", "--out", "--at"};
+        bool isKnown = false;
+        for (const char* name : known) isKnown = isKnown || arg == name;
+        if (!isKnown) return fail("unknown option " + quoted(arg) + " (--help lists the options)");
+        if (!takeValue()) return fail(arg + " needs a value");
+
+        bool good = true;
+        if (arg == "--size") good = intOption(o.size);
+        else if (arg == "--octaves") good = intOption(o.octaves);
+        else if (arg == "--falloff") good = floatOption(o.falloff);
+        else if (arg == "--speed") good = floatOption(o.speed);
+        else if (arg == "--multiplier") good = floatOption(o.multiplier);
+        else if (arg == "--set") {
+            Setting setting;
+            good = parseSetting(value, setting, result.error);
+            if (good) o.settings.push_back(setting);
+        } else if (arg == "--frames") {
+            good = intOption(o.frames);
+            if (good && o.frames < 0)
+                return fail("--frames: the number of updates cannot be negative (got " + value + ")");
+        } else if (arg == "--fps") {
+            good = floatOption(o.fps);
+            if (good && !(o.fps > 0.0f)) return fail("--fps: the frame rate must be above zero (got " + value + ")");
+        } else if (arg == "--every") {
+            good = intOption(o.every);
+            if (good && o.every < 1) return fail("--every: must be at least 1 (got " + value + ")");
+        } else if (arg == "--out") {
+            o.out = value;
+            if (o.out.empty()) return fail("--out: the folder name is empty");
+        } else if (arg == "--at") {
+            good = parsePoint(value, o.atX, o.atZ, result.error);
+            sawAt = true;
+        }
+        if (!good) return result;
+    }
+
+    if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
+    if (o.mode != Mode::Probe && sawAt) return fail("--at is only for 'probe'");
+    if (o.mode == Mode::Images) {
+        const std::int64_t kept = o.frames / o.every;
+        if (kept > kMaxAnimationFrames)
+            return fail("--frames " + std::to_string(o.frames) + " with --every " + std::to_string(o.every) +
+                        " keeps " + std::to_string(kept) + " animation frames, more than " +
+                        std::to_string(kMaxAnimationFrames) + ": raise --every");
+    }
+    result.ok = true;
+    return result;
+}
+
+void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
+    for (const Setting& s : settings) {
+        switch (s.kind) {
+        case KIND_BOOL: table.setBool(s.index, s.b); break;
+        case KIND_INT: table.setInt(s.index, s.i); break;
+        case KIND_FLOAT: table.setFloat(s.index, s.f); break;
+        }
+    }
+}
+
+std::string usageText() {
+    const Options d;
+    char buffer[4096];
+    std::snprintf(buffer, sizeof buffer,
+                  "usage: swell-preview [options]\n"
+                  "       swell-preview probe --at X,Z [options]\n"
+                  "\n"
+                  "Runs the noise generator and its textures on an in-memory device with a\n"
+                  "steady clock and writes PNG images (and an animated GIF) of the water.\n"
+                  "'probe' prints the height at world position (X, Z) after each update as\n"
+                  "CSV on standard output and writes a plot of it.\n"
+                  "\n"
+                  "Generator (the plug-in's initialisation arguments):\n"
+                  "  --size N        grid size                         (default %d)\n"
+                  "  --octaves N     number of octaves                 (default %d)\n"
+                  "  --falloff F     amplitude ratio between octaves   (default %g)\n"
+                  "  --speed F       animation speed                   (default %g)\n"
+                  "  --multiplier F  speed ratio between octaves       (default %g)\n"
+                  "  --set \"Name=value\"  give a table entry a value (repeatable; bools take\n"
+                  "                  true or false, integers whole numbers, floats numbers)\n"
+                  "\n"
+                  "Run:\n"
+                  "  --frames N      updates to run                    (default %d)\n"
+                  "  --fps F         update rate: update k reads floor(k * 1000 / F) ms\n"
+                  "                                                    (default %g)\n"
+                  "  --every N       every N-th update is an animation frame (default %d;\n"
+                  "                  at most %d frames are kept)\n"
+                  "  --out DIR       output folder, made if missing    (default %s)\n"
+                  "  --at X,Z        probe: the world position to query\n"
+                  "  --help          this text\n"
+                  "\n"
+                  "Table entries for --set (name, kind, default):\n",
+                  d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
+                  static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
+                  kMaxAnimationFrames, d.out.c_str());
+    std::string text = buffer;
+
+    ParameterTable table;
+    assignDefaults(table, d.octaves, d.falloff, d.speed, d.multiplier);
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        const Parameter& e = table.entries[i];
+        char value[64];
+        switch (e.kind) {
+        case KIND_BOOL: std::snprintf(value, sizeof value, "%s", e.value.b ? "true" : "false"); break;
+        case KIND_INT: std::snprintf(value, sizeof value, "%d", static_cast<int>(e.value.i)); break;
+        case KIND_FLOAT: std::snprintf(value, sizeof value, "%g", static_cast<double>(e.value.f)); break;
+        }
+        const char* note = "";
+        if (i == PARAM_OCTAVES) note = "  (--octaves)";
+        if (i == PARAM_FALLOFF) note = "  (--falloff)";
+        if (i == PARAM_ANIM_SPEED) note = "  (--speed)";
+        if (i == PARAM_ANIM_MULTI) note = "  (--multiplier)";
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-32s %-8s %s%s\n", e.name, kindName(e.kind), value, note);
+        text += line;
+    }
+    text +=
+        "\n"
+        "The shaded view uses \"Noise strength\", \"Noise scale\", \"Projector elevation\"\n"
+        "(camera height), \"Sun location vertical\" and \"Sun location horizontal\"\n"
+        "(angles in radians), \"Sun shininess\", \"Sun strength\" and the water colour.\n";
+    return text;
+}
+
+}  // namespace swell::preview

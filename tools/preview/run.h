@@ -1,0 +1,36 @@
+// The two runs of swell-preview: images of the water, and the height probe.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "preview/options.h"
+
+namespace swell::preview {
+
+// File names inside the output folder.
+inline constexpr const char* kTextureFiles[2] = {"texture0.png", "texture1.png"};
+inline constexpr const char* kMipFiles[2] = {"mips0.png", "mips1.png"};
+inline constexpr const char* kShadedFile = "shaded.png";
+inline constexpr const char* kSheetFile = "contact_sheet.png";
+inline constexpr const char* kGifFile = "animation.gif";
+inline constexpr const char* kProbePlotFile = "probe.png";
+
+// Picture sizes: the final shaded view and each animation frame.
+constexpr int kShadedWidth = 640, kShadedHeight = 360;
+constexpr int kFrameWidth = 320, kFrameHeight = 180;
+
+// "frame_0004.png" for update 4: at least four digits, more when --frames needs them.
+std::string frameFileName(std::int64_t update, std::int64_t frames);
+
+// The GIF delay of one animation frame in hundredths of a second (at least 2).
+int gifDelayCentiseconds(std::int32_t every, float fps);
+
+// Runs the updates and writes the images; the number of files written goes
+// to `written`. On failure `error` names the problem.
+bool runImages(const Options& options, int& written, std::string& error);
+
+// Runs the updates, printing "frame,height" rows to `csv`, and writes the plot.
+bool runProbe(const Options& options, std::FILE* csv, std::string& error);
+
+}  // namespace swell::preview

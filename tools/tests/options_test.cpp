@@ -1,0 +1,181 @@
+// The command line: every accepted form and every refused one with its message.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "preview/options.h"
+
+namespace swell::preview {
+namespace {
+
+struct GoodCase {
+    const char* title;
+    std::vector<std::string> args;
+    std::function<void(const Options&)> check;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.title; }
+
+class GoodArguments : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodArguments, Parse) {
+    const ParseResult r = parseArguments(GetParam().args);
+    ASSERT_TRUE(r.ok) << r.error;
+    GetParam().check(r.options);
+}
+
+const GoodCase kGoodCases[] = {
+    {"defaults", {},
+     [](const Options& o) {
+         const Options d;
+         EXPECT_EQ(o.mode, Mode::Images);
+         EXPECT_EQ(o.size, d.size);
+         EXPECT_EQ(o.octaves, d.octaves);
+         EXPECT_EQ(o.frames, d.frames);
+         EXPECT_EQ(o.fps, 60.0f);
+         EXPECT_TRUE(o.settings.empty());
+     }},
+    {"generator_arguments", {"--size", "64", "--octaves", "12", "--falloff", "0.5", "--speed", "1.5", "--multiplier", "2"},
+     [](const Options& o) {
+         EXPECT_EQ(o.size, 64);
+         EXPECT_EQ(o.octaves, 12);
+         EXPECT_EQ(o.falloff, 0.5f);
+         EXPECT_EQ(o.speed, 1.5f);
+         EXPECT_EQ(o.multiplier, 2.0f);
+     }},
+    {"inline_values", {"--size=32", "--fps=30", "--out=there"},
+     [](const Options& o) {
+         EXPECT_EQ(o.size, 32);
+         EXPECT_EQ(o.fps, 30.0f);
+         EXPECT_EQ(o.out, "there");
+     }},
+    {"arguments_as_the_plugin_takes_them", {"--size", "-5", "--octaves", "-1", "--falloff", "-3e-2"},
+     [](const Options& o) {
+         // Stored unchanged: the generator decides what such values do.
+         EXPECT_EQ(o.size, -5);
+         EXPECT_EQ(o.octaves, -1);
+         EXPECT_EQ(o.falloff, -0.03f);
+     }},
+    {"set_each_kind", {"--set", "Octaves=12", "--set", "Pause animation=true", "--set", "Noise scale=0.5",
+                       "--set", "Render Duckie=false"},
+     [](const Options& o) {
+         ASSERT_EQ(o.settings.size(), 4u);
+         EXPECT_EQ(o.settings[0].index, PARAM_OCTAVES);
+         EXPECT_EQ(o.settings[0].kind, KIND_INT);
+         EXPECT_EQ(o.settings[0].i, 12);
+         EXPECT_EQ(o.settings[1].index, PARAM_PAUSED);
+         EXPECT_TRUE(o.settings[1].b);
+         EXPECT_EQ(o.settings[2].index, PARAM_SCALE);
+         EXPECT_EQ(o.settings[2].f, 0.5f);
+         EXPECT_EQ(o.settings[3].index, PARAM_RENDER_DUCK);
+         EXPECT_FALSE(o.settings[3].b);
+     }},
+    {"set_value_with_equals_sign_and_longest_name", {"--set=Reflection/Refraction strength=0.25"},
+     [](const Options& o) {
+         ASSERT_EQ(o.settings.size(), 1u);
+         EXPECT_EQ(o.settings[0].index, PARAM_REFL_REFR_STRENGTH);
+         EXPECT_EQ(o.settings[0].f, 0.25f);
+     }},
+    {"probe", {"probe", "--at", "1.5,-2", "--frames", "10"},
+     [](const Options& o) {
+         EXPECT_EQ(o.mode, Mode::Probe);
+         EXPECT_EQ(o.atX, 1.5f);
+         EXPECT_EQ(o.atZ, -2.0f);
+         EXPECT_EQ(o.frames, 10);
+     }},
+    {"probe_after_options", {"--frames", "3", "probe", "--at=0,0"},
+     [](const Options& o) { EXPECT_EQ(o.mode, Mode::Probe); }},
+    {"zero_frames", {"--frames", "0"}, [](const Options& o) { EXPECT_EQ(o.frames, 0); }},
+    {"probe_keeps_no_frames", {"probe", "--at", "0,0", "--frames", "100000", "--every", "1"},
+     [](const Options& o) { EXPECT_EQ(o.frames, 100000); }},
+    {"most_animation_frames", {"--frames", "256", "--every", "1"}, [](const Options& o) { EXPECT_EQ(o.every, 1); }},
+    {"last_value_wins", {"--size", "8", "--size", "16"}, [](const Options& o) { EXPECT_EQ(o.size, 16); }},
+    {"help_wins", {"--frames", "-1", "--help"}, [](const Options& o) { EXPECT_EQ(o.mode, Mode::Help); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodArguments, ::testing::ValuesIn(kGoodCases),
+                         [](const auto& p) { return std::string(p.param.title); });
+
+struct BadCase {
+    const char* title;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.title; }
+
+class BadArguments : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadArguments, RefusedWithMessage) {
+    const ParseResult r = parseArguments(GetParam().args);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, GetParam().message);
+}
+
+const BadCase kBadCases[] = {
+    {"unknown_parameter", {"--set", "Wave height=2"}, "--set: unknown parameter 'Wave height' (--help lists the names)"},
+    {"parameter_in_wrong_case", {"--set", "Water colour red=0.5"},
+     "--set: unknown parameter 'Water colour red' (did you mean 'water colour Red'?)"},
+    {"setting_without_value", {"--set", "Octaves"}, "--set 'Octaves': expected \"Name=value\""},
+    {"bool_given_a_number", {"--set", "Pause animation=1"},
+     "--set: 'Pause animation' is a bool and takes true or false, not '1'"},
+    {"int_given_a_fraction", {"--set", "Octaves=1.5"},
+     "--set: 'Octaves' is an integer and takes a whole number: '1.5' is not a whole number"},
+    {"int_given_a_bool", {"--set", "Octaves=true"},
+     "--set: 'Octaves' is an integer and takes a whole number: 'true' is not a whole number"},
+    {"float_given_a_bool", {"--set", "Noise strength=true"},
+     "--set: 'Noise strength' is a float and takes a number: 'true' is not a number"},
+    {"float_given_nothing", {"--set", "Noise strength="},
+     "--set: 'Noise strength' is a float and takes a number: '' is not a number"},
+    {"size_not_a_number", {"--size", "big"}, "--size: 'big' is not a whole number"},
+    {"size_with_trailing_text", {"--size", "12px"}, "--size: '12px' is not a whole number"},
+    {"size_with_leading_space", {"--size", " 12"}, "--size: ' 12' is not a whole number"},
+    {"octaves_out_of_range", {"--octaves", "4294967296"}, "--octaves: '4294967296' is outside the 32-bit integer range"},
+    {"falloff_not_a_number", {"--falloff", "half"}, "--falloff: 'half' is not a number"},
+    {"speed_not_finite", {"--speed", "nan"}, "--speed: 'nan' is not a finite number"},
+    {"multiplier_infinite", {"--multiplier", "inf"}, "--multiplier: 'inf' is not a finite number"},
+    {"multiplier_too_large", {"--multiplier", "1e39"}, "--multiplier: '1e39' is too large for a 32-bit float"},
+    {"negative_frames", {"--frames", "-3"}, "--frames: the number of updates cannot be negative (got -3)"},
+    {"zero_fps", {"--fps", "0"}, "--fps: the frame rate must be above zero (got 0)"},
+    {"negative_fps", {"--fps", "-60"}, "--fps: the frame rate must be above zero (got -60)"},
+    {"zero_every", {"--every", "0"}, "--every: must be at least 1 (got 0)"},
+    {"too_many_animation_frames", {"--frames", "1000", "--every", "1"},
+     "--frames 1000 with --every 1 keeps 1000 animation frames, more than 256: raise --every"},
+    {"empty_out", {"--out", ""}, "--out: the folder name is empty"},
+    {"missing_value", {"--size"}, "--size needs a value"},
+    {"unknown_option", {"--colour", "red"}, "unknown option '--colour' (--help lists the options)"},
+    {"stray_argument", {"water"}, "unexpected argument 'water'"},
+    {"probe_twice", {"probe", "probe", "--at", "0,0"}, "unexpected argument 'probe'"},
+    {"probe_without_point", {"probe"}, "probe needs --at X,Z"},
+    {"point_without_probe", {"--at", "1,2"}, "--at is only for 'probe'"},
+    {"point_with_one_number", {"probe", "--at", "1"}, "--at: expected X,Z (two numbers), not '1'"},
+    {"point_not_numbers", {"probe", "--at", "a,b"}, "--at: expected X,Z (two numbers), not 'a,b'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadArguments, ::testing::ValuesIn(kBadCases),
+                         [](const auto& p) { return std::string(p.param.title); });
+
+TEST(Settings, ApplyAfterTheDefaultsAndOverrideTheArguments) {
+    const ParseResult r = parseArguments({"--octaves", "8", "--set", "Octaves=12", "--set", "Sun strength=3",
+                                          "--set", "Smooth heightmap=false", "--set", "Sun strength=4"});
+    ASSERT_TRUE(r.ok) << r.error;
+    ParameterTable table;
+    assignDefaults(table, r.options.octaves, r.options.falloff, r.options.speed, r.options.multiplier);
+    applySettings(table, r.options.settings);
+    EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, 12);
+    EXPECT_EQ(table.getFloat(PARAM_SUN_STRENGTH), 4.0f);  // the later --set wins
+    EXPECT_FALSE(table.getBool(PARAM_SMOOTH));
+    EXPECT_EQ(table.getFloat(PARAM_SCALE), 0.38f);  // untouched entries keep their defaults
+}
+
+TEST(Usage, ListsEveryOptionAndTableEntry) {
+    const std::string text = usageText();
+    for (const char* option : {"--size", "--octaves", "--falloff", "--speed", "--multiplier", "--set", "--frames",
+                               "--fps", "--every", "--out", "--at", "--help"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    const ParameterTable table;
+    for (const Parameter& entry : table.entries) EXPECT_NE(text.find(entry.name), std::string::npos) << entry.name;
+}
+
+}  // namespace
+}  // namespace swell::preview
