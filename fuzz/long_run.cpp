@@ -142,7 +142,22 @@ int main(int argc, char** argv) {
         heightSum += swell::g_generator->heightAt(static_cast<float>(i % 977), static_cast<float>(i % 613));
     };
 
-    for (long i = 0; i < kWarmUp; ++i) frame(i);
+    // The warm-up passes every path once (a reset, a second initialisation, a
+    // wrap), so that the first sample already holds their code and buffers.
+    auto resetDevice = [&](long i) {
+        reset_noise();
+        frame(i);  // does nothing while released
+        recreate_noise();
+        BmapToNoise(water.data());
+        BmapToNoiseUnder(underwater.data());
+    };
+    for (long i = 0; i < kWarmUp; ++i) {
+        frame(i);
+        if (i == kWarmUp / 2) {
+            resetDevice(i);
+            Noiseinit(128, 0, 8, 0.5f, 1.0f, 1.3f);
+        }
+    }
     std::vector<Sample> samples;
     samples.push_back({0, residentKiB(), g_device.live, g_device.liveBytes});
 
@@ -151,11 +166,7 @@ int main(int argc, char** argv) {
         frame(i);
         if (i % kWrapEvery == 0) previousMs = g_nowMs = 0xFFFFFFFFu - 40u;
         if (i % kResetEvery == 0) {
-            reset_noise();
-            frame(i);  // does nothing while released
-            recreate_noise();
-            BmapToNoise(water.data());
-            BmapToNoiseUnder(underwater.data());
+            resetDevice(i);
             ++resets;
         }
         if (i % kReinitEvery == 0) {
@@ -165,6 +176,7 @@ int main(int argc, char** argv) {
         if (i % kSampleEvery == 0) samples.push_back({i, residentKiB(), g_device.live, g_device.liveBytes});
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (samples.back().updates != total) samples.push_back({total, residentKiB(), g_device.live, g_device.liveBytes});
 
     std::printf("long run: %ld updates after %ld warm-up frames, %.1f s (%.0f updates/s)\n", total, kWarmUp, seconds,
                 static_cast<double>(total) / seconds);

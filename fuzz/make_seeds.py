@@ -44,7 +44,7 @@ def op(name, *args):
     return out
 
 
-def bind(kind=2):  # 0 null block, 1 no resolver, 2 knows draw_begin, 3 does not
+def bind(kind=2):  # 0 null block, 1 no resolver, 2 knows draw_begin, 3 does not, 4 knows, odd address
     return op("Bind", kind)
 
 
@@ -87,7 +87,7 @@ def clock_near_wrap(before):
     return op("Clock", 3, before)
 
 
-def bitmap(which, target):  # target 0, 1 or 2 (null)
+def bitmap(which, target):  # target 0, 1, 2 (null) or 3 (at an odd address)
     return op("HandOver" if which == 0 else "HandOverUnder", target)
 
 
@@ -172,6 +172,8 @@ SEEDS = {
     "height_queries": start + burst(3) + set_int(OCTAVES, 16) + burst(1) + height_fixed(INT_MIN, INT_MAX)
     + height_fixed(-1, -1) + height_fixed(524288, 0) + height(-0.75, 0.75) + height(3.4e38, -3.4e38)
     + set_float(SCALE, 3.4e38) + height(1.0, -1.0) + set_float(SCALE, -0.0) + height(5.0, 5.0),
+    "odd_addresses": bind(4) + op("DeviceInit") + init() + bitmap(0, 3) + bitmap(1, 3) + burst(2) + op("Reset")
+    + bitmap(0, 3) + op("Recreate") + bitmap(1, 3),
     "grid": start + op("Grid", 0, 5, 4) + op("Grid", 1) + op("Grid", 0, 0, 20) + op("Grid", 1)
     + op("Grid", 0, 0xF0, 4) + op("Grid", 0, 0xF2, 0xF3) + op("Grid", 1) + op("Grid", 2) + op("Grid", 1),
 }

@@ -163,8 +163,13 @@ public:
         previousClock_ = setClockSource(&engine::readClock);
         engine::g_nowMs = 0;
         engine::g_drawBeginResult = device_.device();
+        // Each record ends exactly where the plug-in's word in it ends, so that a
+        // step past it meets AddressSanitizer's red zone; the odd variants start
+        // one byte into their storage.
         engineBlock_.assign(SWELL_RESOLVER_OFFSET + sizeof(void*), kEngineFill);
-        for (auto& bitmap : bitmaps_) bitmap.assign(SWELL_BITMAP_TEXTURE_OFFSET + sizeof(void*), kBitmapFill);
+        oddEngineBlock_.assign(1 + SWELL_RESOLVER_OFFSET + sizeof(void*), kEngineFill);
+        for (std::size_t k = 0; k < std::size(bitmaps_); ++k)
+            bitmaps_[k].assign(bitmapOffset(k) + SWELL_BITMAP_TEXTURE_OFFSET + sizeof(void*), kBitmapFill);
     }
 
     ~Run() { setClockSource(previousClock_); }
@@ -193,13 +198,15 @@ private:
     static constexpr unsigned char kEngineFill = 0xEE;
     static constexpr unsigned char kBitmapFill = 0xB7;
 
+    static std::size_t bitmapOffset(std::size_t k) { return k == 2 ? 1 : 0; }
+
     void problem(const std::string& what) {
         if (problems_.size() < 16) problems_.push_back(what);
     }
 
     void perform(Op op) {
         switch (op) {
-        case Op::Bind: bind(in_.byte() % 4); break;
+        case Op::Bind: bind(in_.byte() % 5); break;
         case Op::DrawBeginResult: engine::g_drawBeginResult = in_.byte() % 2 == 0 ? device_.device() : nullptr; break;
         case Op::DeviceInit: NoiseDeviceinit(); break;
         case Op::Init: init(); break;
@@ -254,14 +261,18 @@ private:
         }
     }
 
+    // 0: a null block; 1: no resolver; 2: a resolver that knows draw_begin;
+    // 3: one that knows nothing; 4: a knowing one in a block at an odd address.
     void bind(int kind) {
         void* block = nullptr;
         if (kind > 0) {
             SwellResolver resolver = nullptr;
-            if (kind == 2) resolver = &engine::resolveKnowing;
+            if (kind == 2 || kind == 4) resolver = &engine::resolveKnowing;
             if (kind == 3) resolver = &engine::resolveUnknowing;
-            std::memcpy(engineBlock_.data() + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
-            block = engineBlock_.data();
+            std::vector<unsigned char>& storage = kind == 4 ? oddEngineBlock_ : engineBlock_;
+            unsigned char* base = storage.data() + (kind == 4 ? 1 : 0);
+            std::memcpy(base + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+            block = base;
         }
         if (A6_DLLAPI(block) != SWELL_BINDING_RESULT) problem("A6_DLLAPI did not return 630");
     }
@@ -307,18 +318,20 @@ private:
         filledLevels_ = device_.reportedLevels;
     }
 
+    // Bitmap 0 or 1, null (2), or bitmap 2, which starts at an odd address (3).
     void handOver(int which) {
-        const std::uint8_t pick = in_.byte() % 3;
+        std::uint8_t pick = in_.byte() % 4;
         if (pick == 2) {
             which == 0 ? BmapToNoise(nullptr) : BmapToNoiseUnder(nullptr);
             return;
         }
-        std::vector<unsigned char>& bitmap = bitmaps_[pick];
+        if (pick == 3) pick = 2;
+        unsigned char* bitmap = bitmaps_[pick].data() + bitmapOffset(pick);
         void* before;
-        std::memcpy(&before, bitmap.data() + SWELL_BITMAP_TEXTURE_OFFSET, sizeof before);
-        which == 0 ? BmapToNoise(bitmap.data()) : BmapToNoiseUnder(bitmap.data());
+        std::memcpy(&before, bitmap + SWELL_BITMAP_TEXTURE_OFFSET, sizeof before);
+        which == 0 ? BmapToNoise(bitmap) : BmapToNoiseUnder(bitmap);
         void* word;
-        std::memcpy(&word, bitmap.data() + SWELL_BITMAP_TEXTURE_OFFSET, sizeof word);
+        std::memcpy(&word, bitmap + SWELL_BITMAP_TEXTURE_OFFSET, sizeof word);
         for (std::size_t i = 0; i < SWELL_BITMAP_TEXTURE_OFFSET; ++i)
             if (bitmap[i] != kBitmapFill) {
                 problem("a hand-over wrote outside the bitmap's texture word");
@@ -541,8 +554,8 @@ private:
     ByteReader in_;
     MemoryDevice device_;
     ClockSource previousClock_ = nullptr;
-    std::vector<unsigned char> engineBlock_;
-    std::vector<unsigned char> bitmaps_[2];
+    std::vector<unsigned char> engineBlock_, oddEngineBlock_;
+    std::vector<unsigned char> bitmaps_[3];  // the third at an odd address
     std::vector<std::string> problems_;
     int updatesLeft_ = kMaxUpdatesPerRun;
     bool refusingLocks_ = false;
