@@ -547,6 +547,29 @@ TEST_F(TextureFixture, LockRefusedForTextureOneLeavesTextureZeroFilled) {
     EXPECT_EQ(snapshot(device, id(1)), fresh);
 }
 
+class ShortPitch : public TextureFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShortPitch, ALockThatCannotHoldARowIsUndoneAndSkipped) {
+    // Texture 0 gets rows shorter than 2 * side on every level, texture 1 the
+    // plain pitch (the padding applies to textures created after it is set).
+    device.pitchPadding = GetParam();
+    device.refuseCreate = [this](int creation) {
+        if (creation == 1) device.pitchPadding = 0;
+        return false;
+    };
+    makeGenerator();
+    const Snapshot fresh = snapshot(device, id(0));
+    animate();
+    device.clearCalls();
+    gen()->uploadTextures();
+    EXPECT_TRUE(locksArePaired(device.calls()));
+    EXPECT_EQ(lockedLevels(device.calls(), id(0)).size(), static_cast<std::size_t>(kFullChain));
+    EXPECT_EQ(snapshot(device, id(0)), fresh);
+    expectAllLevelsMatch(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paddings, ShortPitch, ::testing::Values(-1, -2));
+
 // ---------------------------------------------------------------------------
 // Reported level counts
 
