@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds swell and its host program, runs swell.dll on a real Direct3D 9
+# device (Wine under a virtual X server) as a game would drive it, and writes
+# images of both textures and of the animation into out/demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/setup.sh
+
+for preset in native windows; do
+  echo "=== building: $preset ==="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+bin=build/windows/bin
+out=out/demo
+rm -rf "$out"
+mkdir -p "$out"
+
+# The Wine prefix of the windows preset's real-device test: one that only
+# programs with a display use. Its first start takes a while.
+export WINEPREFIX="$root/build/windows/tests/host/wineprefix-display"
+xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
+echo "=== preparing Wine ==="
+"${xvfb[@]}" cmake/run-wine.sh wineboot -i >/dev/null 2>&1 || true
+
+echo "=== swell.dll on a Direct3D 9 device ==="
+log="$out/host.log"
+status=0
+"${xvfb[@]}" cmake/run-wine.sh "$bin/swell-host.exe" --real --out "$out" --time 1000 >"$log" 2>&1 || status=$?
+cat "$log"
+if [ "$status" -ne 0 ]; then
+  echo "demo: the host program failed (exit $status); see $log" >&2
+  exit "$status"
+fi
+
+echo
+echo "=== summary ==="
+grep -E '^(texture [01]|packed map [01]) .* at time 0:' "$log" || true
+cost=$(sed -n 's/^NoiseUpdate on the real device: \([0-9.]*\) us per frame.*/\1/p' "$log")
+[ -n "$cost" ] && echo "NoiseUpdate costs ${cost} µs per frame (1000 frames, both textures, all mip levels)"
+echo "images: texture0.png and texture1.png (16-bit texels of level 0), *_view.png (8-bit, stretched),"
+echo "        frame_0..7.png (texture 0 every 100 ms), animation.png (both textures, 8 frames)"
+realpath "$out"

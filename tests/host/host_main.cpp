@@ -1,0 +1,60 @@
+// swell-host: plays the host engine for swell.dll.
+//
+//   swell-host --recording           the DLL on a recording memory device
+//   swell-host --real [--out DIR] [--time N]
+//                                    the DLL on a Direct3D 9 device; DIR gets
+//                                    PNGs of both textures and of the animation,
+//                                    N NoiseUpdate calls are timed
+//
+// Either way the DLL is bound through an engine block, driven by its exported
+// names in the script's order with a scripted clock, and every texel it writes
+// is compared with the library linked into this program. The exit code is 0
+// when everything matched, 1 on a mismatch, 2 when the run could not start.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host_runs.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: swell-host --recording | --real [--out DIR] [--time FRAMES]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    enum class Mode { None, Recording, Real } mode = Mode::None;
+    swell::host::HostOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--recording") {
+            mode = Mode::Recording;
+        } else if (arg == "--real") {
+            mode = Mode::Real;
+        } else if (arg == "--out" && i + 1 < argc) {
+            options.outDir = argv[++i];
+        } else if (arg == "--time" && i + 1 < argc) {
+            char* end = nullptr;
+            const long frames = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || frames < 1 || frames > 1000000) return usage();
+            options.timedFrames = static_cast<int>(frames);
+        } else {
+            return usage();
+        }
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    switch (mode) {
+        case Mode::Recording:
+            if (!options.outDir.empty() || options.timedFrames != 0) return usage();
+            return swell::host::runRecording(options);
+        case Mode::Real:
+            return swell::host::runRealDevice(options);
+        case Mode::None:
+            break;
+    }
+    return usage();
+}

@@ -1,0 +1,393 @@
+// The DLL on a real Direct3D 9 device: the textures it creates are read back,
+// every level, and compared with the library linked into the host; then the
+// device goes through a reset as an engine does it (reset_noise, the device's
+// own Reset, recreate_noise, hand-over) and the comparison runs again.
+#include <windows.h>
+#include <d3d9.h>
+#include <float.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <vector>
+
+#include "host_runs.h"
+#include "png_writer.h"
+
+namespace swell::host {
+namespace {
+
+constexpr int kFullChain = 8;
+constexpr std::uint32_t kStartMs = 0xFFFFFFFFu - 2000u;  // passes 2^32 during the warm-up
+constexpr int kWarmUpFrames = 600;      // ten seconds: the smoothed step settles
+constexpr int kCompareEvery = 25;
+constexpr int kAnimationFrames = 8;
+constexpr int kUpdatesPerAnimationFrame = 6;  // 100 ms at 60 Hz
+constexpr UINT kBackBufferSide = 256;
+
+template <typename T>
+void releaseCom(T*& p) {
+    if (p != nullptr) p->Release();
+    p = nullptr;
+}
+
+struct DeviceChoice {
+    D3DDEVTYPE type;
+    DWORD flags;
+    const char* name;
+};
+
+class RealDeviceRun {
+public:
+    // Octave count and falloff as for the golden texels; speed and multiplier
+    // make the animation visible within the frames written out.
+    RealDeviceRun(const HostOptions& options) : options_(options), args_{96, 0, 8, 0.5f, 1.0f, 1.25f} {}
+
+    ~RealDeviceRun() {
+        releaseCom(device_);
+        releaseCom(d3d_);
+        if (window_ != nullptr) DestroyWindow(window_);
+    }
+
+    int run() {
+        if (!createDevice()) return 2;
+        EngineBlock::device = device_;
+        EngineBlock block;
+        if (!bindPlugin(library_, block, checks_)) return 2;
+
+        ScriptedClock::now = kStartMs;
+        library_.deviceInit();
+        checks_.expect(EngineBlock::drawBeginCalls == 1, "NoiseDeviceinit should call draw_begin once");
+        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        reference_ = std::make_unique<Reference>(args_);
+        if (!handOver("after Noiseinit")) return finish();
+
+        // Time 0, then the animation runs.
+        for (int f = 0; f < 2; ++f) step(0);
+        compare("at time 0");
+        checkGoldenTexels(checks_, "real device", read(0), read(1));
+        printFirstTexels("texture 0 level 0 row 0 at time 0", read(0));
+        printFirstTexels("texture 1 level 0 row 0 at time 0", read(1));
+        printFirstHeights("packed map 0 row 0 at time 0", reference_->generator(), 0);
+        printFirstHeights("packed map 1 row 0 at time 0", reference_->generator(), 1);
+
+        for (int f = 0; f < kWarmUpFrames; ++f) {
+            step(frameDelta(f));
+            if (f % kCompareEvery == 0) compare("warm-up frame " + std::to_string(f));
+        }
+        compare("after the warm-up");
+        if (!options_.outDir.empty()) writeImages();
+
+        deviceReset();
+        for (int f = 0; f < 60; ++f) {
+            step(frameDelta(f));
+            if (f % 10 == 0) compare("frame " + std::to_string(f) + " after the reset");
+        }
+        compare("after the reset");
+        if (options_.timedFrames > 0) timeUpdates();
+        printFirstTexels("texture 0 level 0 row 0 at the end", read(0));
+        printFirstTexels("texture 1 level 0 row 0 at the end", read(1));
+        return finish();
+    }
+
+private:
+    int finish() {
+        std::printf("%d read-backs compared on the real device\n", comparisons_);
+        if (checks_.failures() != 0) {
+            std::printf("real-device run: %d checks failed\n", checks_.failures());
+            return 1;
+        }
+        std::printf("real-device run: every texel of every level as expected\n");
+        return 0;
+    }
+
+    bool createDevice() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "swell-host";
+        RegisterClassA(&wc);
+        window_ = CreateWindowA("swell-host", "swell-host", WS_OVERLAPPEDWINDOW, 0, 0, kBackBufferSide,
+                                kBackBufferSide, nullptr, nullptr, wc.hInstance, nullptr);
+        if (window_ == nullptr) {
+            checks_.fail("cannot create a window (error " + std::to_string(GetLastError()) + "); is DISPLAY set?");
+            return false;
+        }
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        if (d3d_ == nullptr) {
+            checks_.fail("Direct3DCreate9 failed");
+            return false;
+        }
+        D3DADAPTER_IDENTIFIER9 id{};
+        if (SUCCEEDED(d3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &id)))
+            std::printf("adapter: %s (%s)\n", id.Description, id.Driver);
+
+        // As a game asks for it, then what a software renderer may still give.
+        const DeviceChoice choices[] = {
+            {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING, "HAL, software vertex processing"},
+            {D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING, "HAL, hardware vertex processing"},
+            {D3DDEVTYPE_HAL, D3DCREATE_MIXED_VERTEXPROCESSING, "HAL, mixed vertex processing"},
+            {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING, "reference rasteriser"},
+        };
+        for (const DeviceChoice& c : choices) {
+            presentation_ = D3DPRESENT_PARAMETERS{};
+            presentation_.Windowed = TRUE;
+            presentation_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+            presentation_.BackBufferFormat = D3DFMT_UNKNOWN;
+            presentation_.BackBufferWidth = kBackBufferSide;
+            presentation_.BackBufferHeight = kBackBufferSide;
+            presentation_.hDeviceWindow = window_;
+            const HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, c.type, window_, c.flags, &presentation_, &device_);
+            if (SUCCEEDED(hr) && device_ != nullptr) {
+                std::printf("device: %s\n", c.name);
+                // Direct3D 9 puts the x87 unit into single precision unless told
+                // to preserve it; the DLL's results must not depend on that.
+                const unsigned precision = _controlfp(0, 0) & _MCW_PC;
+                std::printf("x87 precision after CreateDevice: %s\n", precision == _PC_24   ? "24 bits"
+                                                                     : precision == _PC_53 ? "53 bits"
+                                                                                           : "64 bits");
+                D3DDISPLAYMODE mode{};
+                d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+                const HRESULT l16 = d3d_->CheckDeviceFormat(D3DADAPTER_DEFAULT, c.type, mode.Format, D3DUSAGE_DYNAMIC,
+                                                            D3DRTYPE_TEXTURE, D3DFMT_L16);
+                std::printf("dynamic L16 textures: %s\n", SUCCEEDED(l16) ? "supported" : "not reported as supported");
+                return true;
+            }
+            std::printf("CreateDevice (%s) failed: 0x%08lx\n", c.name, static_cast<unsigned long>(hr));
+        }
+        checks_.fail("no Direct3D 9 device could be created");
+        return false;
+    }
+
+    bool handOver(const std::string& when) {
+        BitmapRecord above, under;
+        library_.toNoise(above.bytes);
+        library_.toNoiseUnder(under.bytes);
+        checks_.expect(above.onlyTextureWordWritten() && under.onlyTextureWordWritten(),
+                       "the hand-over " + when + " wrote outside the texture word");
+        textures_[0] = above.texture();
+        textures_[1] = under.texture();
+        bool ok = true;
+        for (int i = 0; i < 2; ++i) {
+            IDirect3DTexture9* t = textures_[i];
+            if (!checks_.expect(t != nullptr, "texture " + std::to_string(i) + " " + when + " is null")) {
+                ok = false;
+                continue;
+            }
+            D3DSURFACE_DESC desc{};
+            t->GetLevelDesc(0, &desc);
+            checks_.expect(t->GetLevelCount() == kFullChain, "texture " + std::to_string(i) + " has " +
+                                                                 std::to_string(t->GetLevelCount()) + " levels");
+            checks_.expect(desc.Width == 128 && desc.Height == 128 && desc.Format == D3DFMT_L16 &&
+                               desc.Pool == D3DPOOL_DEFAULT && (desc.Usage & D3DUSAGE_DYNAMIC) != 0,
+                           "texture " + std::to_string(i) + " " + when + " is not a dynamic 128x128 L16 texture " +
+                               "in the default pool");
+        }
+        checks_.expect(textures_[0] != textures_[1], "both bitmaps got the same texture " + when);
+        return ok;
+    }
+
+    // One frame: the clock moves on, the DLL and the reference update.
+    void step(std::uint32_t deltaMs) {
+        ScriptedClock::now += deltaMs;
+        library_.update();
+        reference_->update();
+    }
+
+    // Every level of a DLL texture, read back through read-only locks.
+    TexelChain read(int which) {
+        TexelChain chain;
+        IDirect3DTexture9* t = textures_[which];
+        if (t == nullptr) return chain;
+        const DWORD levels = t->GetLevelCount();
+        for (DWORD m = 0; m < levels; ++m) {
+            D3DSURFACE_DESC desc{};
+            t->GetLevelDesc(m, &desc);
+            D3DLOCKED_RECT rect{};
+            const HRESULT hr = t->LockRect(m, &rect, nullptr, D3DLOCK_READONLY);
+            if (!checks_.expect(SUCCEEDED(hr) && rect.pBits != nullptr,
+                                "read-only lock of texture " + std::to_string(which) + " level " + std::to_string(m) +
+                                    " failed")) {
+                chain.clear();
+                return chain;
+            }
+            LevelTexels level;
+            level.side = static_cast<int>(desc.Width);
+            level.texels.resize(static_cast<std::size_t>(level.side * level.side));
+            for (int r = 0; r < level.side; ++r)
+                std::memcpy(&level.texels[static_cast<std::size_t>(r * level.side)],
+                            static_cast<const unsigned char*>(rect.pBits) + r * rect.Pitch,
+                            static_cast<std::size_t>(2 * level.side));
+            t->UnlockRect(m);
+            chain.push_back(std::move(level));
+        }
+        return chain;
+    }
+
+    void compare(const std::string& when) {
+        for (int i = 0; i < 2; ++i)
+            sameChain(checks_, "texture " + std::to_string(i) + " " + when, read(i), reference_->chain(i));
+        ++comparisons_;
+    }
+
+    void deviceReset() {
+        // A default-pool texture that is alive blocks the device's reset.
+        const HRESULT blocked = device_->Reset(&presentation_);
+        checks_.expect(FAILED(blocked), "Reset succeeded while the DLL's default-pool textures were alive");
+        std::printf("Reset with the textures alive: 0x%08lx\n", static_cast<unsigned long>(blocked));
+
+        library_.reset();
+        BitmapRecord probe;
+        library_.toNoise(probe.bytes);
+        checks_.expect(probe.texture() == nullptr, "BmapToNoise after reset_noise should write null");
+        textures_[0] = textures_[1] = nullptr;
+        const HRESULT reset = device_->Reset(&presentation_);
+        checks_.expect(reset == D3D_OK, "the device's Reset after reset_noise returned " + hex(reset));
+        std::printf("Reset after reset_noise: 0x%08lx\n", static_cast<unsigned long>(reset));
+        const HRESULT level = device_->TestCooperativeLevel();
+        checks_.expect(level == D3D_OK, "the device is not usable after its reset: " + hex(level));
+
+        // The engine's reset takes a while; updates stay stopped meanwhile.
+        for (int f = 0; f < 3; ++f) {
+            ScriptedClock::now += 500;
+            library_.update();
+        }
+        library_.recreate();
+        handOver("after recreate_noise");
+    }
+
+    static std::string hex(HRESULT hr) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(hr));
+        return text;
+    }
+
+    void timeUpdates() {
+        LARGE_INTEGER frequency, start, stop;
+        QueryPerformanceFrequency(&frequency);
+        double total = 0.0, fastest = 1e30;
+        for (int f = 0; f < options_.timedFrames; ++f) {
+            ScriptedClock::now += frameDelta(f);
+            QueryPerformanceCounter(&start);
+            library_.update();
+            QueryPerformanceCounter(&stop);
+            const double us = static_cast<double>(stop.QuadPart - start.QuadPart) * 1e6 /
+                              static_cast<double>(frequency.QuadPart);
+            total += us;
+            fastest = std::min(fastest, us);
+            reference_->update();
+        }
+        compare("after the timed frames");
+        std::printf("NoiseUpdate on the real device: %.1f us per frame (mean of %d frames, fastest %.1f us)\n",
+                    total / options_.timedFrames, options_.timedFrames, fastest);
+    }
+
+    // PNGs: level 0 of both textures as 16-bit texels, an 8-bit view of each
+    // stretched to its own range, texture 0 at eight moments 100 ms apart, and
+    // an 8-bit sheet of both textures over those moments.
+    void writeImages() {
+        if (!makeFolder(options_.outDir)) {
+            checks_.fail("cannot create " + options_.outDir);
+            return;
+        }
+        std::vector<TexelChain> frames[2];
+        for (int a = 0; a < kAnimationFrames; ++a) {
+            if (a > 0)
+                for (int u = 0; u < kUpdatesPerAnimationFrame; ++u) step(frameDelta(u));
+            for (int i = 0; i < 2; ++i) {
+                frames[i].push_back(read(i));
+                if (!sameChain(checks_, "texture " + std::to_string(i) + " animation frame " + std::to_string(a),
+                               frames[i].back(), reference_->chain(i)) ||
+                    frames[i].back().empty())
+                    return;
+            }
+            ++comparisons_;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const LevelTexels& level0 = frames[i].front().front();
+            save("texture" + std::to_string(i) + ".png", encodeGrey16(level0.side, level0.side, level0.texels.data()));
+            const std::vector<std::uint8_t> view = stretch(level0.texels, range(level0.texels));
+            save("texture" + std::to_string(i) + "_view.png", encodeGrey8(level0.side, level0.side, view.data()));
+        }
+        for (int a = 0; a < kAnimationFrames; ++a) {
+            const LevelTexels& level0 = frames[0][static_cast<std::size_t>(a)].front();
+            save("frame_" + std::to_string(a) + ".png", encodeGrey16(level0.side, level0.side, level0.texels.data()));
+        }
+        saveSheet(frames);
+    }
+
+    struct Range {
+        std::uint16_t low, high;
+    };
+
+    static Range range(const std::vector<std::uint16_t>& texels) {
+        const auto [low, high] = std::minmax_element(texels.begin(), texels.end());
+        return {*low, *high};
+    }
+
+    static std::vector<std::uint8_t> stretch(const std::vector<std::uint16_t>& texels, Range r) {
+        std::vector<std::uint8_t> out(texels.size());
+        const int span = r.high > r.low ? r.high - r.low : 1;
+        for (std::size_t i = 0; i < texels.size(); ++i)
+            out[i] = static_cast<std::uint8_t>((texels[i] - r.low) * 255 / span);
+        return out;
+    }
+
+    // Two rows (texture 0, texture 1) of eight 128 x 128 frames, 4 pixels
+    // apart, each row stretched to the range of all its frames.
+    void saveSheet(const std::vector<TexelChain> (&frames)[2]) {
+        constexpr int kSide = 128, kGap = 4;
+        const int width = kAnimationFrames * (kSide + kGap) - kGap, height = 2 * kSide + kGap;
+        std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width * height), 0);
+        for (int i = 0; i < 2; ++i) {
+            std::vector<std::uint16_t> all;
+            for (const TexelChain& c : frames[i]) all.insert(all.end(), c.front().texels.begin(), c.front().texels.end());
+            const Range r = range(all);
+            for (int a = 0; a < kAnimationFrames; ++a) {
+                const std::vector<std::uint8_t> view =
+                    stretch(frames[i][static_cast<std::size_t>(a)].front().texels, r);
+                for (int y = 0; y < kSide; ++y)
+                    std::memcpy(&sheet[static_cast<std::size_t>((i * (kSide + kGap) + y) * width + a * (kSide + kGap))],
+                                &view[static_cast<std::size_t>(y * kSide)], kSide);
+            }
+        }
+        save("animation.png", encodeGrey8(width, height, sheet.data()));
+    }
+
+    void save(const std::string& name, const std::vector<std::uint8_t>& png) {
+        std::string error;
+        const std::string path = options_.outDir + "/" + name;
+        if (checks_.expect(writeFile(path, png, error), error)) std::printf("wrote %s\n", path.c_str());
+    }
+
+    static bool makeFolder(const std::string& path) {
+        for (std::size_t i = 1; i <= path.size(); ++i) {
+            if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
+            const std::string prefix = path.substr(0, i);
+            if (prefix.empty() || prefix.back() == ':') continue;
+            if (!CreateDirectoryA(prefix.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        }
+        return true;
+    }
+
+    HostOptions options_;
+    InitArgs args_;
+    Checks checks_;
+    PluginLibrary library_;
+    HWND window_ = nullptr;
+    IDirect3D9* d3d_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    D3DPRESENT_PARAMETERS presentation_{};
+    IDirect3DTexture9* textures_[2] = {nullptr, nullptr};
+    std::unique_ptr<Reference> reference_;
+    int comparisons_ = 0;
+};
+
+}  // namespace
+
+int runRealDevice(const HostOptions& options) {
+    RealDeviceRun run(options);
+    return run.run();
+}
+
+}  // namespace swell::host

@@ -1,0 +1,62 @@
+// What the DLL should produce: the same library, linked into the host, driven
+// with the same clock readings, on a memory device of its own. It is built as
+// Noiseinit builds its generator, from a fresh random source and a zero
+// smoothed step (the host's copies of that state, not the DLL's).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_host.h"
+#include "noise/noise_generator.h"
+#include "params/parameter_table.h"
+#include "platform/memory_device.h"
+
+namespace swell::host {
+
+// Noiseinit's arguments.
+struct InitArgs {
+    std::int32_t size = 64;
+    std::int32_t ignored = 0;
+    std::int32_t octaves = 8;
+    float falloff = 0.5f;
+    float speed = 1.0f;
+    float multiplier = 1.0f;
+};
+
+// One level of a texture, row by row, texels only (no pitch padding).
+struct LevelTexels {
+    int side = 0;
+    std::vector<std::uint16_t> texels;
+    std::uint16_t at(int row, int column) const { return texels[static_cast<std::size_t>(row * side + column)]; }
+};
+using TexelChain = std::vector<LevelTexels>;
+
+// Every level of a memory-device texture.
+TexelChain chainOf(const MemoryDevice& device, int id);
+
+// Compares two chains level by level, texel by texel; prints the first few
+// differences under `label` and returns whether they are equal.
+bool sameChain(Checks& checks, const std::string& label, const TexelChain& actual, const TexelChain& expected);
+
+class Reference {
+public:
+    // Reads the clock through ScriptedClock::forReference from now on.
+    explicit Reference(const InitArgs& args);
+    ~Reference();
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    void update() { generator_->update(); }
+    TexelChain chain(int texture) const;
+    const NoiseGenerator& generator() const { return *generator_; }
+
+private:
+    MemoryDevice device_;
+    ParameterTable table_;
+    std::unique_ptr<NoiseGenerator> generator_;
+};
+
+}  // namespace swell::host
