@@ -93,9 +93,6 @@ RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
     std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{255});
     const std::uint8_t ink[3] = {0, 0, 0}, grid[3] = {215, 215, 215}, zero[3] = {150, 150, 150},
                        series[3] = {20, 80, 170};
-    const int left = 90, right = width - 20, top = 30, bottom = height - 50;
-    if (right <= left || bottom <= top) return image;
-
     double lo = 0, hi = 0;
     if (!heights.empty()) {
         lo = hi = heights[0];
@@ -109,6 +106,12 @@ RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
         lo -= pad;
         hi += pad;
     }
+    // The left margin fits the longer of the two range labels.
+    const std::string hiText = formatValue(hi), loText = formatValue(lo);
+    const int left = 16 + std::max(textWidth(hiText, 2), textWidth(loText, 2));
+    const int right = width - 20, top = 30, bottom = height - 50;
+    if (right <= left || bottom <= top) return image;
+
     const auto yOf = [&](double v) {
         return bottom - static_cast<int>(std::lround((v - lo) / (hi - lo) * (bottom - top)));
     };
@@ -127,9 +130,10 @@ RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
              yOf(heights[static_cast<std::size_t>(n + 1)]), series);
     if (count == 1) plot(image, xOf(0), yOf(heights[0]), series);
 
-    const std::string hiText = formatValue(hi), loText = formatValue(lo);
     drawText(image, left - 8 - textWidth(hiText, 2), top - 7, hiText, 2, ink);
     drawText(image, left - 8 - textWidth(loText, 2), bottom - 7, loText, 2, ink);
+    if (lo < 0 && hi > 0 && std::abs(yOf(0) - top) > 16 && std::abs(yOf(0) - bottom) > 16)
+        drawText(image, left - 8 - textWidth("0", 2), yOf(0) - 7, "0", 2, ink);
     drawText(image, left, 8, "height", 2, ink);
     if (count > 0) {
         drawText(image, left, bottom + 8, "1", 2, ink);
