@@ -175,7 +175,8 @@ SEEDS = {
     "odd_addresses": bind(4) + op("DeviceInit") + init() + bitmap(0, 3) + bitmap(1, 3) + burst(2) + op("Reset")
     + bitmap(0, 3) + op("Recreate") + bitmap(1, 3),
     "grid": start + op("Grid", 0, 5, 4) + op("Grid", 1) + op("Grid", 0, 0, 20) + op("Grid", 1)
-    + op("Grid", 0, 0xF0, 4) + op("Grid", 0, 0xF2, 0xF3) + op("Grid", 1) + op("Grid", 2) + op("Grid", 1),
+    + op("Grid", 0, 0xF0, 4) + op("Grid", 0, 0xF2, 0xF3) + op("Grid", 1) + op("Grid", 0, 0xF1, 0xF1)
+    + op("Grid", 1) + op("Grid", 2) + op("Grid", 1),
 }
 
 
