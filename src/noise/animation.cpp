@@ -1,5 +1,8 @@
+// The octave animation: the scalar steps every path shares, and the plain
+// per-cell blend and packing that every vector path is tested against.
 #include <cmath>
 
+#include "noise/animation_shared.h"
 #include "noise/fixed_point.h"
 #include "noise/noise_generator.h"
 #include "platform/clock.h"
@@ -36,45 +39,79 @@ FramePhase splitTime(double t) {
 
 }  // namespace
 
-void NoiseGenerator::animateOctaves() {
-    ParameterTable& table = *parameters;
+void advanceAnimation(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
+    ParameterTable& table = *g.parameters;
 
     // 1. Octave count, clamped above only.
     const std::int32_t requested = table.entries[PARAM_OCTAVES].value.i;
-    octaveCount = requested >= kMaxOctaves ? kMaxOctaves : requested;
+    g.octaveCount = requested >= kMaxOctaves ? kMaxOctaves : requested;
 
     // 2. Amplitudes: falloff^i, normalised by their float sum.
     float sum = 0.0f;
-    for (int i = 0; i < octaveCount; ++i) {
+    for (int i = 0; i < g.octaveCount; ++i) {
         const double falloff = table.getFloat(PARAM_FALLOFF);
-        amplitude[i] = static_cast<float>(std::pow(falloff, static_cast<double>(static_cast<float>(i))));
-        sum = static_cast<float>(sum + amplitude[i]);
+        g.amplitude[i] = static_cast<float>(std::pow(falloff, static_cast<double>(static_cast<float>(i))));
+        sum = static_cast<float>(sum + g.amplitude[i]);
     }
-    for (int i = 0; i < octaveCount; ++i) amplitude[i] = amplitude[i] / sum;
+    for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
 
     // 3. Clock: the unsigned difference survives a wrap of the millisecond count.
     const std::uint32_t now = readClockMs();
-    const std::uint32_t delta = now - lastTickMs;
-    lastTickMs = now;
+    const std::uint32_t delta = now - g.lastTickMs;
+    g.lastTickMs = now;
     const double step = (static_cast<double>(table.getFloat(PARAM_ANIM_SPEED)) * kMsToSeconds) * delta;
     g_smoothedStep = kSmoothingKeep * g_smoothedStep + kSmoothingTake * step;
 
     // 4. Time.
-    if (!table.getBool(PARAM_PAUSED)) elapsedTime = elapsedTime + g_smoothedStep;
+    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = g.elapsedTime + g_smoothedStep;
 
-    // 5. Octave frames: three consecutive base frames with sin^2 weights a
-    // third of a period apart, at the octave's own speed.
+    // Per octave: three consecutive base frames with sin^2 weights a third of
+    // a period apart, at the octave's own speed.
     double m = 1.0;
-    for (int o = 0; o < octaveCount; ++o) {
-        const FramePhase phase = splitTime(elapsedTime * m);
-        const double a = static_cast<double>(amplitude[o]) * kOne;
-        std::int32_t w[kBlendFrames];
-        const std::int32_t* b[kBlendFrames];
+    for (int o = 0; o < g.octaveCount; ++o) {
+        const FramePhase phase = splitTime(g.elapsedTime * m);
+        const double a = static_cast<double>(g.amplitude[o]) * kOne;
         for (int k = 0; k < kBlendFrames; ++k) {
             const double s = std::sin(((phase.fraction + 2.0 - k) * kBlendPi) / 3.0);
-            w[k] = truncToInt32(s * s / 1.5 * a);
-            b[k] = &baseFrames[(phase.frame + k) & (kBaseFrameCount - 1)][0][0];
+            blends[o].weight[k] = truncToInt32(s * s / 1.5 * a);
+            blends[o].frame[k] = &g.baseFrames[(phase.frame + k) & (kBaseFrameCount - 1)][0][0];
         }
+        m = static_cast<double>(table.getFloat(PARAM_ANIM_MULTI)) * m;
+    }
+}
+
+int packedGroupCount(std::int32_t octaveCount) {
+    if (octaveCount <= 0) return 0;
+    const int groups = (octaveCount + kOctavesPerMap - 1) / kOctavesPerMap;
+    return groups < kPackedMapCount ? groups : kPackedMapCount;
+}
+
+void groupFrames(const NoiseGenerator& g, int q, const std::int32_t* (&frames)[kOctavesPerMap]) {
+    for (int k = 0; k < kOctavesPerMap; ++k) frames[k] = &g.octaveFrames[q * kOctavesPerMap + k][0][0];
+}
+
+void packMapPlain(NoiseGenerator& g, int q) {
+    // Octaves g..g+3 spread by 8, 4, 2 and 1 into map g/4.
+    const int first = q * kOctavesPerMap;
+    for (int y = 0; y < kMapSide; ++y) {
+        for (int x = 0; x < kMapSide; ++x) {
+            std::int32_t p = g.octaveFrames[first + 3][y & 15][x & 15];
+            p = wrapAdd(p, g.sampleOctave(x, y, 3, first));
+            p = wrapAdd(p, g.sampleOctave(x, y, 2, first + 1));
+            p = wrapAdd(p, g.sampleOctave(x, y, 1, first + 2));
+            g.packedMaps[q][y][x] = p;
+        }
+    }
+}
+
+void NoiseGenerator::animateOctavesPlain() {
+    OctaveBlend blends[kMaxOctaves];
+    advanceAnimation(*this, blends);
+
+    // 5. Octave frames: the weighted terms, each shifted before the sum.
+    for (int o = 0; o < octaveCount; ++o) {
+        const std::int32_t* const* b = blends[o].frame;
+        const std::int32_t* w = blends[o].weight;
         std::int32_t* out = &octaveFrames[o][0][0];
         for (int j = 0; j < kFrameCells; ++j) {
             std::int32_t v = wrapMul(w[0], b[0][j]) >> 15;
@@ -82,24 +119,13 @@ void NoiseGenerator::animateOctaves() {
             v = wrapAdd(v, wrapMul(w[2], b[2][j]) >> 15);
             out[j] = v;
         }
-        m = static_cast<double>(table.getFloat(PARAM_ANIM_MULTI)) * m;
     }
 
-    // 6. Packing: octaves g..g+3 spread by 8, 4, 2 and 1 into map g/4. Only
-    // the four maps the record holds are packed; octaves 16 to 31 are
-    // animated and weigh in the normalisation but reach no map.
-    for (int q = 0; q < kPackedMapCount && q * kOctavesPerMap < octaveCount; ++q) {
-        const int g = q * kOctavesPerMap;
-        for (int y = 0; y < kMapSide; ++y) {
-            for (int x = 0; x < kMapSide; ++x) {
-                std::int32_t p = octaveFrames[g + 3][y & 15][x & 15];
-                p = wrapAdd(p, sampleOctave(x, y, 3, g));
-                p = wrapAdd(p, sampleOctave(x, y, 2, g + 1));
-                p = wrapAdd(p, sampleOctave(x, y, 1, g + 2));
-                packedMaps[q][y][x] = p;
-            }
-        }
-    }
+    // 6. Packing. Only the four maps the record holds are packed; octaves 16
+    // to 31 are animated and weigh in the normalisation but reach no map.
+    const int maps = packedGroupCount(octaveCount);
+    for (int q = 0; q < maps; ++q) packMapPlain(*this, q);
+    deferredMaps &= ~((1u << maps) - 1u);
 }
 
 std::int32_t NoiseGenerator::sampleOctave(std::int32_t x, std::int32_t y, std::int32_t shift,

@@ -16,6 +16,7 @@ float NoiseGenerator::heightAt(float x, float z) {
 }
 
 float NoiseGenerator::heightAtFixed(std::int32_t u, std::int32_t v) {
+    refreshPackedMaps();  // maps 2 and 3 may still be owed by update()
     mapCursor = &packedMaps[0][0][0];
     std::int32_t n = octaveCount / kOctavesPerMap;
     if (n > kPackedMapCount) n = kPackedMapCount;  // octaves 16 and up reach no map

@@ -23,6 +23,7 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
     std::memset(amplitude, 0, sizeof amplitude);
     mapCursor = &packedMaps[0][0][0];
     textures[0] = textures[1] = nullptr;
+    deferredMaps = 0;
 
     device = targetDevice;
     grid.width = width;
@@ -66,11 +67,6 @@ void NoiseGenerator::buildBaseFrames() {
             }
         }
     }
-}
-
-void NoiseGenerator::update() {
-    animateOctaves();
-    uploadTextures();
 }
 
 }  // namespace swell

@@ -44,6 +44,11 @@ struct NoiseGenerator {
     double elapsedTime;
     IDirect3DTexture9* textures[kTextureCount];  // null while a texture does not exist
     IDirect3DDevice9* device;
+    // Bit q set: packedMaps[q] is owed the packing of octave group q from the
+    // octave frames as they are now. update() leaves maps 2 and 3 owed, since
+    // only the height query reads them; refreshPackedMaps() settles them, and
+    // the height query calls it first. Every other path packs at once.
+    std::uint32_t deferredMaps;
 
     // Records the size, table and device, starts the clock, builds the base
     // frames from the calling thread's random source and creates the
@@ -56,12 +61,20 @@ struct NoiseGenerator {
     // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
     void buildBaseFrames();
 
-    // The per-frame driver: animateOctaves(), then uploadTextures().
+    // The per-frame driver: animateOctaves(), then uploadTextures(). The vector
+    // paths do both in one pass and defer maps 2 and 3 (see deferredMaps).
     void update();
 
     // Advances time from the clock, blends three base frames per octave and
     // packs the octaves four to a map. Only the first four groups are packed.
+    // Runs the path that setSimdLevel() chose (noise/simd_level.h).
     void animateOctaves();
+
+    // The plain reference of animateOctaves(), cell by cell.
+    void animateOctavesPlain();
+
+    // Packs every map that deferredMaps owes; afterwards deferredMaps is 0.
+    void refreshPackedMaps();
 
     // Bilinear spread of octave frame `octave` by 2^shift at map cell (x, y),
     // floored.
@@ -83,8 +96,12 @@ struct NoiseGenerator {
     void createTextures();
 
     // Writes packed maps 0 and 1 into every level of the two textures; skips a
-    // texture that does not exist and a level whose lock is refused.
+    // texture that does not exist and a level whose lock is refused. Runs the
+    // path that setSimdLevel() chose.
     void uploadTextures();
+
+    // The plain reference of uploadTextures(), texel by texel.
+    void uploadTexturesPlain();
 
     // Releases both textures and clears their slots.
     void releaseTextures();

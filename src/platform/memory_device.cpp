@@ -25,6 +25,7 @@ struct MemoryDevice::Texture {
         bool locked = false;
         std::vector<unsigned char> memory;  // guard, rows, guard
         std::uint64_t sealed = 0;          // fingerprint taken at the last unlock
+        bool sealKnown = true;             // false after an unlock without checks
 
         unsigned char* rows() { return memory.data() + kGuardBytes; }
         const unsigned char* rows() const { return memory.data() + kGuardBytes; }
@@ -139,7 +140,7 @@ HRESULT MemoryDevice::lockRect(int id, UINT level, D3DLOCKED_RECT* rect, const R
         record(call);
         return call.result;
     }
-    if (fingerprint(l.memory) != l.sealed)
+    if (checkWrites && l.sealKnown && fingerprint(l.memory) != l.sealed)
         violation("texture " + std::to_string(id) + " level " + std::to_string(level) + " written while unlocked");
     if (refuseLock && refuseLock(id, level)) {
         call.result = D3DERR_INVALIDCALL;
@@ -163,6 +164,12 @@ HRESULT MemoryDevice::unlockRect(int id, UINT level) {
         return call.result;
     }
     Texture::Level& l = texture->levels[level];
+    if (!checkWrites) {
+        l.locked = false;
+        l.sealKnown = false;
+        record(call);
+        return D3D_OK;
+    }
     // Guards and the bytes between the rows must still hold the canary.
     bool intact = true;
     for (int i = 0; i < kGuardBytes && intact; ++i)
@@ -173,6 +180,7 @@ HRESULT MemoryDevice::unlockRect(int id, UINT level) {
         violation("texture " + std::to_string(id) + " level " + std::to_string(level) + " written outside its rows");
     l.locked = false;
     l.sealed = fingerprint(l.memory);
+    l.sealKnown = true;
     record(call);
     return D3D_OK;
 }
@@ -216,7 +224,8 @@ std::vector<std::string> MemoryDevice::violations() {
     std::vector<std::string> found = violations_;
     for (const auto& t : textures_)
         for (std::size_t m = 0; m < t->levels.size(); ++m)
-            if (!t->levels[m].locked && fingerprint(t->levels[m].memory) != t->levels[m].sealed)
+            if (!t->levels[m].locked && t->levels[m].sealKnown &&
+                fingerprint(t->levels[m].memory) != t->levels[m].sealed)
                 found.push_back("texture " + std::to_string(t->id) + " level " + std::to_string(m) +
                                 " written while unlocked");
     return found;

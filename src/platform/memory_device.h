@@ -53,6 +53,9 @@ public:
     int reportedLevels = -1;  // -1: report the real count
     int pitchPadding = 0;     // bytes added to every row of textures created from now on
     bool recordCalls = true;  // off for long runs that must not grow
+    // Off for timing: no fingerprints or guard checks at locks and unlocks. A
+    // level unlocked while it is off is not checked for unlocked writes after.
+    bool checkWrites = true;
 
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }

@@ -8,30 +8,16 @@
 
 #include "noise/noise_generator.h"
 #include "platform/d3d9_api.h"
+#include "textures/texture_levels.h"
 
 namespace swell {
 namespace {
 
-constexpr UINT kTextureSide = 128;
-constexpr DWORD kMaxLevels = 8;  // 128, 64, ..., 1
 constexpr std::uint32_t kTexelBias = 0x8000;
 constexpr int kScratchSide = kMapSide / 2;
 
 std::uint16_t encodeTexel(std::int32_t height) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(height) + kTexelBias);
-}
-
-// Locks a level and checks that the lock can hold `side` texels per row; a
-// lock that succeeded with unusable memory is undone.
-bool lockLevel(IDirect3DTexture9* texture, UINT level, DWORD flags, int side, D3DLOCKED_RECT& rect) {
-    rect.Pitch = 0;
-    rect.pBits = nullptr;
-    if (!succeeded(texture->LockRect(level, &rect, nullptr, flags))) return false;
-    if (rect.pBits == nullptr || rect.Pitch < 2 * side) {
-        texture->UnlockRect(level);
-        return false;
-    }
-    return true;
 }
 
 // Writes a side x side block of heights (rows `stride` apart) as texels. The
@@ -108,7 +94,7 @@ void NoiseGenerator::createTextures() {
     }
 }
 
-void NoiseGenerator::uploadTextures() {
+void NoiseGenerator::uploadTexturesPlain() {
     for (int i = 0; i < kTextureCount; ++i)
         if (textures[i] != nullptr) fillTexture(textures[i], &packedMaps[i][0][0]);
 }

@@ -1,0 +1,121 @@
+// The one choice between the plain and the vector paths: the processor's
+// instruction sets are read once (CPUID), the best level is used unless a
+// test or benchmark forces another, and the generator's animateOctaves,
+// uploadTextures and update go to the paths of that level.
+#include <atomic>
+
+#include "noise/fast_paths.h"
+#include "noise/simd_level.h"
+
+namespace swell {
+namespace {
+
+constexpr int kLevelCount = 4;
+
+bool processorRuns(SimdLevel level) {
+    if (level == SimdLevel::Plain) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    switch (level) {
+        case SimdLevel::Sse2: return __builtin_cpu_supports("sse2");
+        case SimdLevel::Sse41: return __builtin_cpu_supports("sse4.1");
+        case SimdLevel::Avx2: return __builtin_cpu_supports("avx2");
+        default: return false;
+    }
+#else
+    return false;
+#endif
+}
+
+struct Support {
+    SimdLevel levels[kLevelCount];
+    int count = 0;
+};
+
+const Support& support() {
+    static const Support found = [] {
+        Support s;
+        for (int i = 0; i < kLevelCount; ++i)
+            if (processorRuns(static_cast<SimdLevel>(i))) s.levels[s.count++] = static_cast<SimdLevel>(i);
+        return s;
+    }();
+    return found;
+}
+
+// -1 until the first use picks the best level.
+std::atomic<int> g_level{-1};
+
+SimdLevel currentLevel() {
+    int level = g_level.load(std::memory_order_relaxed);
+    if (level < 0) {
+        const Support& s = support();
+        level = static_cast<int>(s.levels[s.count - 1]);
+        g_level.store(level, std::memory_order_relaxed);
+    }
+    return static_cast<SimdLevel>(level);
+}
+
+}  // namespace
+
+std::span<const SimdLevel> availableSimdLevels() {
+    const Support& s = support();
+    return {s.levels, static_cast<std::size_t>(s.count)};
+}
+
+SimdLevel simdLevel() { return currentLevel(); }
+
+bool setSimdLevel(SimdLevel level) {
+    for (SimdLevel available : availableSimdLevels()) {
+        if (available != level) continue;
+        g_level.store(static_cast<int>(level), std::memory_order_relaxed);
+        return true;
+    }
+    return false;
+}
+
+const char* simdLevelName(SimdLevel level) {
+    switch (level) {
+        case SimdLevel::Plain: return "plain";
+        case SimdLevel::Sse2: return "sse2";
+        case SimdLevel::Sse41: return "sse4.1";
+        case SimdLevel::Avx2: return "avx2";
+    }
+    return "unknown";
+}
+
+const simd::Kernels* activeKernels() {
+    switch (currentLevel()) {
+        case SimdLevel::Sse2: return &simd::kSse2Kernels;
+        case SimdLevel::Sse41: return &simd::kSse41Kernels;
+        case SimdLevel::Avx2: return &simd::kAvx2Kernels;
+        default: return nullptr;
+    }
+}
+
+void NoiseGenerator::animateOctaves() {
+    if (const simd::Kernels* kernels = activeKernels())
+        animateOctavesFast(*this, *kernels, false);
+    else
+        animateOctavesPlain();
+}
+
+void NoiseGenerator::uploadTextures() {
+    if (const simd::Kernels* kernels = activeKernels())
+        uploadTexturesFast(*this, *kernels);
+    else
+        uploadTexturesPlain();
+}
+
+void NoiseGenerator::update() {
+    if (const simd::Kernels* kernels = activeKernels()) {
+        // Maps 0 and 1 are packed while their textures are written; maps 2
+        // and 3 wait for a height query.
+        animateOctavesFast(*this, *kernels, true);
+        uploadTexturesFast(*this, *kernels);
+    } else {
+        animateOctavesPlain();
+        uploadTexturesPlain();
+    }
+}
+
+}  // namespace swell

@@ -1,0 +1,51 @@
+// The vector kernels behind the fast animation and texture paths, one table
+// per instruction-set level (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp).
+//
+// Each kernel gives the bits of the plain path: products, sums and shifts in
+// wrapping 32-bit two's complement, every shift right arithmetic. Only integer
+// work is done here; the scalar work per octave stays in animation.cpp.
+//
+// The kernel files are compiled for their own instruction sets, so they
+// include nothing that defines an inline function with external linkage (a
+// linker could keep that copy for every caller). This header declares only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace swell::simd {
+
+struct Kernels {
+    // out[j] = (w0 * b0[j] >> 15) + (w1 * b1[j] >> 15) + (w2 * b2[j] >> 15)
+    // for the 256 cells of an octave frame.
+    void (*blendFrame)(const std::int32_t* b0, const std::int32_t* b1, const std::int32_t* b2, std::int32_t w0,
+                       std::int32_t w1, std::int32_t w2, std::int32_t* out);
+
+    // Packs four 16 x 16 octave frames, spread by 8, 4, 2 and 1, into a
+    // 128 x 128 map. With `texels`, also writes the map as level-0 texels
+    // (row r at texels + r * pitch); with `level1`, also the 64 x 64 first
+    // reduction of the map (row stride 64).
+    void (*packMap)(const std::int32_t* const frames[4], std::int32_t* map, unsigned char* texels,
+                    std::ptrdiff_t pitch, std::int32_t* level1);
+
+    // The texels and first reduction of an existing map, as packMap gives them.
+    void (*encodeMap)(const std::int32_t* map, unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1);
+
+    // Writes side x side heights (row stride side) as texels; side is a
+    // multiple of 16.
+    void (*encodeLevel)(const std::int32_t* heights, int side, unsigned char* texels, std::ptrdiff_t pitch);
+
+    // dst (side x side) = the floored 2 x 2 means of src (2 side x 2 side),
+    // both with row stride equal to their side; side is a multiple of 8.
+    void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
+};
+
+extern const Kernels kSse2Kernels;
+extern const Kernels kSse41Kernels;
+extern const Kernels kAvx2Kernels;
+
+// Texel arithmetic shared by the kernels: the low 16 bits of a height plus
+// 0x8000.
+constexpr std::uint32_t kTexelBias = 0x8000;
+
+}  // namespace swell::simd
