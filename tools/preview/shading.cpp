@@ -46,7 +46,10 @@ Sample sampleLevel(const HeightLevel& level, double cx, double cz, int index) {
     // Texel k of level L covers cells [k 2^L, (k + 1) 2^L); its centre is the
     // sample point, so that level 0 texel k sits at cell k.
     const double size = std::ldexp(1.0, index);
-    const double a = (cx + 0.5) / size - 0.5, b = (cz + 0.5) / size - 0.5;
+    double a = (cx + 0.5) / size - 0.5, b = (cz + 0.5) / size - 0.5;
+    // Positions beyond any float's reach (from extreme table values) read the
+    // origin rather than converting an infinity to an index.
+    if (!std::isfinite(a) || !std::isfinite(b)) a = b = 0.0;
     const double fa = std::floor(a), fb = std::floor(b);
     const double u = a - fa, v = b - fb;
     const int side = level.side;
@@ -192,7 +195,9 @@ RgbImage renderWater(const HeightChain& t0, const HeightChain& t1, const WaterLo
                 }
             std::uint8_t out[3];
             for (int c = 0; c < 3; ++c) {
-                const double v = std::clamp(sum[c] / (kGrid * kGrid), 0.0, 1.0);
+                double v = sum[c] / (kGrid * kGrid);
+                if (!(v > 0.0)) v = 0.0;  // also NaN, from infinite slopes
+                if (v > 1.0) v = 1.0;
                 out[c] = static_cast<std::uint8_t>(std::floor(v * 255.0 + 0.5));
             }
             image.set(px, py, out[0], out[1], out[2]);

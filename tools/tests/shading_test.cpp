@@ -131,5 +131,32 @@ TEST(Shading, FlatWaterIsMirrorSymmetricWithTheGlitterAhead) {
     EXPECT_GT(image.at(0, 0)[2], image.at(0, 0)[0]);
 }
 
+TEST(Shading, ExtremeEntriesGiveADefinedPicture) {
+    // Whatever finite values the table holds, no conversion may overflow (the
+    // sanitizer build checks every float-to-integer conversion).
+    struct Case {
+        const char* what;
+        void (*change)(WaterLook&);
+    };
+    const Case cases[] = {
+        {"huge scale", [](WaterLook& l) { l.scale = 3e38; }},
+        {"huge strength", [](WaterLook& l) { l.strength = 3e38; }},
+        {"negative strength", [](WaterLook& l) { l.strength = -3e38; }},
+        {"huge elevation", [](WaterLook& l) { l.elevation = 3e38; }},
+        {"camera under water", [](WaterLook& l) { l.elevation = -5; }},
+        {"zero scale", [](WaterLook& l) { l.scale = 0; }},
+        {"huge shininess", [](WaterLook& l) { l.shininess = 3e38; }},
+        {"negative sun strength", [](WaterLook& l) { l.sunStrength = -1e30; }},
+    };
+    const HeightChain ramp = buildHeightChain(rampTexture(300));
+    for (const Case& c : cases) {
+        WaterLook look;
+        look.sun = {std::sin(1.0), std::cos(1.0), 0.0};
+        c.change(look);
+        const RgbImage image = renderWater(ramp, ramp, look, 32, 18);
+        EXPECT_EQ(image.pixels.size(), 32u * 18u * 3u) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace swell::preview
