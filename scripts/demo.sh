@@ -38,7 +38,7 @@ fi
 
 echo
 echo "=== summary ==="
-grep -E '^(texture [01]|packed map [01]) .* at time 0:' "$log" || true
+grep -E '^(texture [01]|packed map [01]) .* at time 0( \(library in the host\))?:' "$log" || true
 cost=$(sed -n 's/^NoiseUpdate on the real device: \([0-9.]*\) us per frame.*/\1/p' "$log")
 [ -n "$cost" ] && echo "NoiseUpdate costs ${cost} µs per frame (1000 frames, both textures, all mip levels)"
 echo "images: texture0.png and texture1.png (16-bit texels of level 0), *_view.png (8-bit, stretched),"

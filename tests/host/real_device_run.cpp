@@ -68,8 +68,8 @@ public:
         checkGoldenTexels(checks_, "real device", read(0), read(1));
         printFirstTexels("texture 0 level 0 row 0 at time 0", read(0));
         printFirstTexels("texture 1 level 0 row 0 at time 0", read(1));
-        printFirstHeights("packed map 0 row 0 at time 0", reference_->generator(), 0);
-        printFirstHeights("packed map 1 row 0 at time 0", reference_->generator(), 1);
+        printFirstHeights("packed map 0 row 0 at time 0 (library in the host)", reference_->generator(), 0);
+        printFirstHeights("packed map 1 row 0 at time 0 (library in the host)", reference_->generator(), 1);
 
         for (int f = 0; f < kWarmUpFrames; ++f) {
             step(frameDelta(f));

@@ -2,7 +2,10 @@
 // clock readings, the bitmap words and every texel of every level it writes,
 // over a script that starts at time 0, runs the millisecond count past 2^32,
 // and goes through a device reset with release, re-creation and hand-over.
+// The textures have padded rows, and at the end the device refuses a lock
+// and a creation once each.
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "host_runs.h"
@@ -20,6 +23,10 @@ constexpr int kFullChain = 8;  // 128 x 128 down to 1 x 1
 constexpr std::uint32_t kStartMs = 0xFFFFFFFFu - 4000u;
 constexpr std::uint32_t kResetGapMs = 60000;    // the engine's reset takes a minute
 constexpr std::uint32_t kLongPauseMs = 3600000;  // a frame an hour long, later on
+// Bytes beyond each row of the first pair and of the re-created pair: the DLL
+// must start every row at the pitch and leave those bytes alone.
+constexpr int kFirstPadding = 6;
+constexpr int kSecondPadding = 2;
 
 std::string describe(const Call& c) {
     std::string s;
@@ -49,8 +56,8 @@ std::string describe(const Call& c) {
     return s;
 }
 
-Call creation(int texture) {
-    Call c{CallKind::CreateTexture, texture, 0, 0, false, D3D_OK, {}};
+Call creation(int texture, HRESULT result = D3D_OK) {
+    Call c{CallKind::CreateTexture, texture, 0, 0, false, result, {}};
     c.create = {128, 128, 0, D3DUSAGE_DYNAMIC, D3DFMT_L16, D3DPOOL_DEFAULT, false};
     return c;
 }
@@ -59,16 +66,25 @@ Call simple(CallKind kind, int texture, UINT level = 0, DWORD flags = 0) {
     return Call{kind, texture, level, flags, kind == CallKind::LockRect, D3D_OK, {}};
 }
 
-// One update: texture 0's levels in order, level 0 discarded, then texture 1's.
-std::vector<Call> uploadCalls(int first, int second) {
+// A level whose lock the device refuses: it gets no unlock and no texels.
+struct RefusedLock {
+    int texture = -1;
+    UINT level = 0;
+};
+
+// One update: texture 0's levels in order, level 0 discarded, then texture
+// 1's; a texture that does not exist (id -1) is skipped.
+std::vector<Call> uploadCalls(const int (&ids)[2], RefusedLock refused = {}) {
     std::vector<Call> calls;
-    for (int id : {first, second}) {
-        calls.push_back(simple(CallKind::LockRect, id, 0, D3DLOCK_DISCARD));
-        calls.push_back(simple(CallKind::UnlockRect, id, 0));
-        calls.push_back(simple(CallKind::GetLevelCount, id));
-        for (UINT m = 1; m < kFullChain; ++m) {
-            calls.push_back(simple(CallKind::LockRect, id, m));
-            calls.push_back(simple(CallKind::UnlockRect, id, m));
+    for (int id : ids) {
+        if (id < 0) continue;
+        for (UINT m = 0; m < kFullChain; ++m) {
+            Call lock = simple(CallKind::LockRect, id, m, m == 0 ? D3DLOCK_DISCARD : 0);
+            const bool refuse = id == refused.texture && m == refused.level;
+            if (refuse) lock.result = D3DERR_INVALIDCALL;
+            calls.push_back(lock);
+            if (!refuse) calls.push_back(simple(CallKind::UnlockRect, id, m));
+            if (m == 0) calls.push_back(simple(CallKind::GetLevelCount, id));
         }
     }
     return calls;
@@ -133,14 +149,16 @@ public:
             ScriptedClock::now += f == 120 ? kLongPauseMs : frameDelta(f);
             frame("frame " + std::to_string(f) + " after the reset");
         }
+        faults();
         printFirstTexels("texture 0 level 0 row 0 at the end", dllChain(0));
         printFirstTexels("texture 1 level 0 row 0 at the end", dllChain(1));
-        printFirstHeights("packed map 0 row 0 at the end", reference_->generator(), 0);
+        printFirstHeights("packed map 0 row 0 at the end (library in the host)", reference_->generator(), 0);
 
         const std::vector<std::string> violations = device_.violations();
         for (const std::string& v : violations) checks_.fail("device misuse: " + v);
-        checks_.expect(device_.liveCount() == 2,
-                       "2 textures should be alive at the end, " + std::to_string(device_.liveCount()) + " are");
+        checks_.expect(device_.liveCount() == 2 && device_.textureCount() == 6,
+                       "2 of 6 textures should be alive at the end, " + std::to_string(device_.liveCount()) + " of " +
+                           std::to_string(device_.textureCount()) + " are");
         std::printf("%d frames compared on the recording device\n", framesCompared_);
         if (checks_.failures() != 0) {
             std::printf("recording run: %d checks failed\n", checks_.failures());
@@ -153,6 +171,7 @@ public:
 private:
     void initialise() {
         ScriptedClock::now = kStartMs;
+        device_.pitchPadding = kFirstPadding;
         device_.clearCalls();
         const int reads = ScriptedClock::dllReads;
         library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
@@ -188,11 +207,13 @@ private:
         bitmapIds_[1] = second;
     }
 
-    TexelChain dllChain(int i) const { return chainOf(device_, bitmapIds_[i]); }
+    TexelChain dllChain(int i) const { return bitmapIds_[i] < 0 ? TexelChain{} : chainOf(device_, bitmapIds_[i]); }
 
     // One NoiseUpdate of the DLL and one update of the reference at the same
-    // reading: one clock read, the upload's calls, and equal texels.
-    void frame(const std::string& label) {
+    // reading: one clock read, the upload's calls, and equal texels. A level
+    // whose lock was refused must still hold what it held before.
+    void frame(const std::string& label, RefusedLock refused = {}) {
+        TexelChain before[2] = {dllChain(0), dllChain(1)};
         device_.clearCalls();
         const int reads = ScriptedClock::dllReads;
         library_.update();
@@ -200,10 +221,51 @@ private:
         checks_.expect(ScriptedClock::dllReads == reads + 1,
                        label + ": NoiseUpdate read the clock " + std::to_string(ScriptedClock::dllReads - reads) +
                            " times, expected once");
-        sameCalls(checks_, label, device_.calls(), uploadCalls(bitmapIds_[0], bitmapIds_[1]));
-        for (int i = 0; i < 2; ++i)
-            sameChain(checks_, label + ", texture " + std::to_string(i), dllChain(i), reference_->chain(i));
+        sameCalls(checks_, label, device_.calls(), uploadCalls(bitmapIds_, refused));
+        for (int i = 0; i < 2; ++i) {
+            if (bitmapIds_[i] < 0) continue;
+            TexelChain expected = reference_->chain(i);
+            if (bitmapIds_[i] == refused.texture) expected[refused.level] = before[i][refused.level];
+            sameChain(checks_, label + ", texture " + std::to_string(i), dllChain(i), expected);
+        }
         ++framesCompared_;
+    }
+
+    // A refused lock costs that level alone, for that frame alone; a refused
+    // creation leaves its bitmap without a texture until recreate_noise
+    // creates the missing one, and only that one.
+    void faults() {
+        const int locked = bitmapIds_[1];
+        device_.refuseLock = [locked](int texture, UINT level) { return texture == locked && level == 3; };
+        ScriptedClock::now += 16;
+        frame("frame with a refused lock", RefusedLock{locked, 3});
+        device_.refuseLock = nullptr;
+        ScriptedClock::now += 17;
+        frame("frame after the refused lock");
+
+        library_.reset();
+        const int next = device_.textureCount();
+        bool refused = false;  // the first creation request from here on
+        device_.refuseCreate = [&refused](int) { return !std::exchange(refused, true); };
+        device_.clearCalls();
+        library_.recreate();
+        sameCalls(checks_, "recreate_noise with a refused creation", device_.calls(),
+                  {creation(-1, E_OUTOFMEMORY), creation(next)});
+        handOver(-1, next, "after a refused creation");
+        for (int f = 0; f < 3; ++f) {
+            ScriptedClock::now += frameDelta(f);
+            frame("frame " + std::to_string(f) + " without texture 0");
+        }
+
+        device_.refuseCreate = nullptr;
+        device_.clearCalls();
+        library_.recreate();
+        sameCalls(checks_, "recreate_noise after a refused creation", device_.calls(), {creation(next + 1)});
+        handOver(next + 1, next, "after the missing texture was created");
+        for (int f = 0; f < 3; ++f) {
+            ScriptedClock::now += frameDelta(f);
+            frame("frame " + std::to_string(f) + " with both textures again");
+        }
     }
 
     void deviceReset() {
@@ -226,6 +288,7 @@ private:
         sameCalls(checks_, "NoiseUpdate while released", device_.calls(), {});
         checks_.expect(ScriptedClock::dllReads == reads, "NoiseUpdate while released read the clock");
 
+        device_.pitchPadding = kSecondPadding;
         library_.recreate();
         sameCalls(checks_, "recreate_noise", device_.calls(), {creation(2), creation(3)});
         handOver(2, 3, "after recreate_noise");
