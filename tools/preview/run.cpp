@@ -20,7 +20,7 @@ constexpr int kSheetGap = 4;
 RgbImage renderSession(const Session& session, int width, int height) {
     const HeightChain t0 = buildHeightChain(session.textureLevels(0));
     const HeightChain t1 = buildHeightChain(session.textureLevels(1));
-    return renderWater(t0, t1, lookFromTable(const_cast<Session&>(session).table()), width, height);
+    return renderWater(t0, t1, lookFromTable(session.table()), width, height);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ public:
 
     NoiseGenerator& generator() { return *generator_; }
     ParameterTable& table() { return table_; }
+    const ParameterTable& table() const { return table_; }
     MemoryDevice& device() { return device_; }
 
     // The texels of texture `which` (0 or 1) as the device holds them, one
