@@ -1,0 +1,265 @@
+// swell-dll-timing.exe: times the real swell.dll under Wine, loaded as an
+// engine loads it, against the plain path and a memset in the same program.
+//
+// The engine block holds the resolver at byte 2608; the resolver answers
+// "draw_begin" with a function that returns a memory device's
+// IDirect3DDevice9 (recording no calls, checking no writes). The DLL's
+// imports of malloc, calloc and realloc are redirected to counting wrappers,
+// so the table shows what NoiseUpdate allocates per frame.
+//
+// For each octave count (4, 8, 16, 32) the program interleaves rounds of:
+// NoiseUpdate of the DLL, the plain path (animateOctavesPlain and
+// uploadTexturesPlain of this program's own copy of the library), this copy's
+// update at every vector level it runs, and a memset of the bytes a frame
+// writes (both textures with all levels, plus the packed maps it keeps). Each
+// figure is the median over the rounds of the mean time per frame.
+//
+//   swell-dll-timing.exe [rounds]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../include/swell.h"
+#include "noise/noise_generator.h"
+#include "noise/simd_level.h"
+#include "platform/memory_device.h"
+
+namespace {
+
+using namespace swell;
+
+constexpr int kOctaveCounts[] = {4, 8, 16, 32};
+constexpr int kFramesPerRound = 200;
+constexpr int kPlainFramesPerRound = 10;
+
+double nowUs() {
+    static const double perUs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1e6;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) / perUs;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::size_t bytesWritten(int octaves) {
+    std::size_t texels = 0;
+    for (int side = kMapSide; side >= 1; side /= 2) texels += static_cast<std::size_t>(side) * side;
+    const std::size_t maps = octaves > kOctavesPerMap ? 2 : 1;
+    return 2 * texels * sizeof(std::uint16_t) + maps * kMapCells * sizeof(std::int32_t);
+}
+
+// --- the engine's side ---------------------------------------------------
+
+MemoryDevice* g_dllDevice = nullptr;
+
+void* SWELL_CALL drawBegin() { return g_dllDevice->device(); }
+
+void* SWELL_CALL resolve(const char* name) {
+    return std::strcmp(name, "draw_begin") == 0 ? reinterpret_cast<void*>(&drawBegin) : nullptr;
+}
+
+struct EngineBlock {
+    alignas(8) unsigned char bytes[4096] = {};
+    EngineBlock() {
+        const SwellResolver resolver = &resolve;
+        std::memcpy(bytes + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+    }
+};
+
+// --- allocation counting in the DLL --------------------------------------
+
+long g_dllAllocations = 0;
+void* (*g_malloc)(std::size_t) = nullptr;
+void* (*g_calloc)(std::size_t, std::size_t) = nullptr;
+void* (*g_realloc)(void*, std::size_t) = nullptr;
+
+void* countingMalloc(std::size_t n) {
+    ++g_dllAllocations;
+    return g_malloc(n);
+}
+void* countingCalloc(std::size_t n, std::size_t size) {
+    ++g_dllAllocations;
+    return g_calloc(n, size);
+}
+void* countingRealloc(void* p, std::size_t n) {
+    ++g_dllAllocations;
+    return g_realloc(p, n);
+}
+
+// Swaps the import-address-table slot of `function` (imported from a DLL
+// whose name starts with "msvcrt") in `module` for `replacement`; returns the
+// original, or null when the import is not there.
+void* redirectImport(HMODULE module, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0;
+         ++d) {
+        if (_strnicmp(reinterpret_cast<const char*>(base + d->Name), "msvcrt", 6) != 0) continue;
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+            DWORD previous = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &previous))
+                return nullptr;
+            void* original = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<decltype(slots->u1.Function)>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, previous, &previous);
+            return original;
+        }
+    }
+    return nullptr;
+}
+
+// --- the DLL ---------------------------------------------------------------
+
+struct Plugin {
+    HMODULE module = nullptr;
+    SwellBindFn bind = nullptr;
+    SwellVoidFn deviceInit = nullptr;
+    SwellInitFn init = nullptr;
+    SwellVoidFn update = nullptr;
+
+    bool load() {
+        char path[MAX_PATH];
+        const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string dll(path, length);
+        dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "swell.dll";
+        module = LoadLibraryA(dll.c_str());
+        if (module == nullptr) return false;
+        bind = reinterpret_cast<SwellBindFn>(reinterpret_cast<void*>(GetProcAddress(module, "A6_DLLAPI")));
+        deviceInit = reinterpret_cast<SwellVoidFn>(reinterpret_cast<void*>(GetProcAddress(module, "NoiseDeviceinit")));
+        init = reinterpret_cast<SwellInitFn>(reinterpret_cast<void*>(GetProcAddress(module, "Noiseinit")));
+        update = reinterpret_cast<SwellVoidFn>(reinterpret_cast<void*>(GetProcAddress(module, "NoiseUpdate")));
+        return bind && deviceInit && init && update;
+    }
+};
+
+// --- this program's own copy of the library ---------------------------------
+
+struct Rig {
+    explicit Rig(int octaves) {
+        device.recordCalls = false;
+        device.checkWrites = false;
+        assignDefaults(table, octaves, 0.5f, 1.0f, 1.3f);
+        table.select(PARAM_STRENGTH);
+        generator = std::make_unique<NoiseGenerator>(kMapSide, kMapSide, &table, device.device());
+    }
+    MemoryDevice device;
+    ParameterTable table;
+    std::unique_ptr<NoiseGenerator> generator;
+};
+
+template <typename F>
+double timeFrames(int frames, F&& frame) {
+    const double start = nowUs();
+    for (int i = 0; i < frames; ++i) frame();
+    return (nowUs() - start) / frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+
+    Plugin plugin;
+    if (!plugin.load()) {
+        std::printf("swell.dll could not be loaded beside this program\n");
+        return 1;
+    }
+    g_malloc = reinterpret_cast<void* (*)(std::size_t)>(
+        redirectImport(plugin.module, "malloc", reinterpret_cast<void*>(&countingMalloc)));
+    g_calloc = reinterpret_cast<void* (*)(std::size_t, std::size_t)>(
+        redirectImport(plugin.module, "calloc", reinterpret_cast<void*>(&countingCalloc)));
+    g_realloc = reinterpret_cast<void* (*)(void*, std::size_t)>(
+        redirectImport(plugin.module, "realloc", reinterpret_cast<void*>(&countingRealloc)));
+    if (g_malloc == nullptr) std::printf("note: the DLL's malloc import was not found; allocations not counted\n");
+
+    MemoryDevice dllDevice;
+    dllDevice.recordCalls = false;
+    dllDevice.checkWrites = false;
+    g_dllDevice = &dllDevice;
+    static EngineBlock block;
+    if (plugin.bind(block.bytes) != SWELL_BINDING_RESULT) {
+        std::printf("A6_DLLAPI did not return %d\n", SWELL_BINDING_RESULT);
+        return 1;
+    }
+    plugin.deviceInit();
+
+    // The counter sees the DLL's own allocations: those of the first Noiseinit.
+    const long beforeInit = g_dllAllocations;
+    plugin.init(kMapSide, 0, 8, 0.5f, 1.0f, 1.3f);
+    const long initAllocations = g_dllAllocations - beforeInit;
+
+    std::vector<SimdLevel> levels;
+    for (SimdLevel level : availableSimdLevels())
+        if (level != SimdLevel::Plain) levels.push_back(level);
+    static unsigned char memsetTarget[256 * 1024];
+
+    std::printf("swell.dll under Wine: microseconds per frame, median of %d interleaved rounds\n", rounds);
+    std::printf("(the DLL's first Noiseinit made %ld allocations; its own vector level: the best listed)\n\n",
+                initAllocations);
+    std::printf("| octaves | NoiseUpdate (DLL) | plain |");
+    for (SimdLevel level : levels) std::printf(" %s |", simdLevelName(level));
+    std::printf(" memset | plain / DLL | DLL / memset | bytes | DLL allocs/frame |\n|---|---|---|");
+    for (std::size_t i = 0; i < levels.size(); ++i) std::printf("---|");
+    std::printf("---|---|---|---|---|\n");
+
+    for (int octaves : kOctaveCounts) {
+        // A second Noiseinit re-applies the arguments to the same generator.
+        plugin.init(kMapSide, 0, octaves, 0.5f, 1.0f, 1.3f);
+        Rig plain(octaves);
+        std::vector<std::unique_ptr<Rig>> fast;
+        for (std::size_t i = 0; i < levels.size(); ++i) fast.push_back(std::make_unique<Rig>(octaves));
+        const std::size_t bytes = bytesWritten(octaves);
+        for (int i = 0; i < 20; ++i) plugin.update();
+
+        std::vector<double> dllTimes, plainTimes, memsetTimes;
+        std::vector<std::vector<double>> levelTimes(levels.size());
+        long allocations = 0;
+        long frames = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const long before = g_dllAllocations;
+            dllTimes.push_back(timeFrames(kFramesPerRound, [&] { plugin.update(); }));
+            allocations += g_dllAllocations - before;
+            frames += kFramesPerRound;
+            plainTimes.push_back(timeFrames(kPlainFramesPerRound, [&] {
+                plain.generator->animateOctavesPlain();
+                plain.generator->uploadTexturesPlain();
+            }));
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                setSimdLevel(levels[i]);
+                NoiseGenerator& g = *fast[i]->generator;
+                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { g.update(); }));
+            }
+            int value = round;
+            memsetTimes.push_back(timeFrames(kFramesPerRound, [&] {
+                std::memset(memsetTarget, ++value, bytes);
+                asm volatile("" : : "r"(memsetTarget) : "memory");
+            }));
+        }
+        const double dll = median(dllTimes), plainUs = median(plainTimes), memsetUs = median(memsetTimes);
+        std::printf("| %d | %.2f | %.1f |", octaves, dll, plainUs);
+        for (auto& t : levelTimes) std::printf(" %.2f |", median(t));
+        std::printf(" %.2f | %.1fx | %.2fx | %zu | %g |\n", memsetUs, plainUs / dll, dll / memsetUs, bytes,
+                    g_malloc ? static_cast<double>(allocations) / static_cast<double>(frames) : -1.0);
+    }
+    return 0;
+}

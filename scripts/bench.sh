@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks and prints their tables: natively with Google
+# Benchmark (the plain path, every vector level this machine runs, libnoise's
+# Perlin module and a memset of the bytes a frame writes), then the real
+# 32-bit swell.dll under Wine (swell-dll-timing.exe). Arguments go to the
+# native benchmark program, e.g. --benchmark_filter=avx2.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+native=build/bench-native
+windows=build/bench-windows
+cmake --preset native -B "$native" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
+cmake --build "$native" --target swell-bench
+cmake --preset windows -B "$windows" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
+cmake --build "$windows" --target swell swell-dll-timing
+
+echo "=== machine ==="
+lscpu | grep -E '^(Model name|CPU\(s\)|Thread\(s\) per core|Core\(s\) per socket):' || true
+
+echo "=== native ==="
+"$native/bin/swell-bench" "$@"
+
+echo "=== swell.dll under Wine ==="
+export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
+[ -d "$SWELL_WINEPREFIX" ] || cmake/run-wine.sh wineboot -i >/dev/null 2>&1
+cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe"
