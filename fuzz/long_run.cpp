@@ -3,12 +3,14 @@
 // reset (reset_noise, recreate_noise, the bitmaps handed over anew) every few
 // thousand frames, the script initialises a second time now and then, and the
 // height is queried every frame. Memory is measured after a warm-up and at the
-// end: the process's resident set and the textures alive on the device.
+// end: the process's resident set, its anonymous part (heap, stacks, static
+// data: where a leak would show; the rest is code paged in from files), and the
+// textures alive on the device.
 //
 // The device here frees a texture at its last release (the recording memory
-// device keeps released ones for its checks), so that whatever the resident set
-// gains is the plug-in's. Prints the figures; exits 1 if memory grew or a
-// texture leaked.
+// device keeps released ones for its checks), so that whatever the anonymous
+// memory gains is the plug-in's. Prints the figures; exits 1 if anonymous
+// memory grew or a texture leaked.
 //
 //   swell_long_run [updates]   (default 1000000)
 #include <unistd.h>
@@ -18,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/clock.h"
@@ -88,22 +89,29 @@ void* SWELL_CALL resolve(const char* name) {
     return std::strcmp(name, "draw_begin") == 0 ? reinterpret_cast<void*>(&drawBegin) : nullptr;
 }
 
-long residentKiB() {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file) return -1;
-    long size = 0, resident = 0;
-    const int read = std::fscanf(file, "%ld %ld", &size, &resident);
-    std::fclose(file);
-    if (read != 2) return -1;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 struct Sample {
     long updates;
-    long residentKiB;
+    long residentKiB;   // the whole resident set
+    long anonymousKiB;  // its part not backed by files: heap, stacks, static data
     long liveTextures;
     long long liveTextureBytes;
 };
+
+// From /proc/self/statm: resident pages, and of them those backed by a file
+// (code and libraries, which the kernel pages in as they are first run).
+Sample sample(long updates, const ReleasingDevice& device) {
+    Sample s{updates, -1, -1, device.live, device.liveBytes};
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) return s;
+    long size = 0, resident = 0, shared = 0;
+    const int read = std::fscanf(file, "%ld %ld %ld", &size, &resident, &shared);
+    std::fclose(file);
+    if (read != 3) return s;
+    const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
+    s.residentKiB = resident * pageKiB;
+    s.anonymousKiB = (resident - shared) * pageKiB;
+    return s;
+}
 
 }  // namespace
 
@@ -142,8 +150,6 @@ int main(int argc, char** argv) {
         heightSum += swell::g_generator->heightAt(static_cast<float>(i % 977), static_cast<float>(i % 613));
     };
 
-    // The warm-up passes every path once (a reset, a second initialisation, a
-    // wrap), so that the first sample already holds their code and buffers.
     auto resetDevice = [&](long i) {
         reset_noise();
         frame(i);  // does nothing while released
@@ -151,32 +157,37 @@ int main(int argc, char** argv) {
         BmapToNoise(water.data());
         BmapToNoiseUnder(underwater.data());
     };
-    for (long i = 0; i < kWarmUp; ++i) {
-        frame(i);
-        if (i == kWarmUp / 2) {
+    // What happens now and then: a jump to just before the clock's wrap, a
+    // device reset, a second initialisation. `all` runs every one of them.
+    auto events = [&](long i, bool all) {
+        if (all || i % kWrapEvery == 0) previousMs = g_nowMs = 0xFFFFFFFFu - 40u;
+        if (all || i % kResetEvery == 0) {
             resetDevice(i);
-            Noiseinit(128, 0, 8, 0.5f, 1.0f, 1.3f);
+            resets += all ? 0 : 1;
         }
-    }
+        if (all || i % kReinitEvery == 0) {
+            Noiseinit(128, 0, 8, 0.5f, 1.0f, 1.3f);
+            reinits += all ? 0 : 1;
+        }
+    };
+
+    // The warm-up ends with every event, as the samples below come right
+    // after a wrap and a reset: the first sample already holds the code and
+    // buffers of every path, in the same phase as the later ones.
+    for (long i = 1; i <= kWarmUp; ++i) frame(i);
+    events(kWarmUp, true);
+    wraps = 0;
     std::vector<Sample> samples;
-    samples.push_back({0, residentKiB(), g_device.live, g_device.liveBytes});
+    samples.push_back(sample(0, g_device));
 
     const auto started = std::chrono::steady_clock::now();
     for (long i = 1; i <= total; ++i) {
         frame(i);
-        if (i % kWrapEvery == 0) previousMs = g_nowMs = 0xFFFFFFFFu - 40u;
-        if (i % kResetEvery == 0) {
-            resetDevice(i);
-            ++resets;
-        }
-        if (i % kReinitEvery == 0) {
-            Noiseinit(128, 0, 8, 0.5f, 1.0f, 1.3f);
-            ++reinits;
-        }
-        if (i % kSampleEvery == 0) samples.push_back({i, residentKiB(), g_device.live, g_device.liveBytes});
+        events(i, false);
+        if (i % kSampleEvery == 0) samples.push_back(sample(i, g_device));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (samples.back().updates != total) samples.push_back({total, residentKiB(), g_device.live, g_device.liveBytes});
+    if (samples.back().updates != total) samples.push_back(sample(total, g_device));
 
     std::printf("long run: %ld updates after %ld warm-up frames, %.1f s (%.0f updates/s)\n", total, kWarmUp, seconds,
                 static_cast<double>(total) / seconds);
@@ -184,22 +195,27 @@ int main(int argc, char** argv) {
                 reinits, heightSum);
     std::printf("  textures created %ld, released %ld, alive %ld (peak %ld), locks %ld\n", g_device.created,
                 g_device.released, g_device.live, g_device.peakLive, g_device.locks);
-    std::printf("  %10s %14s %14s %18s\n", "updates", "resident KiB", "live textures", "live texture bytes");
+    std::printf("  %10s %14s %15s %14s %18s\n", "updates", "resident KiB", "anonymous KiB", "live textures",
+                "live texture bytes");
     for (const Sample& s : samples)
-        std::printf("  %10ld %14ld %14ld %18lld\n", s.updates, s.residentKiB, s.liveTextures, s.liveTextureBytes);
+        std::printf("  %10ld %14ld %15ld %14ld %18lld\n", s.updates, s.residentKiB, s.anonymousKiB, s.liveTextures,
+                    s.liveTextureBytes);
 
     const Sample& first = samples.front();
     const Sample& last = samples.back();
-    const long growthKiB = last.residentKiB - first.residentKiB;
-    std::printf("  resident set: %ld KiB at the start, %ld KiB at the end, growth %ld KiB\n", first.residentKiB,
-                last.residentKiB, growthKiB);
+    const long growthKiB = last.anonymousKiB - first.anonymousKiB;
+    std::printf("  resident set: %ld KiB at the start, %ld KiB at the end (%+ld KiB)\n", first.residentKiB,
+                last.residentKiB, last.residentKiB - first.residentKiB);
+    std::printf("  of it anonymous memory: %ld KiB at the start, %ld KiB at the end (%+ld KiB)\n", first.anonymousKiB,
+                last.anonymousKiB, growthKiB);
 
-    // The allocator may keep a page or two more or less; a leak of a texture
-    // pair per reset alone would be about 100 x 87 KiB.
-    constexpr long kToleranceKiB = 512;
+    // Only the anonymous part can hold a leak; code pages come and go with the
+    // page cache. The allocator may keep a page or two more or less, while a
+    // leak of one texture pair per reset alone would be about 100 x 85 KiB.
+    constexpr long kToleranceKiB = 256;
     bool sound = true;
-    if (first.residentKiB < 0 || growthKiB > kToleranceKiB) {
-        std::printf("long run: the resident set grew\n");
+    if (first.anonymousKiB < 0 || growthKiB > kToleranceKiB) {
+        std::printf("long run: anonymous memory grew\n");
         sound = false;
     }
     if (last.liveTextures != 2 || g_device.peakLive > 2 || g_device.created != g_device.released + 2) {

@@ -12,13 +12,14 @@ import struct
 
 OPS = """Bind DrawBeginResult DeviceInit Init Update HandOver HandOverUnder Reset Recreate Clock
 Select SetValue Edit HeightAt HeightAtFixed RefuseCreate RefuseLock ReportedLevels PitchPadding
-FailAllocation Grid UpdateBurst""".split()
+FailAllocation Grid UpdateBurst VectorLevel""".split()
 OP = {name: code for code, name in enumerate(OPS)}
 
 # Parameter indices and editing operations.
 STRENGTH, FALLOFF, SCALE, SMOOTH, REFL, OCTAVES = 0, 1, 2, 3, 4, 5
 SPEED, MULTI, PAUSED = 7, 8, 9
 STEP_UP, STEP_DOWN, SCALE_UP, SCALE_DOWN, RESET, DESCRIBE = range(6)
+PLAIN, SSE2, SSE41, AVX2 = range(4)
 
 
 def i32(v):
@@ -174,6 +175,12 @@ SEEDS = {
     + set_float(SCALE, 3.4e38) + height(1.0, -1.0) + set_float(SCALE, -0.0) + height(5.0, 5.0),
     "odd_addresses": bind(4) + op("DeviceInit") + init() + bitmap(0, 3) + bitmap(1, 3) + burst(2) + op("Reset")
     + bitmap(0, 3) + op("Recreate") + bitmap(1, 3),
+    "vector_levels": start + set_int(OCTAVES, 16) + op("VectorLevel", AVX2) + burst(2) + op("VectorLevel", PLAIN)
+    + height(3.0, 7.0) + op("VectorLevel", SSE41) + burst(1) + set_int(OCTAVES, 9) + op("VectorLevel", SSE2)
+    + burst(1) + op("VectorLevel", AVX2) + height(1.0, 2.0) + set_int(OCTAVES, 4) + burst(1)
+    + op("RefuseLock", 2, 0) + burst(1) + op("Reset") + op("Update") + op("Recreate") + op("VectorLevel", SSE2)
+    + burst(1) + set_int(OCTAVES, 14) + op("PitchPadding", 7) + op("Reset") + op("Recreate") + burst(2)
+    + height_fixed(-1, 65536),
     "grid": start + op("Grid", 0, 5, 4) + op("Grid", 1) + op("Grid", 0, 0, 20) + op("Grid", 1)
     + op("Grid", 0, 0xF0, 4) + op("Grid", 0, 0xF2, 0xF3) + op("Grid", 1) + op("Grid", 0, 0xF1, 0xF1)
     + op("Grid", 1) + op("Grid", 2) + op("Grid", 1),

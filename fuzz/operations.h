@@ -17,6 +17,12 @@
 // the packed map and its floored 2 x 2 reductions. At the end of a run the
 // device must have seen no misuse and the module returns to its load state.
 //
+// Operations may also switch the instruction-set level of the per-cell work.
+// Every input is then run a second time on the plain path alone, and the two
+// runs must leave the same octave frames, packed maps, amplitudes, clock state
+// and texels: the vector paths must give the plain path's bits in every state
+// the fuzzer reaches, faults included.
+//
 // Shared by the libFuzzer target and by the replay test of the committed inputs,
 // so it builds with clang, g++ and mingw alike.
 #pragma once
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
+#include "noise/simd_level.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
@@ -40,6 +47,9 @@ namespace swell::fuzz {
 
 // An input runs at most this many frames, so that long inputs stay quick.
 constexpr int kMaxUpdatesPerRun = 64;
+
+// The plug-in's textures: 128 x 128 with the full chain of 8 levels.
+constexpr int kTextureLevels = 8;
 
 // ---------------------------------------------------------------------------
 // Arguments
@@ -153,13 +163,24 @@ enum class Op : std::uint8_t {
     FailAllocation,
     Grid,
     UpdateBurst,
+    VectorLevel,
     Count
+};
+
+// What a run leaves behind: the broken promises, and a fingerprint of the
+// generator's state and of every texel the device holds.
+struct Outcome {
+    std::vector<std::string> problems;
+    std::uint64_t state = 0;
 };
 
 class Run {
 public:
-    Run(const std::uint8_t* data, std::size_t size) : in_(data, size) {
+    // plainOnly: the run stays on the plain path and ignores VectorLevel.
+    Run(const std::uint8_t* data, std::size_t size, bool plainOnly = false)
+        : in_(data, size), plainOnly_(plainOnly), previousLevel_(simdLevel()) {
         testing::resetModuleState();
+        if (plainOnly_) setSimdLevel(SimdLevel::Plain);
         previousClock_ = setClockSource(&engine::readClock);
         engine::g_nowMs = 0;
         engine::g_drawBeginResult = device_.device();
@@ -172,13 +193,16 @@ public:
             bitmaps_[k].assign(bitmapOffset(k) + SWELL_BITMAP_TEXTURE_OFFSET + sizeof(void*), kBitmapFill);
     }
 
-    ~Run() { setClockSource(previousClock_); }
+    ~Run() {
+        setClockSource(previousClock_);
+        setSimdLevel(previousLevel_);
+    }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
     // Runs every operation, then returns the module to its load state. The
     // result lists every broken promise; empty means the run was sound.
-    std::vector<std::string> execute() {
+    Outcome execute() {
         while (!in_.done()) {
             const auto op = static_cast<Op>(in_.byte() % static_cast<std::uint8_t>(Op::Count));
             perform(op);
@@ -186,10 +210,13 @@ public:
         }
         checkFill();
         for (const std::string& v : device_.violations()) problem("device: " + v);
+        Outcome outcome;
+        outcome.state = fingerprintState();
         testing::resetModuleState();
         if (device_.liveCount() != 0) problem("textures alive after the module was reset");
         for (const std::string& v : device_.violations()) problem("device after reset: " + v);
-        return problems_;
+        outcome.problems = problems_;
+        return outcome;
     }
 
     MemoryDevice& device() { return device_; }
@@ -255,6 +282,11 @@ private:
                 engine::g_nowMs += 16u + static_cast<std::uint32_t>(i & 1);
                 update();
             }
+            break;
+        }
+        case Op::VectorLevel: {
+            const auto level = static_cast<SimdLevel>(in_.byte() % 4);
+            if (!plainOnly_) setSimdLevel(level);  // a level the processor lacks changes nothing
             break;
         }
         case Op::Count: break;
@@ -542,6 +574,38 @@ private:
         }
     }
 
+    // FNV-1a over the state that the per-cell paths write, and over every
+    // texel of every texture the device made (released ones keep theirs).
+    std::uint64_t fingerprintState() {
+        std::uint64_t h = 1469598103934665603ull;
+        const auto mix = [&h](const void* bytes, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+        };
+        if (g_generator) {
+            NoiseGenerator& g = *g_generator;
+            g.refreshPackedMaps();  // the vector paths pack maps 2 and 3 only when asked
+            mix(g.octaveFrames, sizeof g.octaveFrames);
+            mix(g.packedMaps, sizeof g.packedMaps);
+            mix(g.amplitude, sizeof g.amplitude);
+            mix(&g.octaveCount, sizeof g.octaveCount);
+            mix(&g.elapsedTime, sizeof g.elapsedTime);
+            mix(&g.lastTickMs, sizeof g.lastTickMs);
+            const std::ptrdiff_t cursor = g.mapCursor - &g.packedMaps[0][0][0];
+            mix(&cursor, sizeof cursor);
+        }
+        mix(&g_smoothedStep, sizeof g_smoothedStep);
+        for (int id = 0; id < device_.textureCount(); ++id) {
+            if (device_.levelCount(id) != kTextureLevels) continue;  // not one of the plug-in's
+            for (int m = 0, side = kMapSide; m < kTextureLevels; ++m, side /= 2)
+                for (int r = 0; r < side; ++r)
+                    for (int k = 0; k < side; ++k) {
+                        const std::uint16_t texel = device_.texel(id, static_cast<UINT>(m), r, k);
+                        mix(&texel, sizeof texel);
+                    }
+        }
+        return h;
+    }
+
     static bool sameFloat(float a, float b) {
         if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
         return std::memcmp(&a, &b, sizeof a) == 0;
@@ -552,6 +616,8 @@ private:
     }
 
     ByteReader in_;
+    bool plainOnly_;
+    SimdLevel previousLevel_;
     MemoryDevice device_;
     ClockSource previousClock_ = nullptr;
     std::vector<unsigned char> engineBlock_, oddEngineBlock_;
@@ -563,11 +629,17 @@ private:
     int filledLevels_ = -1;  // the level count the device reported at that fill
 };
 
-// Runs one input from the module's load state back to it; the broken promises,
-// if any.
+// Runs one input from the module's load state back to it, then again on the
+// plain path alone; the broken promises, if any.
 inline std::vector<std::string> runOperations(const std::uint8_t* data, std::size_t size) {
-    Run run(data, size);
-    return run.execute();
+    Outcome chosen = Run(data, size).execute();
+    if (!chosen.problems.empty() || availableSimdLevels().size() < 2) return chosen.problems;
+    const Outcome plain = Run(data, size, true).execute();
+    if (!plain.problems.empty()) return plain.problems;
+    if (chosen.state != plain.state)
+        chosen.problems.push_back(std::string("the vector paths (") + simdLevelName(simdLevel()) +
+                                  " and the levels the input chose) left other state than the plain path");
+    return chosen.problems;
 }
 
 }  // namespace swell::fuzz

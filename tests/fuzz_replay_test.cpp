@@ -82,12 +82,22 @@ TEST(FuzzReplay, SoundProgramReportsNothing) {
     EXPECT_TRUE(fuzz::runOperations(program.data(), program.size()).empty());
 }
 
+TEST(FuzzReplay, StateFingerprintFollowsTheFramesAndNotThePath) {
+    const Bytes program = initAndUpdate();
+    Bytes oneMore = program;
+    oneMore.push_back(static_cast<std::uint8_t>(fuzz::Op::UpdateBurst));
+    oneMore.push_back(0);
+    const std::uint64_t chosen = fuzz::Run(program.data(), program.size()).execute().state;
+    EXPECT_EQ(chosen, fuzz::Run(program.data(), program.size(), true).execute().state);
+    EXPECT_NE(chosen, fuzz::Run(oneMore.data(), oneMore.size()).execute().state);
+}
+
 TEST(FuzzReplay, ReportsATextureThatNobodyOwns) {
     const Bytes program = initAndUpdate();
     fuzz::Run run(program.data(), program.size());
     IDirect3DTexture9* stray = nullptr;
     ASSERT_GE(run.device().device()->CreateTexture(4, 4, 1, 0, D3DFMT_L16, D3DPOOL_DEFAULT, &stray, nullptr), 0);
-    const std::vector<std::string> problems = run.execute();
+    const std::vector<std::string> problems = run.execute().problems;
     EXPECT_FALSE(problems.empty());
     stray->Release();
 }
@@ -102,7 +112,7 @@ TEST(FuzzReplay, ReportsAWriteOutsideALockedLevel) {
     static_cast<unsigned char*>(rect.pBits)[4 * rect.Pitch] = 0;  // one byte past the last row
     texture->UnlockRect(0);
     texture->Release();
-    const std::vector<std::string> problems = run.execute();
+    const std::vector<std::string> problems = run.execute().problems;
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.back().find("outside its rows"), std::string::npos) << problems.back();
 }
