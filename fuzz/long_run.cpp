@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "noise/simd_level.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
 #include "plugin/module_state.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     events(kWarmUp, true);
     wraps = 0;
     std::vector<Sample> samples;
+    samples.reserve(static_cast<std::size_t>(total / kSampleEvery + 2));  // no allocation between samples
     samples.push_back(sample(0, g_device));
 
     const auto started = std::chrono::steady_clock::now();
@@ -189,8 +191,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (samples.back().updates != total) samples.push_back(sample(total, g_device));
 
-    std::printf("long run: %ld updates after %ld warm-up frames, %.1f s (%.0f updates/s)\n", total, kWarmUp, seconds,
-                static_cast<double>(total) / seconds);
+    std::printf("long run: %ld updates after %ld warm-up frames, %s path, %.1f s (%.0f updates/s)\n", total, kWarmUp,
+                swell::simdLevelName(swell::simdLevel()), seconds, static_cast<double>(total) / seconds);
     std::printf("  clock wraps %ld, device resets %ld, second initialisations %ld, height sum %.3f\n", wraps, resets,
                 reinits, heightSum);
     std::printf("  textures created %ld, released %ld, alive %ld (peak %ld), locks %ld\n", g_device.created,
