@@ -1,0 +1,134 @@
+# Runs one Windows program of the tools under Wine and checks it.
+#
+#   RUN_WINE      the Wine wrapper; PREFIX the Wine prefix of these tests
+#   SETUP_PREFIX  ON: only make the prefix (wineboot) and stop
+#   PROGRAM       the program; DISPLAY_NEEDED ON runs it on a virtual X server
+#   PNG_STATS     swell-png-stats, for the screenshot checks
+#   WORK_DIR      emptied, then the working directory (screenshots land here)
+#   ARGS          the program's arguments
+#   EXIT          the exit code it must give
+#   EXPECT        with EXIT 0: lines its standard output must hold, in this order;
+#                 otherwise texts its error output must contain
+#   EXPECT_FILE   a file with all lines of its standard output but the last,
+#                 which must be the update cost
+#   FLAT_CHECK    screenshots whose water must not be flat
+#   CHANGE_CHECK  two screenshots whose water must differ
+#   FLAT_EXPECTED screenshots whose water must be flat (the check must fail)
+#
+# The checks look at the water alone: below the horizon, left of the texture
+# tiles, clear of the text (which changes with the update cost).
+#
+# Every Wine process of a prefix shares one desktop, and that desktop lives on
+# the X display of the process that started it. So each program here runs in
+# a Wine session of its own: the server starts with no persistence and is
+# waited for afterwards, and the next program finds no desktop left behind on
+# a display that is gone.
+cmake_minimum_required(VERSION 3.25)
+
+set(water_region 0,0.45,0.6,0.5)
+set(min_detail 3)
+set(min_change 3)
+
+set(ENV{WINEPREFIX} ${PREFIX})
+set(ENV{WINEDEBUG} -all)
+
+function(wine_session out_rc out_text out_errors)
+  # The server goes into the background: it must not hold our output pipes.
+  execute_process(COMMAND sh -c "wineserver -p0 </dev/null >/dev/null 2>&1")
+  execute_process(COMMAND ${ARGN}
+    WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE errors TIMEOUT 240)
+  execute_process(COMMAND wineserver -w TIMEOUT 60)
+  string(REPLACE "\r" "" text "${text}")
+  string(REPLACE "\r" "" errors "${errors}")
+  set(${out_rc} "${rc}" PARENT_SCOPE)
+  set(${out_text} "${text}" PARENT_SCOPE)
+  set(${out_errors} "${errors}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+if(SETUP_PREFIX)
+  wine_session(rc out err ${RUN_WINE} wineboot -i)
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "wineboot failed (${rc}): ${err}")
+  endif()
+  return()
+endif()
+
+if(DISPLAY_NEEDED)
+  wine_session(rc out err xvfb-run -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${PROGRAM} ${ARGS})
+else()
+  wine_session(rc out err ${RUN_WINE} ${PROGRAM} ${ARGS})
+endif()
+string(REGEX REPLACE "X connection to [^\n]* broken [^\n]*\n" "" err "${err}")
+message("--- standard output\n${out}--- error output\n${err}---")
+
+if(NOT "${rc}" STREQUAL "${EXIT}")
+  message(FATAL_ERROR "the program exited with '${rc}', not ${EXIT}")
+endif()
+
+if(EXIT EQUAL 0)
+  string(REGEX REPLACE "\n$" "" trimmed "${out}")
+  if(EXPECT_FILE)
+    file(READ ${EXPECT_FILE} expected)
+    string(FIND "${trimmed}" "\n" cut REVERSE)
+    if(cut EQUAL -1)
+      set(body "")
+      set(last "${trimmed}")
+    else()
+      string(SUBSTRING "${trimmed}" 0 ${cut} body)
+      math(EXPR cut "${cut} + 1")
+      string(SUBSTRING "${trimmed}" ${cut} -1 last)
+    endif()
+    if(NOT last MATCHES "^update: ")
+      message(FATAL_ERROR "the last line is not the update cost: '${last}'")
+    endif()
+    if(NOT "${body}\n" STREQUAL "${expected}")
+      message(FATAL_ERROR "the output differs from ${EXPECT_FILE}:\n${body}\n--- expected\n${expected}")
+    endif()
+  else()
+    string(REPLACE "\n" ";" lines "${trimmed}")
+    set(at 0)
+    list(LENGTH lines count)
+    foreach(wanted IN LISTS EXPECT)
+      set(found -1)
+      while(at LESS count)
+        list(GET lines ${at} line)
+        math(EXPR at "${at} + 1")
+        if(line STREQUAL wanted)
+          set(found ${at})
+          break()
+        endif()
+      endwhile()
+      if(found EQUAL -1)
+        message(FATAL_ERROR "no line '${wanted}' (in this order) in the output")
+      endif()
+    endforeach()
+  endif()
+else()
+  foreach(wanted IN LISTS EXPECT)
+    string(FIND "${err}" "${wanted}" where)
+    if(where EQUAL -1)
+      message(FATAL_ERROR "the error output does not contain '${wanted}'")
+    endif()
+  endforeach()
+endif()
+
+function(png_stats expected_rc)
+  wine_session(stats_rc stats_out stats_err ${RUN_WINE} ${PNG_STATS} ${ARGN})
+  message("${stats_out}${stats_err}")
+  if(NOT stats_rc STREQUAL expected_rc)
+    message(FATAL_ERROR "swell-png-stats ${ARGN} gave ${stats_rc}, not ${expected_rc}")
+  endif()
+endfunction()
+
+foreach(picture IN LISTS FLAT_CHECK)
+  png_stats(0 --region ${water_region} --min-detail ${min_detail} ${picture})
+endforeach()
+foreach(picture IN LISTS FLAT_EXPECTED)
+  png_stats(1 --region ${water_region} --min-detail ${min_detail} ${picture})
+endforeach()
+if(CHANGE_CHECK)
+  png_stats(0 --region ${water_region} --min-detail ${min_detail} --min-change ${min_change} ${CHANGE_CHECK})
+endif()

@@ -1,0 +1,55 @@
+// The viewer's keys: what each one does to the parameter table or the viewer.
+//
+// A script (--keys) is a string of the same characters that the keyboard
+// types, one per frame; '.' plays no key on its frame.
+//
+//   n  next entry        p  previous entry     (also Down and Up)
+//   +  step up           -  step down          (also = and Right, Left)
+//   *  scale up          /  scale down         (also ], [ and Page Up, Page Down)
+//   r  reset the entry   space  pause or resume the animation
+//   c  print the tuning  s  save a screenshot  x  reset the device
+//   .  nothing (scripts only)                  Escape quits
+#pragma once
+
+#include <string>
+
+#include "params/parameter_table.h"
+
+namespace swell::viewer {
+
+enum class Action {
+    None,
+    Next,
+    Previous,
+    StepUp,
+    StepDown,
+    ScaleUp,
+    ScaleDown,
+    Reset,
+    Pause,
+    PrintTuning,
+    Screenshot,
+    ResetDevice,
+    Quit,
+};
+
+// The action of a typed character; None for a character that has none.
+Action actionForChar(char c);
+// The action of a key without a character (arrows, page keys, Escape).
+Action actionForVirtualKey(unsigned key);
+
+// Whether the character is valid in a --keys script ('.' included).
+bool isScriptKey(char c);
+// The valid script characters, for messages.
+std::string scriptKeys();
+
+// Applies a table action: Next and Previous move the selection and wrap
+// around the 24 entries; the step, scale and reset actions are the table's
+// editing operations on the selected entry; Pause toggles "Pause animation".
+// Returns false, and changes nothing, for an action that is not about the table.
+bool applyToTable(Action action, ParameterTable& table);
+
+// The short key help line drawn on screen.
+const char* keyHelp();
+
+}  // namespace swell::viewer

@@ -1,0 +1,442 @@
+// swell-viewer: the plug-in's noise animated and drawn as lit water on a
+// Direct3D 9 device, with the parameter table to tune from the keyboard.
+//
+// The viewer links the library itself and sets it up as Noiseinit does: a
+// fresh random state, the defaults with the initialisation arguments, entry 0
+// selected, then the generator on the device. Every frame runs the
+// generator's update (its cost is measured and shown) and draws the water
+// with the shaders of examples/, the two textures beside it and the
+// selected entry's description. A device reset follows the game's order:
+// release the textures, Reset, create them again.
+#include <windows.h>
+#include <d3d9.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "noise/noise_generator.h"
+#include "noise/random_source.h"
+#include "platform/clock.h"
+#include "text_overlay.h"
+#include "viewer_keys.h"
+#include "viewer_options.h"
+#include "water_render.h"
+
+namespace swell::viewer {
+namespace {
+
+constexpr char kWindowClass[] = "swell-viewer";
+constexpr int kOverlayWidth = 760;
+constexpr int kOverlayHeight = 60;
+constexpr int kTileMaxSide = 128;
+constexpr int kMargin = 8;
+constexpr std::size_t kCostWindow = 30;  // frames in the shown mean
+constexpr int kCostRefresh = 15;         // frames between refreshes of the shown mean
+
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// The scripted mode's clock: advanced by hand once per frame.
+std::uint32_t g_scriptClockMs = 0;
+std::uint32_t scriptClock() { return g_scriptClockMs; }
+
+std::string hresultText(HRESULT result) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+struct Viewer {
+    Options options;
+    bool scripted = false;
+
+    HWND window = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    D3DPRESENT_PARAMETERS present{};
+    render::WaterRenderer* renderer = nullptr;
+    TextOverlay overlay;
+
+    ParameterTable table;
+    NoiseGenerator* generator = nullptr;
+
+    bool quit = false;
+    bool minimised = false;
+    bool resizePending = false;
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+    bool screenshotPending = false;
+    int screenshotCount = 0;
+    int exitCode = kExitOk;
+    std::deque<Action> typed;  // keyboard actions not yet performed
+
+    std::deque<double> costs;  // update cost per frame, microseconds
+    double shownCost = 0.0;
+    double costSum = 0.0;
+    long long costFrames = 0;
+    LARGE_INTEGER frequency{};
+};
+
+Viewer* g_viewer = nullptr;
+
+void fail(Viewer& v, const std::string& message) {
+    std::fprintf(stderr, "swell-viewer: %s\n", message.c_str());
+    v.exitCode = kExitFailure;
+    v.quit = true;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Viewer* v = g_viewer;
+    if (v != nullptr) {
+        switch (message) {
+        case WM_CLOSE: v->quit = true; return 0;
+        case WM_SIZE:
+            v->minimised = wParam == SIZE_MINIMIZED;
+            if (!v->minimised && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) {
+                v->resizePending = true;
+                v->pendingWidth = LOWORD(lParam);
+                v->pendingHeight = HIWORD(lParam);
+            }
+            return 0;
+        case WM_KEYDOWN: {
+            const Action action = actionForVirtualKey(static_cast<unsigned>(wParam));
+            if (action != Action::None) v->typed.push_back(action);
+            return 0;
+        }
+        case WM_CHAR: {
+            char c = static_cast<char>(wParam);
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            const Action action = actionForChar(c);
+            if (action != Action::None) v->typed.push_back(action);
+            return 0;
+        }
+        default: break;
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool createWindow(Viewer& v) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+
+    RECT frame = {0, 0, v.options.width, v.options.height};
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+    AdjustWindowRect(&frame, style, FALSE);
+    v.window = CreateWindowA(kWindowClass, "swell viewer", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                             windowClass.hInstance, nullptr);
+    if (v.window == nullptr) return false;
+    ShowWindow(v.window, SW_SHOWNORMAL);
+    return true;
+}
+
+// The client area as it is now, at least 1 x 1.
+void clientSize(HWND window, UINT* width, UINT* height) {
+    RECT client;
+    GetClientRect(window, &client);
+    *width = static_cast<UINT>(std::max<LONG>(1, client.right - client.left));
+    *height = static_cast<UINT>(std::max<LONG>(1, client.bottom - client.top));
+}
+
+bool createDevice(Viewer& v, std::string* error) {
+    v.d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (v.d3d == nullptr) {
+        *error = "Direct3DCreate9 failed: no Direct3D 9";
+        return false;
+    }
+    v.present.Windowed = TRUE;
+    v.present.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    v.present.BackBufferFormat = D3DFMT_X8R8G8B8;
+    v.present.BackBufferCount = 1;
+    v.present.hDeviceWindow = v.window;
+    v.present.PresentationInterval = v.scripted ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
+    clientSize(v.window, &v.present.BackBufferWidth, &v.present.BackBufferHeight);
+
+    HRESULT result = D3DERR_NOTAVAILABLE;
+    for (DWORD vertexProcessing : {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING}) {
+        result = v.d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, v.window, vertexProcessing, &v.present,
+                                     &v.device);
+        if (SUCCEEDED(result)) break;
+    }
+    if (FAILED(result)) {
+        *error = "CreateDevice failed with " + hresultText(result) + " (a HAL device with a window is needed)";
+        v.device = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// The game's order around a Reset: the default-pool textures go first and
+// come back afterwards; the shaders and the managed text texture survive.
+// A Reset refused because the device is still lost is tried again later.
+bool resetDevice(Viewer& v, const char* why) {
+    v.generator->releaseTextures();
+    clientSize(v.window, &v.present.BackBufferWidth, &v.present.BackBufferHeight);
+    const HRESULT result = v.device->Reset(&v.present);
+    if (FAILED(result)) {
+        if (result != D3DERR_DEVICELOST) fail(v, std::string("device Reset (") + why + ") failed with " + hresultText(result));
+        return false;
+    }
+    v.generator->createTextures();
+    if (v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
+        fail(v, "the noise textures could not be created again after the device reset");
+        return false;
+    }
+    std::printf("device reset (%s): %ux%u\n", why, v.present.BackBufferWidth, v.present.BackBufferHeight);
+    std::fflush(stdout);
+    return true;
+}
+
+std::string paddedNumber(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", n);
+    return text;
+}
+
+void perform(Viewer& v, Action action) {
+    if (applyToTable(action, v.table)) {
+        if (action == Action::Pause)
+            std::printf("%s = %s\n", v.table.entries[PARAM_PAUSED].name, v.table.getBool(PARAM_PAUSED) ? "true" : "false");
+        else
+            std::printf("%s\n", v.table.describe());
+    } else {
+        switch (action) {
+        case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options.size).c_str()); break;
+        case Action::Screenshot: v.screenshotPending = true; break;
+        case Action::ResetDevice: resetDevice(v, "key"); break;
+        case Action::Quit: v.quit = true; break;
+        default: break;
+        }
+    }
+    std::fflush(stdout);
+}
+
+void timedUpdate(Viewer& v) {
+    LARGE_INTEGER before, after;
+    QueryPerformanceCounter(&before);
+    v.generator->update();
+    QueryPerformanceCounter(&after);
+    const double us = static_cast<double>(after.QuadPart - before.QuadPart) * 1e6 /
+                      static_cast<double>(v.frequency.QuadPart);
+    v.costs.push_back(us);
+    if (v.costs.size() > kCostWindow) v.costs.pop_front();
+    v.costSum += us;
+    ++v.costFrames;
+    if (v.costFrames == 1 || v.costFrames % kCostRefresh == 0) {
+        double sum = 0.0;
+        for (double c : v.costs) sum += c;
+        v.shownCost = sum / static_cast<double>(v.costs.size());
+    }
+}
+
+// The largest height in a packed map, at least one step: the tiles are
+// stretched to it so that the quiet fine octaves show too.
+float heightRange(const NoiseGenerator& g, int map) {
+    std::int32_t largest = 1;
+    for (const auto& row : g.packedMaps[map])
+        for (std::int32_t h : row) largest = std::max(largest, h < 0 ? (h == INT32_MIN ? INT32_MAX : -h) : h);
+    return static_cast<float>(largest) / static_cast<float>(kOne);
+}
+
+render::WaterLook lookFromTable(const ParameterTable& t) {
+    render::WaterLook look;
+    look.sunVertical = t.getFloat(PARAM_SUN_VERTICAL);
+    look.sunHorizontal = t.getFloat(PARAM_SUN_HORIZONTAL);
+    look.sunShininess = t.getFloat(PARAM_SUN_SHININESS);
+    look.sunStrength = t.getFloat(PARAM_SUN_STRENGTH);
+    look.waterColour[0] = t.getFloat(PARAM_WATER_RED);
+    look.waterColour[1] = t.getFloat(PARAM_WATER_GREEN);
+    look.waterColour[2] = t.getFloat(PARAM_WATER_BLUE);
+    look.eyeHeight = t.getFloat(PARAM_ELEVATION);
+    look.noiseScale = t.getFloat(PARAM_SCALE);
+    look.noiseStrength = t.entries[PARAM_STRENGTH].value.f;
+    return look;
+}
+
+std::vector<std::string> overlayLines(Viewer& v) {
+    char cost[96];
+    std::snprintf(cost, sizeof cost, "update %.0f us per frame%s", v.shownCost,
+                  v.table.getBool(PARAM_PAUSED) ? "   (animation paused)" : "");
+    char entry[96];
+    std::snprintf(entry, sizeof entry, "[%d/%d] ", v.table.selected + 1, static_cast<int>(PARAM_COUNT));
+    return {std::string(entry) + v.table.describe(), cost, keyHelp()};
+}
+
+void saveScreenshot(Viewer& v, const std::string& path) {
+    render::Image image;
+    std::string error;
+    if (!render::readRenderTarget(v.device, &image, &error) || !render::writePng(image, path, &error)) {
+        fail(v, "screenshot " + path + ": " + error);
+        return;
+    }
+    std::printf("saved %s (%dx%d)\n", path.c_str(), image.width, image.height);
+    std::fflush(stdout);
+}
+
+void drawFrame(Viewer& v, bool lastFrame) {
+    IDirect3DDevice9* device = v.device;
+    const int width = static_cast<int>(v.present.BackBufferWidth);
+    const int height = static_cast<int>(v.present.BackBufferHeight);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    if (FAILED(device->BeginScene())) return;
+
+    render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], lookFromTable(v.table),
+                      {0, 0, width, height});
+    const int side = std::min({kTileMaxSide, height / 4, width / 6});
+    if (side >= 8) {
+        for (int i = 0; i < kTextureCount; ++i) {
+            const render::Area tile = {width - (kTextureCount - i) * (side + kMargin), height - side - kMargin, side,
+                                       side};
+            render::drawHeightTile(*v.renderer, v.generator->textures[i], tile, heightRange(*v.generator, i));
+        }
+    }
+    v.overlay.setLines(overlayLines(v));
+    render::drawOverlay(*v.renderer, v.overlay.texture(),
+                        {0, 0, std::min(v.overlay.width(), width), std::min(v.overlay.height(), height)});
+    device->EndScene();
+
+    if (v.screenshotPending) {
+        v.screenshotPending = false;
+        saveScreenshot(v, "swell-viewer-" + paddedNumber(++v.screenshotCount) + ".png");
+    }
+    if (lastFrame && !v.options.screenshot.empty()) saveScreenshot(v, v.options.screenshot);
+}
+
+bool pumpMessages(Viewer& v) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) v.quit = true;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return !v.quit;
+}
+
+void run(Viewer& v) {
+    int frame = 0;
+    while (pumpMessages(v)) {
+        while (!v.typed.empty() && !v.quit) {
+            const Action action = v.typed.front();
+            v.typed.pop_front();
+            perform(v, action);
+        }
+        if (v.quit) break;
+        if (v.minimised) {
+            Sleep(50);
+            continue;
+        }
+        const HRESULT level = v.device->TestCooperativeLevel();
+        if (level == D3DERR_DEVICELOST) {
+            Sleep(50);
+            continue;
+        }
+        if (level == D3DERR_DEVICENOTRESET) {
+            if (!resetDevice(v, "lost")) {
+                Sleep(50);
+                continue;
+            }
+        } else if (v.resizePending) {
+            v.resizePending = false;
+            if (static_cast<UINT>(v.pendingWidth) != v.present.BackBufferWidth ||
+                static_cast<UINT>(v.pendingHeight) != v.present.BackBufferHeight)
+                resetDevice(v, "resize");
+        }
+        if (v.quit) break;
+
+        if (v.scripted) {
+            if (frame < static_cast<int>(v.options.keys.size()) && v.options.keys[frame] != '.')
+                perform(v, actionForChar(v.options.keys[frame]));
+            if (frame == v.options.forceResetAt && !resetDevice(v, ("forced at frame " + std::to_string(frame)).c_str()))
+                fail(v, "the forced device reset did not succeed");
+            if (v.quit) break;
+            g_scriptClockMs += static_cast<std::uint32_t>(v.options.frameMs);
+        }
+
+        timedUpdate(v);
+        const bool lastFrame = v.scripted && frame + 1 == v.options.frames;
+        drawFrame(v, lastFrame);
+        if (v.quit) break;
+        v.device->Present(nullptr, nullptr, nullptr, nullptr);  // a lost device shows at the next test
+        ++frame;
+        if (lastFrame) break;
+    }
+    if (v.scripted && v.costFrames > 0)
+        std::printf("update: %.1f us per frame (mean of %lld frames)\n", v.costSum / static_cast<double>(v.costFrames),
+                    v.costFrames);
+}
+
+int viewerMain(const std::vector<std::string>& args) {
+    const ParseResult parsed = parseArguments(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "swell-viewer: %s\nswell-viewer --help lists the options.\n", parsed.error.c_str());
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::printf("%s", usageText().c_str());
+        return kExitOk;
+    }
+
+    auto viewer = std::make_unique<Viewer>();
+    Viewer& v = *viewer;
+    v.options = parsed.options;
+    v.scripted = v.options.frames > 0;
+    QueryPerformanceFrequency(&v.frequency);
+    g_viewer = &v;
+
+    std::string error;
+    if (!createWindow(v)) {
+        std::fprintf(stderr, "swell-viewer: the window could not be created\n");
+        return kExitFailure;
+    }
+    if (!createDevice(v, &error) || (v.renderer = render::createWaterRenderer(v.device, &error)) == nullptr ||
+        !v.overlay.create(v.device, kOverlayWidth, kOverlayHeight, &error)) {
+        std::fprintf(stderr, "swell-viewer: %s\n", error.c_str());
+        return kExitFailure;
+    }
+
+    // As Noiseinit does it: fresh random state, defaults and the arguments,
+    // entry 0 selected, then the generator (base frames, textures).
+    if (v.scripted) setClockSource(scriptClock);
+    resetRandomState();
+    assignDefaults(v.table, v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier);
+    applySettings(v.table, v.options.settings);
+    v.table.select(PARAM_STRENGTH);
+    v.generator = new (std::nothrow) NoiseGenerator(v.options.size, v.options.size, &v.table, v.device);
+    if (v.generator == nullptr || v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
+        std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
+        return kExitFailure;
+    }
+
+    run(v);
+
+    v.generator->releaseTextures();
+    delete v.generator;
+    v.overlay.release();
+    render::destroyWaterRenderer(v.renderer);
+    v.device->Release();
+    v.d3d->Release();
+    DestroyWindow(v.window);
+    g_viewer = nullptr;
+    setClockSource(nullptr);
+    return v.exitCode;
+}
+
+}  // namespace
+}  // namespace swell::viewer
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return swell::viewer::viewerMain(args);
+}

@@ -1,0 +1,291 @@
+#include "viewer_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "viewer_keys.h"
+
+namespace swell::viewer {
+namespace {
+
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+constexpr int kMaxFrames = 10000000;
+constexpr int kMaxFrameMs = 60000;
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// A whole number in the signed 32-bit range, the whole text and nothing else.
+bool parseInt(const std::string& text, std::int32_t& out) {
+    if (text.empty() || text[0] == ' ') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// A finite number that a 32-bit float holds, the whole text and nothing else.
+bool parseFloat(const std::string& text, float& out) {
+    if (text.empty() || text[0] == ' ') return false;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool parseSetting(const std::string& text, Setting& out, std::string& error) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = "--set " + quoted(text) + ": expected \"Name=value\"";
+        return false;
+    }
+    const std::string name = text.substr(0, equals), value = text.substr(equals + 1);
+    const ParameterTable names;
+    out.index = findParameter(names, name.c_str());
+    if (out.index < 0) {
+        error = "--set: unknown parameter " + quoted(name);
+        return false;
+    }
+    switch (names.entries[out.index].kind) {
+    case KIND_BOOL:
+        if (value == "true" || value == "false") {
+            out.b = value == "true";
+            return true;
+        }
+        error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
+        return false;
+    case KIND_INT:
+        if (parseInt(value, out.i)) return true;
+        error = "--set: '" + name + "' is an integer and takes a whole number, not " + quoted(value);
+        return false;
+    case KIND_FLOAT:
+        if (parseFloat(value, out.f)) return true;
+        error = "--set: '" + name + "' is a float and takes a finite number, not " + quoted(value);
+        return false;
+    }
+    error = "--set: '" + name + "' has an unknown kind";
+    return false;
+}
+
+// The shortest "%.Ng" that reads back to the same float.
+std::string floatText(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string valueText(const ParameterTable& table, int index) {
+    const Parameter& entry = table.entries[index];
+    switch (entry.kind) {
+    case KIND_BOOL: return entry.value.b != 0 ? "true" : "false";
+    case KIND_INT: return std::to_string(entry.value.i);
+    case KIND_FLOAT: return floatText(entry.value.f);
+    }
+    return "?";
+}
+
+// The same value as the setter that matches the kind would leave it (a bool
+// is compared by its truth alone, as --set can only write 0 or 1).
+bool sameValue(const Parameter& a, const Parameter& b) {
+    switch (a.kind) {
+    case KIND_BOOL: return (a.value.b != 0) == (b.value.b != 0);
+    case KIND_INT: return a.value.i == b.value.i;
+    case KIND_FLOAT: return std::memcmp(&a.value.f, &b.value.f, sizeof(float)) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    bool scripted = false;
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        std::string arg = args[n], value;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            result.ok = true;
+            return result;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            result.error = "unexpected argument " + quoted(arg);
+            return result;
+        }
+        const std::size_t equals = arg.find('=');
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        } else if (n + 1 < args.size()) {
+            value = args[++n];
+        } else {
+            result.error = arg + " needs a value";
+            return result;
+        }
+
+        auto needInt = [&](std::int32_t& out) {
+            if (parseInt(value, out)) return true;
+            result.error = arg + ": " + quoted(value) + " is not a 32-bit whole number";
+            return false;
+        };
+        auto needRange = [&](std::int32_t low, std::int32_t high, int& out) {
+            std::int32_t v = 0;
+            if (parseInt(value, v) && v >= low && v <= high) {
+                out = v;
+                return true;
+            }
+            result.error = arg + ": " + quoted(value) + " is not a whole number from " + std::to_string(low) +
+                           " to " + std::to_string(high);
+            return false;
+        };
+        auto needFloat = [&](float& out) {
+            if (parseFloat(value, out)) return true;
+            result.error = arg + ": " + quoted(value) + " is not a finite number";
+            return false;
+        };
+
+        bool good = true;
+        if (arg == "--size") good = needInt(o.size);
+        else if (arg == "--octaves") good = needInt(o.octaves);
+        else if (arg == "--falloff") good = needFloat(o.falloff);
+        else if (arg == "--speed") good = needFloat(o.speed);
+        else if (arg == "--multiplier") good = needFloat(o.multiplier);
+        else if (arg == "--set") {
+            Setting setting;
+            good = parseSetting(value, setting, result.error);
+            if (good) o.settings.push_back(setting);
+        } else if (arg == "--width") good = needRange(kMinSide, kMaxSide, o.width);
+        else if (arg == "--height") good = needRange(kMinSide, kMaxSide, o.height);
+        else if (arg == "--frames") good = needRange(1, kMaxFrames, o.frames);
+        else if (arg == "--keys") {
+            for (char c : value) {
+                if (!isScriptKey(c)) {
+                    result.error = "--keys: " + quoted(std::string(1, c)) + " is not a key; the keys are " + scriptKeys();
+                    return result;
+                }
+            }
+            o.keys = value;
+            scripted = true;
+        } else if (arg == "--screenshot") {
+            if (value.empty()) {
+                result.error = "--screenshot needs a file name";
+                return result;
+            }
+            o.screenshot = value;
+            scripted = true;
+        } else if (arg == "--force-reset-at") {
+            good = needRange(0, kMaxFrames, o.forceResetAt);
+            scripted = true;
+        } else if (arg == "--frame-ms") {
+            good = needRange(0, kMaxFrameMs, o.frameMs);
+            scripted = true;
+        } else {
+            result.error = "unknown option " + quoted(arg);
+            return result;
+        }
+        if (!good) return result;
+    }
+
+    if (scripted && o.frames == 0) {
+        result.error = "--keys, --screenshot, --force-reset-at and --frame-ms belong to the scripted mode, which needs --frames N";
+        return result;
+    }
+    if (static_cast<long long>(o.keys.size()) > o.frames && o.frames > 0) {
+        result.error = "--keys: " + std::to_string(o.keys.size()) + " keys do not fit in " + std::to_string(o.frames) +
+                       " frames (one key per frame)";
+        return result;
+    }
+    if (o.forceResetAt >= 0 && o.forceResetAt >= o.frames) {
+        result.error = "--force-reset-at " + std::to_string(o.forceResetAt) + " is not below --frames " +
+                       std::to_string(o.frames);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string usageText() {
+    std::string text =
+        "swell-viewer: the animated water on a Direct3D 9 device, with the parameter table to tune.\n"
+        "\n"
+        "usage: swell-viewer [options]\n"
+        "\n"
+        "generator (as swell-preview; the defaults in brackets):\n"
+        "  --size N          grid size argument of Noiseinit [128]\n"
+        "  --octaves N       octave count [8]\n"
+        "  --falloff F       amplitude falloff between octaves [0.7]\n"
+        "  --speed F         animation speed in base frames per second [2]\n"
+        "  --multiplier F    speed factor between octaves [1.25]\n"
+        "  --set \"Name=value\" any table entry by its name, after the defaults (repeatable)\n"
+        "window:\n"
+        "  --width W --height H   client area in pixels [960 x 540]\n"
+        "scripted mode (for tests and pictures):\n"
+        "  --frames N        render N frames, then exit\n"
+        "  --keys KEYS       play one key per frame from frame 0 (the key letters below)\n"
+        "  --screenshot FILE save the last frame as a PNG\n"
+        "  --force-reset-at K   reset the device before the update of frame K\n"
+        "  --frame-ms MS     clock step per frame [16]; the scripted mode runs on this clock\n"
+        "\n"
+        "keys (a --keys script uses the same characters; '.' plays none):\n"
+        "  n p      next / previous entry (Down / Up)\n"
+        "  + -      step up / down: bools toggle, floats by 0.0001, integers by 1 (Right / Left)\n"
+        "  * /      scale up / down: floats by 1.05 / 0.95, integers by 10 (] [, Page Up / Page Down)\n"
+        "  r        reset the entry: floats to 0, others unchanged\n"
+        "  space    pause or resume the animation (\"Pause animation\")\n"
+        "  c        print the Noiseinit call and the --set options of the current tuning\n"
+        "  s        save a screenshot (swell-viewer-NNN.png)\n"
+        "  x        reset the Direct3D device, as a game does after losing it\n"
+        "  Escape   quit\n"
+        "\n"
+        "table entries:\n";
+    const ParameterTable table;
+    for (const Parameter& entry : table.entries) {
+        const char* kind = entry.kind == KIND_BOOL ? "bool" : entry.kind == KIND_INT ? "integer" : "float";
+        text += "  \"" + std::string(entry.name) + "\" (" + kind + ")\n";
+    }
+    return text;
+}
+
+void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
+    for (const Setting& s : settings) {
+        switch (table.entries[s.index].kind) {
+        case KIND_BOOL: table.setBool(s.index, s.b); break;
+        case KIND_INT: table.setInt(s.index, s.i); break;
+        case KIND_FLOAT: table.setFloat(s.index, s.f); break;
+        }
+    }
+}
+
+std::string tuningText(const ParameterTable& table, std::int32_t size) {
+    const std::int32_t octaves = table.entries[PARAM_OCTAVES].value.i;
+    const float falloff = table.getFloat(PARAM_FALLOFF);
+    const float speed = table.getFloat(PARAM_ANIM_SPEED);
+    const float multiplier = table.getFloat(PARAM_ANIM_MULTI);
+    ParameterTable defaults;
+    assignDefaults(defaults, octaves, falloff, speed, multiplier);
+
+    const std::string sizeText = std::to_string(size), octavesText = std::to_string(octaves);
+    std::string text = "Noiseinit(" + sizeText + ", 0, " + octavesText + ", " + floatText(falloff) + ", " +
+                       floatText(speed) + ", " + floatText(multiplier) + ");\n";
+    text += "swell-preview --size " + sizeText + " --octaves " + octavesText + " --falloff " + floatText(falloff) +
+            " --speed " + floatText(speed) + " --multiplier " + floatText(multiplier);
+    for (int index = 0; index < PARAM_COUNT; ++index) {
+        if (sameValue(table.entries[index], defaults.entries[index])) continue;
+        text += " --set \"" + std::string(table.entries[index].name) + "=" + valueText(table, index) + "\"";
+    }
+    return text + "\n";
+}
+
+}  // namespace swell::viewer
