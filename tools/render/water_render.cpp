@@ -325,7 +325,14 @@ void drawOverlay(WaterRenderer& renderer, IDirect3DTexture9* image, const Area& 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    drawQuad(device, area, kFullTexture);
+    // Texel for pixel from the top left corner: an area smaller than the
+    // texture shows a part of it.
+    D3DSURFACE_DESC desc{};
+    if (image != nullptr) image->GetLevelDesc(0, &desc);
+    const float u = desc.Width > 0 ? static_cast<float>(area.width) / static_cast<float>(desc.Width) : 1.0f;
+    const float v = desc.Height > 0 ? static_cast<float>(area.height) / static_cast<float>(desc.Height) : 1.0f;
+    const float texcoord[4][3] = {{0, 0, 0}, {u, 0, 0}, {0, v, 0}, {u, v, 0}};
+    drawQuad(device, area, texcoord);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetViewport(&saved);
 }

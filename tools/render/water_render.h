@@ -87,9 +87,9 @@ void drawWater(WaterRenderer& renderer, IDirect3DTexture9* coarse, IDirect3DText
 // texel shows as it is. Same state changes as drawWater (constant c0 only).
 void drawHeightTile(WaterRenderer& renderer, IDirect3DTexture9* heights, const Area& area, float gain);
 
-// Blends an A8R8G8B8 texture over `area` by its alpha, texel for pixel when
-// `area` has the texture's size. Same state changes as drawWater, and leaves
-// alpha blending off.
+// Blends an A8R8G8B8 texture over `area` by its alpha, texel for pixel from
+// the texture's top left corner (an area smaller than the texture shows a
+// part of it). Same state changes as drawWater, and leaves alpha blending off.
 void drawOverlay(WaterRenderer& renderer, IDirect3DTexture9* image, const Area& area);
 
 // Copies render target 0 (X8R8G8B8 or A8R8G8B8, not multisampled) into

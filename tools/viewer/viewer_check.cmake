@@ -3,6 +3,8 @@
 #   RUN_WINE      the Wine wrapper; PREFIX the Wine prefix of these tests
 #   SETUP_PREFIX  ON: only make the prefix (wineboot) and stop
 #   PROGRAM       the program; DISPLAY_NEEDED ON runs it on a virtual X server
+#   TYPE_KEYS     xdotool key names typed into its window (type_keys.sh), on a
+#                 virtual X server; the last one should make it quit
 #   PNG_STATS     swell-png-stats, for the screenshot checks
 #   WORK_DIR      emptied, then the working directory (screenshots land here)
 #   ARGS          the program's arguments
@@ -56,7 +58,10 @@ if(SETUP_PREFIX)
   return()
 endif()
 
-if(DISPLAY_NEEDED)
+if(TYPE_KEYS)
+  wine_session(rc out err xvfb-run -a -s "-screen 0 1024x768x24"
+    sh ${CMAKE_CURRENT_LIST_DIR}/type_keys.sh ${RUN_WINE} ${PROGRAM} ${TYPE_KEYS})
+elseif(DISPLAY_NEEDED)
   wine_session(rc out err xvfb-run -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${PROGRAM} ${ARGS})
 else()
   wine_session(rc out err ${RUN_WINE} ${PROGRAM} ${ARGS})

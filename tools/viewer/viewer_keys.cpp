@@ -11,10 +11,13 @@ struct CharKey {
 };
 
 constexpr CharKey kCharKeys[] = {
-    {'n', Action::Next},     {'p', Action::Previous},  {'+', Action::StepUp},       {'=', Action::StepUp},
-    {'-', Action::StepDown}, {'*', Action::ScaleUp},   {']', Action::ScaleUp},      {'/', Action::ScaleDown},
-    {'[', Action::ScaleDown}, {'r', Action::Reset},
-    {' ', Action::Pause},    {'c', Action::PrintTuning}, {'s', Action::Screenshot}, {'x', Action::ResetDevice},
+    {'n', Action::Next},        {'p', Action::Previous},
+    {'+', Action::StepUp},      {'=', Action::StepUp},      {'-', Action::StepDown},
+    {'*', Action::ScaleUp},     {']', Action::ScaleUp},     {'/', Action::ScaleDown},  {'[', Action::ScaleDown},
+    {'r', Action::Reset},       {' ', Action::Pause},
+    {'c', Action::PrintTuning}, {'s', Action::Screenshot},  {'x', Action::ResetDevice},
+    // Scripts only: typed letters arrive in lower case.
+    {'W', Action::Resize},      {'M', Action::MinimiseRestore},
 };
 
 constexpr char kScriptPause = '.';

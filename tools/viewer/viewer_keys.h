@@ -8,7 +8,8 @@
 //   *  scale up          /  scale down         (also ], [ and Page Up, Page Down)
 //   r  reset the entry   space  pause or resume the animation
 //   c  print the tuning  s  save a screenshot  x  reset the device
-//   .  nothing (scripts only)                  Escape quits
+//   .  nothing            W  resize the window  M  minimise and restore it
+//                         (., W and M in scripts only)     Escape quits
 #pragma once
 
 #include <string>
@@ -30,6 +31,8 @@ enum class Action {
     PrintTuning,
     Screenshot,
     ResetDevice,
+    Resize,
+    MinimiseRestore,
     Quit,
 };
 

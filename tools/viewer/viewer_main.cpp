@@ -97,7 +97,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         switch (message) {
         case WM_CLOSE: v->quit = true; return 0;
         case WM_SIZE:
-            v->minimised = wParam == SIZE_MINIMIZED;
+            if ((wParam == SIZE_MINIMIZED) != v->minimised) {
+                v->minimised = wParam == SIZE_MINIMIZED;
+                std::printf("window %s\n", v->minimised ? "minimised" : "restored");
+                std::fflush(stdout);
+            }
             if (!v->minimised && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) {
                 v->resizePending = true;
                 v->pendingWidth = LOWORD(lParam);
@@ -205,6 +209,37 @@ std::string paddedNumber(int n) {
     return text;
 }
 
+bool pumpMessages(Viewer& v) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) v.quit = true;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return !v.quit;
+}
+
+// Script keys: what a user does with the mouse. The window goes from its
+// first size to two thirds of it and back.
+void resizeWindow(Viewer& v) {
+    UINT width, height;
+    clientSize(v.window, &width, &height);
+    const bool atFirstSize = static_cast<int>(width) == v.options.width && static_cast<int>(height) == v.options.height;
+    RECT frame = {0, 0, atFirstSize ? v.options.width * 2 / 3 : v.options.width,
+                  atFirstSize ? v.options.height * 2 / 3 : v.options.height};
+    AdjustWindowRect(&frame, static_cast<DWORD>(GetWindowLongA(v.window, GWL_STYLE)), FALSE);
+    SetWindowPos(v.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    pumpMessages(v);
+}
+
+void minimiseAndRestore(Viewer& v) {
+    ShowWindow(v.window, SW_MINIMIZE);
+    pumpMessages(v);
+    ShowWindow(v.window, SW_RESTORE);
+    pumpMessages(v);
+}
+
 void perform(Viewer& v, Action action) {
     if (applyToTable(action, v.table)) {
         if (action == Action::Pause)
@@ -216,6 +251,8 @@ void perform(Viewer& v, Action action) {
         case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options.size).c_str()); break;
         case Action::Screenshot: v.screenshotPending = true; break;
         case Action::ResetDevice: resetDevice(v, "key"); break;
+        case Action::Resize: resizeWindow(v); break;
+        case Action::MinimiseRestore: minimiseAndRestore(v); break;
         case Action::Quit: v.quit = true; break;
         default: break;
         }
@@ -314,23 +351,18 @@ void drawFrame(Viewer& v, bool lastFrame) {
     if (lastFrame && !v.options.screenshot.empty()) saveScreenshot(v, v.options.screenshot);
 }
 
-bool pumpMessages(Viewer& v) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) v.quit = true;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    return !v.quit;
-}
-
 void run(Viewer& v) {
     int frame = 0;
+    bool keyPlayed = false;
     while (pumpMessages(v)) {
         while (!v.typed.empty() && !v.quit) {
             const Action action = v.typed.front();
             v.typed.pop_front();
             perform(v, action);
+        }
+        if (v.scripted && frame < static_cast<int>(v.options.keys.size()) && v.options.keys[frame] != '.' && !keyPlayed) {
+            keyPlayed = true;  // once, even when the frame has to wait for the device
+            perform(v, actionForChar(v.options.keys[frame]));
         }
         if (v.quit) break;
         if (v.minimised) {
@@ -356,8 +388,6 @@ void run(Viewer& v) {
         if (v.quit) break;
 
         if (v.scripted) {
-            if (frame < static_cast<int>(v.options.keys.size()) && v.options.keys[frame] != '.')
-                perform(v, actionForChar(v.options.keys[frame]));
             if (frame == v.options.forceResetAt && !resetDevice(v, ("forced at frame " + std::to_string(frame)).c_str()))
                 fail(v, "the forced device reset did not succeed");
             if (v.quit) break;
@@ -370,9 +400,10 @@ void run(Viewer& v) {
         if (v.quit) break;
         v.device->Present(nullptr, nullptr, nullptr, nullptr);  // a lost device shows at the next test
         ++frame;
+        keyPlayed = false;
         if (lastFrame) break;
     }
-    if (v.scripted && v.costFrames > 0)
+    if (v.costFrames > 0)
         std::printf("update: %.1f us per frame (mean of %lld frames)\n", v.costSum / static_cast<double>(v.costFrames),
                     v.costFrames);
 }

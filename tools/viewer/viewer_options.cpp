@@ -247,6 +247,8 @@ std::string usageText() {
         "  c        print the Noiseinit call and the --set options of the current tuning\n"
         "  s        save a screenshot (swell-viewer-NNN.png)\n"
         "  x        reset the Direct3D device, as a game does after losing it\n"
+        "  W        (scripts only) resize the window to two thirds of its size, or back\n"
+        "  M        (scripts only) minimise the window and restore it\n"
         "  Escape   quit\n"
         "\n"
         "table entries:\n";
