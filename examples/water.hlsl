@@ -91,9 +91,9 @@ float4 waterPixel(float3 ray : TEXCOORD0) : COLOR0
     float3 eyeRay = normalize(ray);
     // [P2] distance to the plane along the ray, capped at the far distance; a
     // ray that does not descend counts as one that barely does
-    float distance = min(eyePosition.y / max(-eyeRay.y, 0.0001), eyePosition.w);
+    float reach = min(eyePosition.y / max(-eyeRay.y, 0.0001), eyePosition.w);
     // [P3] where the ray meets the water, and the two textures' coordinates there
-    float2 world = eyePosition.xz + eyeRay.xz * distance;
+    float2 world = eyePosition.xz + eyeRay.xz * reach;
     float2 uv0 = world * tiling.x;
     float2 uv1 = world * tiling.y;
     // [P4] slopes of texture 0
@@ -120,7 +120,7 @@ float4 waterPixel(float3 ray : TEXCOORD0) : COLOR0
     float glint = pow(saturate(dot(mirrored, sunDirection.xyz)), sunDirection.w) * waterColour.a * fresnel;
     float3 water = lerp(body, sky, fresnel) + glint;
     // [P11] haze towards the horizon
-    float haze = distance / eyePosition.w;
+    float haze = reach / eyePosition.w;
     water = lerp(water, skyHorizon.rgb, haze * haze);
     // [P12] the sky itself above the horizon
     float3 above = skyHorizon.rgb + skyRise * saturate(eyeRay.y);

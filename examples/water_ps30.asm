@@ -15,9 +15,9 @@
 //   s0   texture 0 (octaves 0 to 3), s1 texture 1 (octaves 4 to 7)
 //   c20 to c23 are the literals below.
 //
-// Temporaries: r0 eyeRay, r1.x distance, r1.yz world, r2 uv0, r3 uv1,
+// Temporaries: r0 eyeRay, r1.x reach, r1.yz world, r2 uv0, r3 uv1, r4 and r5 samples,
 // r6 slope0 then slope, r7 slope1, r8 normal, r9 fresnel, r10 mirrored,
-// r11 sky, r12 skyRise, r13 body, r14 glint, r15 water, r16 above.
+// r11 sky, r12 skyRise, r13 body, r14.x glint, r14.y haze, r15 water, r16 above.
 ps_3_0
 def c20, 3.99993896, -2.0, 1.0, 0.0001       // kTexelScale, kTexelBias, 1, ray floor
 def c21, 5.0, 0.0, 0.0, 0.0                  // fresnel exponent
@@ -30,13 +30,13 @@ dcl_2d s1
 // [P1] float3 eyeRay = normalize(ray);
 nrm r0.xyz, v0
 
-// [P2] float distance = min(eyePosition.y / max(-eyeRay.y, 0.0001), eyePosition.w);
+// [P2] float reach = min(eyePosition.y / max(-eyeRay.y, 0.0001), eyePosition.w);
 max r1.x, -r0.y, c20.w
 rcp r1.x, r1.x
 mul r1.x, r1.x, c0.y
 min r1.x, r1.x, c0.w
 
-// [P3] world = eyePosition.xz + eyeRay.xz * distance; uv0 = world * tiling.x; uv1 = world * tiling.y;
+// [P3] world = eyePosition.xz + eyeRay.xz * reach; uv0 = world * tiling.x; uv1 = world * tiling.y;
 mad r1.yz, r0.xxz, r1.x, c0.xxz
 mul r2.xy, r1.yz, c3.x
 mul r3.xy, r1.yz, c3.y
@@ -115,7 +115,7 @@ mul r14.x, r14.x, r9.x
 lrp r15.xyz, r9.x, r11, r13
 add r15.xyz, r15, r14.x
 
-// [P11] haze = distance / eyePosition.w; water = lerp(water, skyHorizon.rgb, haze * haze);
+// [P11] haze = reach / eyePosition.w; water = lerp(water, skyHorizon.rgb, haze * haze);
 rcp r14.y, c0.w
 mul r14.y, r1.x, r14.y
 mul r14.y, r14.y, r14.y

@@ -71,7 +71,7 @@ bool applyToTable(Action action, ParameterTable& table) {
 }
 
 const char* keyHelp() {
-    return "n/p entry  +/- step  * / scale  r reset  space pause  c print  s screenshot  x device reset";
+    return "n/p entry  +/- step  * / scale  r reset  space pause  c print  s save  x reset";
 }
 
 }  // namespace swell::viewer
