@@ -20,6 +20,10 @@
 # The checks look at the water alone: below the horizon, left of the texture
 # tiles, clear of the text (which changes with the update cost).
 #
+# The virtual X servers count from display 140, away from the 99 where other
+# tests' xvfb-run -a starts looking, so that two starting together rarely
+# meet (and xvfb-run -a tries the next display when they do).
+#
 # Every Wine process of a prefix shares one desktop, and that desktop lives on
 # the X display of the process that started it. So each program here runs in
 # a Wine session of its own: the server starts with no persistence and is
@@ -59,10 +63,10 @@ if(SETUP_PREFIX)
 endif()
 
 if(TYPE_KEYS)
-  wine_session(rc out err xvfb-run -a -s "-screen 0 1024x768x24"
+  wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24"
     sh ${CMAKE_CURRENT_LIST_DIR}/type_keys.sh ${RUN_WINE} ${PROGRAM} ${TYPE_KEYS})
 elseif(DISPLAY_NEEDED)
-  wine_session(rc out err xvfb-run -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${PROGRAM} ${ARGS})
+  wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${PROGRAM} ${ARGS})
 else()
   wine_session(rc out err ${RUN_WINE} ${PROGRAM} ${ARGS})
 endif()
