@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Decodes greyscale PNGs with Python's own zlib, independently of the writer.
+"""Decodes PNGs with Python's own zlib, independently of the writer.
 
   check_png.py samples DIR            the files of png_samples, against their formulas
-  check_png.py files [--varied N] F.. any greyscale PNGs: structure, CRCs, stream;
-                                      --varied N also asks for N distinct samples or more
+  check_png.py files [--varied N] F.. any greyscale (8, 16 bits) or RGB (8 bits) PNGs:
+                                      structure, CRCs, stream; --varied N also asks
+                                      for N distinct pixel values or more
 
 Every chunk CRC, the zlib stream (header, blocks, Adler-32), the scanline
 filters and the image size are checked. Exits 1 on the first bad file.
@@ -49,7 +50,9 @@ def paeth(a, b, c):
 
 
 def decode(path):
-    """Returns (width, height, depth, rows of sample values)."""
+    """Returns (width, height, depth, channels, rows of pixel values).
+
+    A greyscale pixel is its sample, an RGB pixel an (r, g, b) tuple."""
     with open(path, "rb") as f:
         data = f.read()
     header = None
@@ -73,8 +76,9 @@ def decode(path):
     width, height, depth, colour, compression, filtering, interlace = header
     if width == 0 or height == 0:
         raise PngError("empty image")
-    if colour != 0 or depth not in (8, 16):
-        raise PngError("not 8- or 16-bit greyscale (colour %d, depth %d)" % (colour, depth))
+    if not ((colour == 0 and depth in (8, 16)) or (colour == 2 and depth == 8)):
+        raise PngError("not 8- or 16-bit greyscale nor 8-bit RGB (colour %d, depth %d)" % (colour, depth))
+    channels = 3 if colour == 2 else 1
     if (compression, filtering, interlace) != (0, 0, 0):
         raise PngError("unexpected compression/filter/interlace method")
 
@@ -86,7 +90,7 @@ def decode(path):
     if not inflater.eof or inflater.unused_data:
         raise PngError("zlib stream incomplete or followed by junk")
 
-    bpp = depth // 8
+    bpp = channels * depth // 8
     stride = width * bpp
     if len(raw) != height * (stride + 1):
         raise PngError("inflated %d bytes, expected %d" % (len(raw), height * (stride + 1)))
@@ -113,50 +117,59 @@ def decode(path):
                 raise PngError("unknown filter type %d in row %d" % (kind, y))
         if depth == 16:
             rows.append([(cur[2 * x] << 8) | cur[2 * x + 1] for x in range(width)])
+        elif channels == 3:
+            rows.append([tuple(cur[3 * x:3 * x + 3]) for x in range(width)])
         else:
             rows.append(list(cur))
         previous = cur
-    return width, height, depth, rows
+    return width, height, depth, channels, rows
 
 
 SAMPLE_NAMES = [
     "sample16_1x1.png", "sample16_3x5.png", "sample16_300x200.png",
     "sample8_1x1.png", "sample8_7x3.png", "sample8_256x300.png",
+    "samplergb_1x1.png", "samplergb_5x4.png", "samplergb_200x120.png",
 ]
 
 
-def formula(depth, x, y):
-    if depth == 16:
+def formula(kind, x, y):
+    if kind == "16":
         return (263 * x + 4099 * y + 17 * x * y) & 0xFFFF
+    if kind == "rgb":
+        return ((5 * x + 3 * y) & 0xFF, (x * y + 11) & 0xFF, (x + 2 * y * y) & 0xFF)
     return (7 * x + 13 * y + x * y) & 0xFF
 
 
 def check_samples(directory):
     for name in SAMPLE_NAMES:
         path = os.path.join(directory, name)
-        want_depth, want_w, want_h = map(int, re.match(r"sample(\d+)_(\d+)x(\d+)\.png", name).groups())
-        width, height, depth, rows = decode(path)
-        if (width, height, depth) != (want_w, want_h, want_depth):
-            raise PngError("%s: decoded as %dx%d at %d bits" % (name, width, height, depth))
+        kind, want_w, want_h = re.match(r"sample(16|8|rgb)_(\d+)x(\d+)\.png", name).groups()
+        want = (int(want_w), int(want_h), 8 if kind == "rgb" else int(kind), 3 if kind == "rgb" else 1)
+        width, height, depth, channels, rows = decode(path)
+        if (width, height, depth, channels) != want:
+            raise PngError("%s: decoded as %dx%d at %d bits, %d channels" % (name, width, height, depth, channels))
         for y, row in enumerate(rows):
             for x, value in enumerate(row):
-                if value != formula(depth, x, y):
-                    raise PngError("%s: sample (%d, %d) is %d, expected %d"
-                                   % (name, x, y, value, formula(depth, x, y)))
-        print("ok %s: %dx%d, %d-bit" % (name, width, height, depth))
+                if value != formula(kind, x, y):
+                    raise PngError("%s: pixel (%d, %d) is %s, expected %s"
+                                   % (name, x, y, value, formula(kind, x, y)))
+        print("ok %s: %dx%d, %d-bit, %d channels" % (name, width, height, depth, channels))
 
 
 def check_files(paths, varied):
     if not paths:
         raise PngError("no files given")
     for path in paths:
-        width, height, depth, rows = decode(path)
+        width, height, depth, channels, rows = decode(path)
         values = [v for row in rows for v in row]
         distinct = len(set(values))
         if distinct < varied:
-            raise PngError("%s: only %d distinct samples, expected at least %d" % (path, distinct, varied))
-        print("ok %s: %dx%d, %d-bit, samples %d..%d, %d distinct"
-              % (os.path.basename(path), width, height, depth, min(values), max(values), distinct))
+            raise PngError("%s: only %d distinct pixel values, expected at least %d" % (path, distinct, varied))
+        if channels == 3:
+            print("ok %s: %dx%d, 8-bit RGB, %d distinct colours" % (os.path.basename(path), width, height, distinct))
+        else:
+            print("ok %s: %dx%d, %d-bit, samples %d..%d, %d distinct"
+                  % (os.path.basename(path), width, height, depth, min(values), max(values), distinct))
 
 
 def main(argv):

@@ -12,6 +12,7 @@ constexpr std::size_t kMaxStoredBlock = 65535;
 constexpr std::uint64_t kMaxImageBytes = std::uint64_t{1} << 30;
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kColourGrey = 0;
+constexpr std::uint8_t kColourRgb = 2;
 constexpr std::uint8_t kFilterNone = 0;
 
 std::array<std::uint32_t, 256> makeCrcTable() {
@@ -46,10 +47,12 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::vec
 }
 
 // Signature, IHDR, one IDAT with the scanlines (each led by its filter byte)
-// and IEND.
-std::vector<std::uint8_t> encodeGrey(int width, int height, int bitDepth, const std::uint8_t* bigEndianSamples) {
+// and IEND. A pixel is `channels` samples of `bitDepth` bits, big-endian.
+std::vector<std::uint8_t> encodeImage(int width, int height, int bitDepth, std::uint8_t colourType, int channels,
+                                      const std::uint8_t* bigEndianSamples) {
     if (width <= 0 || height <= 0 || bigEndianSamples == nullptr) return {};
-    const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitDepth / 8);
+    const std::uint64_t rowBytes =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(channels * bitDepth / 8);
     if ((rowBytes + 1) * static_cast<std::uint64_t>(height) > kMaxImageBytes) return {};
 
     std::vector<std::uint8_t> scanlines;
@@ -64,7 +67,7 @@ std::vector<std::uint8_t> encodeGrey(int width, int height, int bitDepth, const 
     putBig32(header, static_cast<std::uint32_t>(width));
     putBig32(header, static_cast<std::uint32_t>(height));
     header.push_back(static_cast<std::uint8_t>(bitDepth));
-    header.push_back(kColourGrey);
+    header.push_back(colourType);
     header.push_back(0);  // compression: deflate
     header.push_back(0);  // filter method: adaptive (every row uses None)
     header.push_back(0);  // no interlace
@@ -125,11 +128,15 @@ std::vector<std::uint8_t> encodeGrey16(int width, int height, const std::uint16_
         bigEndian[2 * i] = static_cast<std::uint8_t>(samples[i] >> 8);
         bigEndian[2 * i + 1] = static_cast<std::uint8_t>(samples[i]);
     }
-    return encodeGrey(width, height, 16, bigEndian.data());
+    return encodeImage(width, height, 16, kColourGrey, 1, bigEndian.data());
 }
 
 std::vector<std::uint8_t> encodeGrey8(int width, int height, const std::uint8_t* samples) {
-    return encodeGrey(width, height, 8, samples);
+    return encodeImage(width, height, 8, kColourGrey, 1, samples);
+}
+
+std::vector<std::uint8_t> encodeRgb8(int width, int height, const std::uint8_t* rgb) {
+    return encodeImage(width, height, 8, kColourRgb, 3, rgb);
 }
 
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {

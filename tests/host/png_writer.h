@@ -1,5 +1,5 @@
-// A minimal PNG writer for greyscale images: 8 or 16 bits per sample, no
-// filtering, no compression (the zlib stream holds stored blocks only). It
+// A minimal PNG writer for greyscale images (8 or 16 bits per sample) and
+// 8-bit RGB images: no filtering, no compression (the zlib stream holds stored blocks only). It
 // exists because the cross build has no PNG library; the files it writes are
 // ordinary PNGs that any decoder reads.
 #pragma once
@@ -26,6 +26,9 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw);
 // vector when a side is not positive or the image would not fit in memory.
 std::vector<std::uint8_t> encodeGrey16(int width, int height, const std::uint16_t* samples);
 std::vector<std::uint8_t> encodeGrey8(int width, int height, const std::uint8_t* samples);
+
+// The same for an 8-bit RGB image: `rgb` holds R, G, B per pixel, row by row.
+std::vector<std::uint8_t> encodeRgb8(int width, int height, const std::uint8_t* rgb);
 
 // Writes the bytes to a file; false (with the reason in `error`) on failure.
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);

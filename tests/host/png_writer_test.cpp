@@ -111,40 +111,80 @@ TEST(PngZlibStored, SplitsIntoBlocksOfAtMost65535Bytes) {
     }
 }
 
-TEST(PngEncode, HeaderAndChunkCrcs) {
-    const std::uint16_t samples[] = {0x0102, 0xA0B0, 0xFFFF, 0x0000, 0x8000, 0x7FFF};
-    const auto file = encodeGrey16(3, 2, samples);
-    ASSERT_GT(file.size(), 8u + 25u + 12u + 12u);
+// The parts of a file the tests look at: its IHDR fields and its IDAT data.
+struct ParsedPng {
+    std::uint32_t width = 0, height = 0;
+    int depth = -1, colour = -1;
+    std::vector<std::uint8_t> idat;
+};
+
+ParsedPng parse(const std::vector<std::uint8_t>& file) {
+    ParsedPng png;
     const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8u + 25u + 12u + 12u) {
+        ADD_FAILURE() << "a file of " << file.size() << " bytes is too short";
+        return png;
+    }
     EXPECT_EQ(std::memcmp(file.data(), signature, 8), 0);
     EXPECT_EQ(big32(file, 8), 13u);
     EXPECT_EQ(std::memcmp(file.data() + 12, "IHDR", 4), 0);
-    EXPECT_EQ(big32(file, 16), 3u);
-    EXPECT_EQ(big32(file, 20), 2u);
-    EXPECT_EQ(file[24], 16) << "bit depth";
-    EXPECT_EQ(file[25], 0) << "greyscale";
+    png.width = big32(file, 16);
+    png.height = big32(file, 20);
+    png.depth = file[24];
+    png.colour = file[25];
+    EXPECT_EQ(file[26] | file[27] | file[28], 0) << "deflate, adaptive filtering, no interlace";
 
     // Every chunk's CRC covers its type and data; the last chunk is IEND.
     std::size_t at = 8;
     std::string last;
-    std::vector<std::uint8_t> idat;
     while (at + 12 <= file.size()) {
         const std::uint32_t length = big32(file, at);
-        ASSERT_LE(at + 12 + length, file.size());
+        if (at + 12 + length > file.size()) {
+            ADD_FAILURE() << "chunk at byte " << at << " runs past the file";
+            return png;
+        }
         last.assign(reinterpret_cast<const char*>(file.data() + at + 4), 4);
         EXPECT_EQ(big32(file, at + 8 + length), crc32(file.data() + at + 4, length + 4)) << last;
-        if (last == "IDAT") idat.insert(idat.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                                        file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        if (last == "IDAT")
+            png.idat.insert(png.idat.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                            file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
         at += 12 + length;
     }
     EXPECT_EQ(at, file.size());
     EXPECT_EQ(last, "IEND");
+    return png;
+}
 
-    // Scanlines: filter byte 0, then the samples big-endian.
-    int blocks = 0;
-    const std::vector<std::uint8_t> expected = {0, 0x01, 0x02, 0xA0, 0xB0, 0xFF, 0xFF,
-                                                0, 0x00, 0x00, 0x80, 0x00, 0x7F, 0xFF};
-    EXPECT_EQ(unstore(idat, blocks), expected);
+TEST(PngEncode, HeaderChunkCrcsAndScanlines) {
+    const std::uint16_t grey16[] = {0x0102, 0xA0B0, 0xFFFF, 0x0000, 0x8000, 0x7FFF};
+    const std::uint8_t grey8[] = {1, 2, 3, 250, 251, 252};
+    // Two pixels by two: R, G, B each, in an order no channel swap survives.
+    const std::uint8_t rgb[] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xFF, 0x00, 0x80, 0x01, 0x02, 0x03};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        std::uint32_t width, height;
+        int depth, colour;
+        // Filter byte 0 before each row, then the samples big-endian.
+        std::vector<std::uint8_t> scanlines;
+    };
+    const Case cases[] = {
+        {"grey16", encodeGrey16(3, 2, grey16), 3, 2, 16, 0,
+         {0, 0x01, 0x02, 0xA0, 0xB0, 0xFF, 0xFF, 0, 0x00, 0x00, 0x80, 0x00, 0x7F, 0xFF}},
+        {"grey8", encodeGrey8(2, 3, grey8), 2, 3, 8, 0, {0, 1, 2, 0, 3, 250, 0, 251, 252}},
+        {"rgb8", encodeRgb8(2, 2, rgb), 2, 2, 8, 2,
+         {0, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0xFF, 0x00, 0x80, 0x01, 0x02, 0x03}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedPng png = parse(c.file);
+        EXPECT_EQ(png.width, c.width);
+        EXPECT_EQ(png.height, c.height);
+        EXPECT_EQ(png.depth, c.depth) << "bit depth";
+        EXPECT_EQ(png.colour, c.colour) << "colour type";
+        int blocks = 0;
+        EXPECT_EQ(unstore(png.idat, blocks), c.scanlines);
+    }
 }
 
 TEST(PngEncode, RefusesEmptyAndMissingImages) {
@@ -156,6 +196,13 @@ TEST(PngEncode, RefusesEmptyAndMissingImages) {
     EXPECT_TRUE(encodeGrey8(1, 0, narrow).empty());
     EXPECT_TRUE(encodeGrey8(70000, 70000, narrow).empty()) << "beyond the size limit";
     EXPECT_FALSE(encodeGrey8(1, 1, narrow).empty());
+    const std::uint8_t pixel[3] = {0, 0, 0};
+    EXPECT_TRUE(encodeRgb8(0, 1, pixel).empty());
+    EXPECT_TRUE(encodeRgb8(1, 1, nullptr).empty());
+    // At 3 bytes a pixel 20000 x 20000 is beyond the limit (in greyscale it
+    // would not be): the size check must count every channel.
+    EXPECT_TRUE(encodeRgb8(20000, 20000, pixel).empty()) << "beyond the size limit";
+    EXPECT_FALSE(encodeRgb8(1, 1, pixel).empty());
 }
 
 }  // namespace
