@@ -310,7 +310,7 @@ void drawHeightTile(WaterRenderer& renderer, IDirect3DTexture9* heights, const A
     D3DVIEWPORT9 saved;
     beginDraw(renderer, renderer.tileShader, area, &saved);
     setSampler(device, 0, heights, D3DTEXF_POINT, D3DTEXF_NONE, D3DTADDRESS_CLAMP);
-    const float constant[4] = {0.5f / gain, 0.0f, 0.0f, 0.0f};
+    const float constant[4] = {gain > 0.0f ? 0.5f / gain : 0.5f, 0.0f, 0.0f, 0.0f};
     device->SetPixelShaderConstantF(0, constant, 1);
     drawQuad(device, area, kFullTexture);
     device->SetViewport(&saved);

@@ -83,7 +83,7 @@ void drawWater(WaterRenderer& renderer, IDirect3DTexture9* coarse, IDirect3DText
                const WaterLook& look, const Area& area);
 
 // Draws an L16 noise texture into `area` as grey: mid grey is height 0, and
-// `gain` is the height that reaches white. Point-sampled level 0, so each
+// `gain` is the height that reaches white (1 when it is not positive). Point-sampled level 0, so each
 // texel shows as it is. Same state changes as drawWater (constant c0 only).
 void drawHeightTile(WaterRenderer& renderer, IDirect3DTexture9* heights, const Area& area, float gain);
 

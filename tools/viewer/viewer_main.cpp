@@ -39,6 +39,7 @@ constexpr int kTileMaxSide = 128;
 constexpr int kMargin = 8;
 constexpr std::size_t kCostWindow = 30;  // frames in the shown mean
 constexpr int kCostRefresh = 15;         // frames between refreshes of the shown mean
+constexpr int kMaxLostWaits = 200;       // 50 ms each: how long a script waits for a lost device
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
@@ -193,6 +194,7 @@ bool resetDevice(Viewer& v, const char* why) {
         if (result != D3DERR_DEVICELOST) fail(v, std::string("device Reset (") + why + ") failed with " + hresultText(result));
         return false;
     }
+    v.resizePending = false;  // the back buffer now has the client's size
     v.generator->createTextures();
     if (v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
         fail(v, "the noise textures could not be created again after the device reset");
@@ -354,6 +356,7 @@ void drawFrame(Viewer& v, bool lastFrame) {
 void run(Viewer& v) {
     int frame = 0;
     bool keyPlayed = false;
+    int lostWaits = 0;
     while (pumpMessages(v)) {
         while (!v.typed.empty() && !v.quit) {
             const Action action = v.typed.front();
@@ -370,16 +373,15 @@ void run(Viewer& v) {
             continue;
         }
         const HRESULT level = v.device->TestCooperativeLevel();
-        if (level == D3DERR_DEVICELOST) {
+        const bool waiting = level == D3DERR_DEVICELOST || (level == D3DERR_DEVICENOTRESET && !resetDevice(v, "lost"));
+        if (waiting) {
+            // A script has no user to bring the device back: it gives up.
+            if (v.scripted && ++lostWaits > kMaxLostWaits) fail(v, "the device stayed lost");
             Sleep(50);
             continue;
         }
-        if (level == D3DERR_DEVICENOTRESET) {
-            if (!resetDevice(v, "lost")) {
-                Sleep(50);
-                continue;
-            }
-        } else if (v.resizePending) {
+        lostWaits = 0;
+        if (v.resizePending) {
             v.resizePending = false;
             if (static_cast<UINT>(v.pendingWidth) != v.present.BackBufferWidth ||
                 static_cast<UINT>(v.pendingHeight) != v.present.BackBufferHeight)
