@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpng-dev libgif-dev libnoise-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth x11-utils libgl1:i386 libgl1-mesa-dri:i386
+  wine wine32:i386 xvfb xauth x11-utils xdotool libgl1:i386 libgl1-mesa-dri:i386
 )
 
 missing=()
