@@ -1,10 +1,14 @@
 // swell-host: plays the host engine for swell.dll.
 //
 //   swell-host --recording           the DLL on a recording memory device
-//   swell-host --real [--out DIR] [--time N]
+//   swell-host --real [--render] [--out DIR] [--time N]
 //                                    the DLL on a Direct3D 9 device; DIR gets
 //                                    PNGs of both textures and of the animation,
-//                                    N NoiseUpdate calls are timed
+//                                    N NoiseUpdate calls are timed; --render
+//                                    also draws lit water from the textures
+//                                    the bitmaps hold, checks the frames and
+//                                    writes render_0..3.png and render.png
+//   swell-host --render [...]        the same as --real --render
 //
 // Either way the DLL is bound through an engine block, driven by its exported
 // names in the script's order with a scripted clock, and every texel it writes
@@ -20,7 +24,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: swell-host --recording | --real [--out DIR] [--time FRAMES]\n");
+    std::fprintf(stderr, "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES]\n");
     return 2;
 }
 
@@ -35,6 +39,9 @@ int main(int argc, char** argv) {
             mode = Mode::Recording;
         } else if (arg == "--real") {
             mode = Mode::Real;
+        } else if (arg == "--render") {
+            options.render = true;
+            if (mode == Mode::None) mode = Mode::Real;
         } else if (arg == "--out" && i + 1 < argc) {
             options.outDir = argv[++i];
         } else if (arg == "--time" && i + 1 < argc) {
@@ -49,7 +56,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     switch (mode) {
         case Mode::Recording:
-            if (!options.outDir.empty() || options.timedFrames != 0) return usage();
+            if (!options.outDir.empty() || options.timedFrames != 0 || options.render) return usage();
             return swell::host::runRecording(options);
         case Mode::Real:
             return swell::host::runRealDevice(options);

@@ -13,6 +13,7 @@ namespace swell::host {
 struct HostOptions {
     std::string outDir;  // empty: write no images
     int timedFrames = 0;  // NoiseUpdate calls to time on the real device
+    bool render = false;  // the real device also draws the water from the bitmaps' textures
 };
 
 // Each returns the process exit code: 0 when every check held.

@@ -2,6 +2,12 @@
 // every level, and compared with the library linked into the host; then the
 // device goes through a reset as an engine does it (reset_noise, the device's
 // own Reset, recreate_noise, hand-over) and the comparison runs again.
+//
+// With the render option the host also draws as an engine does, with the
+// textures the bitmap records hold: lit water after the warm-up, over a few
+// frames of the animation, while the textures are gone during the reset, and
+// after the reset. Each frame is read back from the back buffer and checked:
+// waves (not a flat plane) that move from frame to frame.
 #include <windows.h>
 #include <d3d9.h>
 #include <float.h>
@@ -9,10 +15,15 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "host_runs.h"
 #include "png_writer.h"
+#include "render_stats.h"
+#if SWELL_HOST_RENDER
+#include "water_scene.h"
+#endif
 
 namespace swell::host {
 namespace {
@@ -23,7 +34,23 @@ constexpr int kWarmUpFrames = 600;      // ten seconds: the smoothed step settle
 constexpr int kCompareEvery = 25;
 constexpr int kAnimationFrames = 8;
 constexpr int kUpdatesPerAnimationFrame = 6;  // 100 ms at 60 Hz
-constexpr UINT kBackBufferSide = 256;
+constexpr UINT kBackBufferWidth = 640;
+constexpr UINT kBackBufferHeight = 360;
+
+// The rendered frames: four, one round of the frame pattern (433 ms) apart.
+constexpr int kRenderFrames = 4;
+constexpr int kUpdatesPerRenderFrame = 12;
+// The checks look at the water well below the horizon (which the renderer's
+// eye puts at about 35 % of the height).
+constexpr double kWaterTop = 0.45;
+// Detail: grey values less their 7 x 7 mean. The lit waves here reach a
+// variance of 100 to 160; the plane drawn without textures gives 0.
+constexpr int kDetailRadius = 3;
+constexpr double kMinDetailVariance = 20.0;
+// A pixel has moved when a channel changes by more than this; about 60 % of
+// the water moves between two rendered frames.
+constexpr int kChangeTolerance = 4;
+constexpr double kMinChangedShare = 0.3;
 
 template <typename T>
 void releaseCom(T*& p) {
@@ -44,6 +71,9 @@ public:
     RealDeviceRun(const HostOptions& options) : options_(options), args_{96, 0, 8, 0.5f, 1.0f, 1.25f} {}
 
     ~RealDeviceRun() {
+#if SWELL_HOST_RENDER
+        scene_.reset();
+#endif
         releaseCom(device_);
         releaseCom(d3d_);
         if (window_ != nullptr) DestroyWindow(window_);
@@ -51,6 +81,7 @@ public:
 
     int run() {
         if (!createDevice()) return 2;
+        if (options_.render && !createScene()) return 2;
         EngineBlock::device = device_;
         EngineBlock block;
         if (!bindPlugin(library_, block, checks_)) return 2;
@@ -77,6 +108,7 @@ public:
         }
         compare("after the warm-up");
         if (!options_.outDir.empty()) writeImages();
+        if (options_.render) renderAnimation();
 
         deviceReset();
         for (int f = 0; f < 60; ++f) {
@@ -84,6 +116,7 @@ public:
             if (f % 10 == 0) compare("frame " + std::to_string(f) + " after the reset");
         }
         compare("after the reset");
+        if (options_.render) renderAfterReset();
         if (options_.timedFrames > 0) timeUpdates();
         printFirstTexels("texture 0 level 0 row 0 at the end", read(0));
         printFirstTexels("texture 1 level 0 row 0 at the end", read(1));
@@ -107,8 +140,8 @@ private:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "swell-host";
         RegisterClassA(&wc);
-        window_ = CreateWindowA("swell-host", "swell-host", WS_OVERLAPPEDWINDOW, 0, 0, kBackBufferSide,
-                                kBackBufferSide, nullptr, nullptr, wc.hInstance, nullptr);
+        window_ = CreateWindowA("swell-host", "swell-host", WS_OVERLAPPEDWINDOW, 0, 0, kBackBufferWidth,
+                                kBackBufferHeight, nullptr, nullptr, wc.hInstance, nullptr);
         if (window_ == nullptr) {
             checks_.fail("cannot create a window (error " + std::to_string(GetLastError()) + "); is DISPLAY set?");
             return false;
@@ -134,8 +167,8 @@ private:
             presentation_.Windowed = TRUE;
             presentation_.SwapEffect = D3DSWAPEFFECT_DISCARD;
             presentation_.BackBufferFormat = D3DFMT_UNKNOWN;
-            presentation_.BackBufferWidth = kBackBufferSide;
-            presentation_.BackBufferHeight = kBackBufferSide;
+            presentation_.BackBufferWidth = kBackBufferWidth;
+            presentation_.BackBufferHeight = kBackBufferHeight;
             presentation_.hDeviceWindow = window_;
             const HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, c.type, window_, c.flags, &presentation_, &device_);
             if (SUCCEEDED(hr) && device_ != nullptr) {
@@ -247,10 +280,12 @@ private:
         const HRESULT level = device_->TestCooperativeLevel();
         checks_.expect(level == D3D_OK, "the device is not usable after its reset: " + hex(level));
 
-        // The engine's reset takes a while; updates stay stopped meanwhile.
+        // The engine's reset takes a while; updates stay stopped meanwhile,
+        // and what it draws has no textures.
         for (int f = 0; f < 3; ++f) {
             ScriptedClock::now += 500;
             library_.update();
+            if (f == 0 && options_.render) renderWithoutTextures();
         }
         library_.recreate();
         handOver("after recreate_noise");
@@ -260,6 +295,98 @@ private:
         char text[16];
         std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(hr));
         return text;
+    }
+
+#if SWELL_HOST_RENDER
+    bool createScene() {
+        std::string error;
+        scene_ = std::make_unique<WaterScene>();
+        if (!scene_->create(device_, error)) {
+            checks_.fail("the water renderer: " + error);
+            return false;
+        }
+        std::printf("water renderer: the assembly shaders of examples/ assembled and created\n");
+        return true;
+    }
+
+    // One engine frame with the textures the bitmap records hold.
+    bool drawWater(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, const std::string& what, RgbImage& frame) {
+        std::string error;
+        return checks_.expect(scene_->drawFrame(coarse, fine, static_cast<int>(kBackBufferWidth),
+                                                static_cast<int>(kBackBufferHeight), frame, error),
+                              what + ": " + error);
+    }
+#else
+    bool createScene() {
+        checks_.fail("this swell-host was built without the water renderer (tools/render)");
+        return false;
+    }
+    bool drawWater(IDirect3DTexture9*, IDirect3DTexture9*, const std::string&, RgbImage&) { return false; }
+#endif
+
+    // Waves, not a flat plane; `expectWaves` false: the plane is flat.
+    double checkDetail(const RgbImage& frame, const std::string& what, bool expectWaves) {
+        const double detail = detailVariance(frame, lowerPart(frame, kWaterTop), kDetailRadius);
+        std::printf("%s: detail variance %.1f\n", what.c_str(), detail);
+        if (expectWaves)
+            checks_.expect(detail >= kMinDetailVariance, what + " shows no waves: detail variance " +
+                                                             std::to_string(detail) + ", at least " +
+                                                             std::to_string(kMinDetailVariance) + " expected");
+        else
+            checks_.expect(detail < kMinDetailVariance, what + " should be a flat plane, but its detail variance is " +
+                                                            std::to_string(detail));
+        return detail;
+    }
+
+    // Frames of the animation: every one shows waves, and each differs from
+    // the one before in most of the water.
+    void renderAnimation() {
+        RgbImage previous;
+        for (int a = 0; a < kRenderFrames; ++a) {
+            if (a > 0)
+                for (int u = 0; u < kUpdatesPerRenderFrame; ++u) step(frameDelta(u));
+            std::string what = "render frame ";  // not "..." + to_string: GCC 12 warns falsely of overlap
+            what += std::to_string(a);
+            RgbImage frame;
+            if (!drawWater(textures_[0], textures_[1], what, frame)) return;
+            checkDetail(frame, what, true);
+            if (a > 0) {
+                const double moved = changedShare(previous, frame, lowerPart(frame, kWaterTop), kChangeTolerance);
+                std::printf("%s: %.1f %% of the water changed since frame %d\n", what.c_str(), 100.0 * moved, a - 1);
+                checks_.expect(moved >= kMinChangedShare,
+                               what + " hardly differs from the frame before: " + std::to_string(100.0 * moved) +
+                                   " % of the water changed");
+            }
+            saveRender("render_" + std::to_string(a) + ".png", frame);
+            previous = std::move(frame);
+        }
+    }
+
+    // Between reset_noise and recreate_noise the bitmaps hold null; the
+    // plane drawn then is flat, and the detail measure must say so.
+    void renderWithoutTextures() {
+        BitmapRecord above, under;
+        library_.toNoise(above.bytes);
+        library_.toNoiseUnder(under.bytes);
+        RgbImage frame;
+        if (drawWater(above.texture(), under.texture(), "render during the reset", frame))
+            checkDetail(frame, "render during the reset (no textures)", false);
+    }
+
+    void renderAfterReset() {
+        RgbImage frame;
+        if (!drawWater(textures_[0], textures_[1], "render after the reset", frame)) return;
+        checkDetail(frame, "render after the reset", true);
+        saveRender("render.png", frame);
+    }
+
+    void saveRender(const std::string& name, const RgbImage& frame) {
+        if (options_.outDir.empty()) return;
+        if (!makeFolder(options_.outDir)) {
+            checks_.fail("cannot create " + options_.outDir);
+            return;
+        }
+        save(name, encodeRgb8(frame.width, frame.height, frame.rgb.data()));
     }
 
     void timeUpdates() {
@@ -380,6 +507,9 @@ private:
     D3DPRESENT_PARAMETERS presentation_{};
     IDirect3DTexture9* textures_[2] = {nullptr, nullptr};
     std::unique_ptr<Reference> reference_;
+#if SWELL_HOST_RENDER
+    std::unique_ptr<WaterScene> scene_;
+#endif
     int comparisons_ = 0;
 };
 

@@ -1,0 +1,81 @@
+#include "water_scene.h"
+
+#include <cstdio>
+
+#include "params/parameter_table.h"
+#include "water_render.h"
+
+namespace swell::host {
+namespace {
+
+std::string hex(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(hr));
+    return text;
+}
+
+// The sun, the water colour, the eye's height and the noise's scale and
+// strength as the table has them by default; the rest is the renderer's own.
+render::WaterLook lookOfDefaults() {
+    ParameterTable table;
+    assignDefaults(table, 8, 0.5f, 1.0f, 1.0f);  // the four initialisation values play no part here
+    render::WaterLook look;
+    look.sunVertical = table.getFloat(PARAM_SUN_VERTICAL);
+    look.sunHorizontal = table.getFloat(PARAM_SUN_HORIZONTAL);
+    look.sunShininess = table.getFloat(PARAM_SUN_SHININESS);
+    look.sunStrength = table.getFloat(PARAM_SUN_STRENGTH);
+    look.waterColour[0] = table.getFloat(PARAM_WATER_RED);
+    look.waterColour[1] = table.getFloat(PARAM_WATER_GREEN);
+    look.waterColour[2] = table.getFloat(PARAM_WATER_BLUE);
+    look.eyeHeight = table.getFloat(PARAM_ELEVATION);
+    look.noiseScale = table.getFloat(PARAM_SCALE);
+    look.noiseStrength = table.getFloat(PARAM_STRENGTH);
+    return look;
+}
+
+}  // namespace
+
+WaterScene::~WaterScene() {
+    render::destroyWaterRenderer(renderer_);
+    if (device_ != nullptr) device_->Release();
+}
+
+bool WaterScene::create(IDirect3DDevice9* device, std::string& error) {
+    renderer_ = render::createWaterRenderer(device, &error);
+    if (renderer_ == nullptr) return false;
+    device_ = device;
+    device_->AddRef();
+    return true;
+}
+
+bool WaterScene::drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
+                           RgbImage& frame, std::string& error) {
+    if (renderer_ == nullptr) {
+        error = "the water renderer was not created";
+        return false;
+    }
+    static const render::WaterLook look = lookOfDefaults();
+    HRESULT hr = device_->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    if (SUCCEEDED(hr)) hr = device_->BeginScene();
+    if (FAILED(hr)) {
+        error = "Clear/BeginScene failed with " + hex(hr);
+        return false;
+    }
+    render::drawWater(*renderer_, coarse, fine, look, {0, 0, width, height});
+    device_->EndScene();
+    for (DWORD stage = 0; stage < 2; ++stage) device_->SetTexture(stage, nullptr);
+
+    render::Image image;
+    if (!render::readRenderTarget(device_, &image, &error)) return false;
+    frame.width = image.width;
+    frame.height = image.height;
+    frame.rgb = std::move(image.rgb);
+    hr = device_->Present(nullptr, nullptr, nullptr, nullptr);
+    if (FAILED(hr)) {
+        error = "Present failed with " + hex(hr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace swell::host

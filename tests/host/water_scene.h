@@ -1,0 +1,43 @@
+// The engine's drawing of the water: each frame it clears the back buffer,
+// draws the plane with the textures its bitmaps hold (swell_water_render,
+// the assembly shaders of examples/) lit by the parameter table's defaults,
+// reads the back buffer back and presents it.
+#pragma once
+
+#include <d3d9.h>
+
+#include <string>
+
+#include "render_stats.h"
+
+namespace swell::render {
+struct WaterRenderer;
+}
+
+namespace swell::host {
+
+class WaterScene {
+public:
+    WaterScene() = default;
+    ~WaterScene();
+    WaterScene(const WaterScene&) = delete;
+    WaterScene& operator=(const WaterScene&) = delete;
+
+    // Assembles the shaders and creates them on `device`; they survive the
+    // device's Reset. False with the reason in `error`.
+    bool create(IDirect3DDevice9* device, std::string& error);
+
+    // One frame of `width` x `height` (the back buffer's size) from texture 0
+    // (`coarse`, octaves 0 to 3) and texture 1 (`fine`, octaves 4 to 7), null
+    // for a bitmap without a texture. The textures are unbound again before
+    // it returns, so a later release of them frees them. False with the
+    // reason in `error`.
+    bool drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height, RgbImage& frame,
+                   std::string& error);
+
+private:
+    IDirect3DDevice9* device_ = nullptr;
+    render::WaterRenderer* renderer_ = nullptr;
+};
+
+}  // namespace swell::host
