@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds swell and its host program, runs swell.dll on a real Direct3D 9
-# device (Wine under a virtual X server) as a game would drive it, and writes
+# device (Wine under a virtual X server) as a game would drive it, draws lit
+# water from the textures it hands over, and writes the rendered frames and
 # images of both textures and of the animation into out/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +30,7 @@ echo "=== preparing Wine ==="
 echo "=== swell.dll on a Direct3D 9 device ==="
 log="$out/host.log"
 status=0
-"${xvfb[@]}" cmake/run-wine.sh "$bin/swell-host.exe" --real --out "$out" --time 1000 >"$log" 2>&1 || status=$?
+"${xvfb[@]}" cmake/run-wine.sh "$bin/swell-host.exe" --real --render --out "$out" --time 1000 >"$log" 2>&1 || status=$?
 cat "$log"
 if [ "$status" -ne 0 ]; then
   echo "demo: the host program failed (exit $status); see $log" >&2
@@ -39,8 +40,15 @@ fi
 echo
 echo "=== summary ==="
 grep -E '^(texture [01]|packed map [01]) .* at time 0( \(library in the host\))?:' "$log" || true
+grep -E '^render .*: (detail variance|[0-9.]+ % of the water changed)' "$log" || true
 cost=$(sed -n 's/^NoiseUpdate on the real device: \([0-9.]*\) us per frame.*/\1/p' "$log")
 [ -n "$cost" ] && echo "NoiseUpdate costs ${cost} µs per frame (1000 frames, both textures, all mip levels)"
 echo "images: texture0.png and texture1.png (16-bit texels of level 0), *_view.png (8-bit, stretched),"
 echo "        frame_0..7.png (texture 0 every 100 ms), animation.png (both textures, 8 frames)"
+echo "renders (lit water drawn with both textures, 640x360):"
+for f in render.png render_0.png render_1.png render_2.png render_3.png; do
+  [ -f "$out/$f" ] || { echo "demo: $out/$f was not written" >&2; exit 1; }
+done
+echo "  $(realpath "$out/render.png")  (after the device reset)"
+echo "  $(realpath "$out")/render_0..3.png  (after the warm-up, 433 ms of clock apart)"
 realpath "$out"
