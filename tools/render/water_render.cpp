@@ -383,54 +383,13 @@ bool readRenderTarget(IDirect3DDevice9* device, Image* image, std::string* error
     return ok;
 }
 
-namespace {
-
-void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-// length, type, data, and the CRC over type and data
-void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
-    putBig32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putBig32(out, host::crc32(out.data() + typeAt, out.size() - typeAt));
-}
-
-}  // namespace
-
-// The host's PNG writer does the checksums and the zlib stream; only the
-// colour type differs from its greyscale files.
-std::vector<std::uint8_t> encodePng(const Image& image) {
-    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    constexpr std::uint8_t kColourRgb = 2;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    std::vector<std::uint8_t> scanlines;
-    scanlines.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
-        scanlines.push_back(0);  // filter: none
-        scanlines.insert(scanlines.end(), row, row + rowBytes);
-    }
-    std::vector<std::uint8_t> header;
-    putBig32(header, static_cast<std::uint32_t>(image.width));
-    putBig32(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, kColourRgb, 0, 0, 0});  // depth, colour, deflate, filters, no interlace
-    std::vector<std::uint8_t> file(kSignature, kSignature + sizeof kSignature);
-    putChunk(file, "IHDR", header);
-    putChunk(file, "IDAT", host::zlibStored(scanlines));
-    putChunk(file, "IEND", {});
-    return file;
-}
-
 bool writePng(const Image& image, const std::string& path, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
         *error = "no image to write to " + path;
         return false;
     }
-    return host::writeFile(path, encodePng(image), *error);
+    return host::writeFile(path, host::encodeRgb8(image.width, image.height, image.rgb.data()), *error);
 }
 
 }  // namespace swell::render

@@ -96,8 +96,7 @@ void drawOverlay(WaterRenderer& renderer, IDirect3DTexture9* image, const Area& 
 // `image` through a system-memory surface. Call outside BeginScene/EndScene.
 bool readRenderTarget(IDirect3DDevice9* device, Image* image, std::string* error);
 
-// A PNG file (8-bit RGB) of `image`.
-std::vector<std::uint8_t> encodePng(const Image& image);
+// Writes `image` as an 8-bit RGB PNG file.
 bool writePng(const Image& image, const std::string& path, std::string* error);
 
 }  // namespace swell::render

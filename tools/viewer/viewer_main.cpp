@@ -187,6 +187,9 @@ bool createDevice(Viewer& v, std::string* error) {
 // come back afterwards; the shaders and the managed text texture survive.
 // A Reset refused because the device is still lost is tried again later.
 bool resetDevice(Viewer& v, const char* why) {
+    // A bound texture holds a reference of the device's own: unbind them
+    // first, or the released textures would live on and refuse the Reset.
+    for (DWORD stage = 0; stage < 8; ++stage) v.device->SetTexture(stage, nullptr);
     v.generator->releaseTextures();
     clientSize(v.window, &v.present.BackBufferWidth, &v.present.BackBufferHeight);
     const HRESULT result = v.device->Reset(&v.present);
@@ -454,6 +457,7 @@ int viewerMain(const std::vector<std::string>& args) {
 
     run(v);
 
+    for (DWORD stage = 0; stage < 8; ++stage) v.device->SetTexture(stage, nullptr);
     v.generator->releaseTextures();
     delete v.generator;
     v.overlay.release();
