@@ -12,7 +12,7 @@ import struct
 
 OPS = """Bind DrawBeginResult DeviceInit Init Update HandOver HandOverUnder Reset Recreate Clock
 Select SetValue Edit HeightAt HeightAtFixed RefuseCreate RefuseLock ReportedLevels PitchPadding
-FailAllocation Grid UpdateBurst VectorLevel""".split()
+FailAllocation Grid UpdateBurst VectorLevel GeneratorStep""".split()
 OP = {name: code for code, name in enumerate(OPS)}
 
 # Parameter indices and editing operations.
@@ -181,6 +181,10 @@ SEEDS = {
     + op("RefuseLock", 2, 0) + burst(1) + op("Reset") + op("Update") + op("Recreate") + op("VectorLevel", SSE2)
     + burst(1) + set_int(OCTAVES, 14) + op("PitchPadding", 7) + op("Reset") + op("Recreate") + burst(2)
     + height_fixed(-1, 65536),
+    "generator_steps": start + set_int(OCTAVES, 16) + op("GeneratorStep", 0) + op("GeneratorStep", 1)
+    + op("GeneratorStep", 2) + op("VectorLevel", PLAIN) + op("GeneratorStep", 0) + op("GeneratorStep", 1)
+    + op("VectorLevel", AVX2) + burst(1) + op("GeneratorStep", 1) + op("Reset") + op("GeneratorStep", 1)
+    + op("GeneratorStep", 0) + op("Recreate") + op("GeneratorStep", 1) + height(2.0, 3.0),
     "grid": start + op("Grid", 0, 5, 4) + op("Grid", 1) + op("Grid", 0, 0, 20) + op("Grid", 1)
     + op("Grid", 0, 0xF0, 4) + op("Grid", 0, 0xF2, 0xF3) + op("Grid", 1) + op("Grid", 0, 0xF1, 0xF1)
     + op("Grid", 1) + op("Grid", 2) + op("Grid", 1),

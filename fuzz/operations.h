@@ -5,9 +5,9 @@
 // it (modulo the number of operations), the bytes after it are its arguments,
 // and a string that ends early reads as zeros. Operations reach every entry
 // point in any order (the binding with a null, a resolver-less, a knowing and
-// an unknowing engine block), the parameter table and the height query of the
-// live generator, the clock (jumps and wraps), and the faults of the memory
-// device, switched on and off at any time.
+// an unknowing engine block), the parameter table, the height query and the
+// separate steps of the live generator, the clock (jumps and wraps), and the
+// faults of the memory device, switched on and off at any time.
 //
 // The checks hold for every sequence: textures alive on the device are exactly
 // the generator's non-null slots, a bitmap receives a live texture or null and
@@ -164,6 +164,7 @@ enum class Op : std::uint8_t {
     Grid,
     UpdateBurst,
     VectorLevel,
+    GeneratorStep,
     Count
 };
 
@@ -289,6 +290,7 @@ private:
             if (!plainOnly_) setSimdLevel(level);  // a level the processor lacks changes nothing
             break;
         }
+        case Op::GeneratorStep: generatorStep(); break;
         case Op::Count: break;
         }
     }
@@ -351,6 +353,27 @@ private:
     }
 
     // Bitmap 0 or 1, null (2), or bitmap 2, which starts at an odd address (3).
+    // The generator's own steps, which update() runs fused: the animation
+    // alone, the fill alone, or the packing that the vector paths defer.
+    void generatorStep() {
+        const std::uint8_t how = in_.byte() % 3;
+        if (!g_generator) return;
+        if (how == 2) {
+            g_generator->refreshPackedMaps();
+            return;
+        }
+        if (updatesLeft_ == 0) return;
+        --updatesLeft_;
+        if (how == 0) {
+            g_generator->animateOctaves();
+            filled_ = false;  // the maps moved on, the textures did not
+        } else {
+            g_generator->uploadTextures();
+            filled_ = !refusingLocks_;
+            filledLevels_ = device_.reportedLevels;
+        }
+    }
+
     void handOver(int which) {
         std::uint8_t pick = in_.byte() % 4;
         if (pick == 2) {
