@@ -14,23 +14,11 @@ std::string hex(HRESULT hr) {
     return text;
 }
 
-// The sun, the water colour, the eye's height and the noise's scale and
-// strength as the table has them by default; the rest is the renderer's own.
+// The table's default look; the four initialisation values play no part in it.
 render::WaterLook lookOfDefaults() {
     ParameterTable table;
-    assignDefaults(table, 8, 0.5f, 1.0f, 1.0f);  // the four initialisation values play no part here
-    render::WaterLook look;
-    look.sunVertical = table.getFloat(PARAM_SUN_VERTICAL);
-    look.sunHorizontal = table.getFloat(PARAM_SUN_HORIZONTAL);
-    look.sunShininess = table.getFloat(PARAM_SUN_SHININESS);
-    look.sunStrength = table.getFloat(PARAM_SUN_STRENGTH);
-    look.waterColour[0] = table.getFloat(PARAM_WATER_RED);
-    look.waterColour[1] = table.getFloat(PARAM_WATER_GREEN);
-    look.waterColour[2] = table.getFloat(PARAM_WATER_BLUE);
-    look.eyeHeight = table.getFloat(PARAM_ELEVATION);
-    look.noiseScale = table.getFloat(PARAM_SCALE);
-    look.noiseStrength = table.getFloat(PARAM_STRENGTH);
-    return look;
+    assignDefaults(table, 8, 0.5f, 1.0f, 1.0f);
+    return render::lookFromTable(table);
 }
 
 }  // namespace

@@ -383,6 +383,21 @@ bool readRenderTarget(IDirect3DDevice9* device, Image* image, std::string* error
     return ok;
 }
 
+WaterLook lookFromTable(const ParameterTable& table) {
+    WaterLook look;
+    look.sunVertical = table.getFloat(PARAM_SUN_VERTICAL);
+    look.sunHorizontal = table.getFloat(PARAM_SUN_HORIZONTAL);
+    look.sunShininess = table.getFloat(PARAM_SUN_SHININESS);
+    look.sunStrength = table.getFloat(PARAM_SUN_STRENGTH);
+    look.waterColour[0] = table.getFloat(PARAM_WATER_RED);
+    look.waterColour[1] = table.getFloat(PARAM_WATER_GREEN);
+    look.waterColour[2] = table.getFloat(PARAM_WATER_BLUE);
+    look.eyeHeight = table.getFloat(PARAM_ELEVATION);
+    look.noiseScale = table.getFloat(PARAM_SCALE);
+    look.noiseStrength = table.getFloat(PARAM_STRENGTH);
+    return look;
+}
+
 bool writePng(const Image& image, const std::string& path, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {

@@ -11,6 +11,8 @@
 
 #include <d3d9.h>
 
+#include "params/parameter_table.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +40,11 @@ struct WaterLook {
     float fresnelF0 = 0.02f;       // reflectance looking straight down
     float ambient = 0.45f;         // share of the body colour that needs no sun
 };
+
+// The look of the table's tuning: its sun, glint, water colour, projector
+// elevation (as the eye's height) and noise scale and strength; the rest is
+// the renderer's own.
+WaterLook lookFromTable(const ParameterTable& table);
 
 // A rectangle of the render target in pixels.
 struct Area {

@@ -292,21 +292,6 @@ float heightRange(const NoiseGenerator& g, int map) {
     return static_cast<float>(largest) / static_cast<float>(kOne);
 }
 
-render::WaterLook lookFromTable(const ParameterTable& t) {
-    render::WaterLook look;
-    look.sunVertical = t.getFloat(PARAM_SUN_VERTICAL);
-    look.sunHorizontal = t.getFloat(PARAM_SUN_HORIZONTAL);
-    look.sunShininess = t.getFloat(PARAM_SUN_SHININESS);
-    look.sunStrength = t.getFloat(PARAM_SUN_STRENGTH);
-    look.waterColour[0] = t.getFloat(PARAM_WATER_RED);
-    look.waterColour[1] = t.getFloat(PARAM_WATER_GREEN);
-    look.waterColour[2] = t.getFloat(PARAM_WATER_BLUE);
-    look.eyeHeight = t.getFloat(PARAM_ELEVATION);
-    look.noiseScale = t.getFloat(PARAM_SCALE);
-    look.noiseStrength = t.entries[PARAM_STRENGTH].value.f;
-    return look;
-}
-
 std::vector<std::string> overlayLines(Viewer& v) {
     char cost[96];
     std::snprintf(cost, sizeof cost, "update %.0f us per frame%s", v.shownCost,
@@ -334,7 +319,7 @@ void drawFrame(Viewer& v, bool lastFrame) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     if (FAILED(device->BeginScene())) return;
 
-    render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], lookFromTable(v.table),
+    render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], render::lookFromTable(v.table),
                       {0, 0, width, height});
     const int side = std::min({kTileMaxSide, height / 4, width / 6});
     if (side >= 8) {
