@@ -1,134 +1,13 @@
 #include "preview/options.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
 
 namespace swell::preview {
 namespace {
 
-const char* kindName(ParameterKind kind) {
-    switch (kind) {
-    case KIND_BOOL: return "bool";
-    case KIND_INT: return "integer";
-    case KIND_FLOAT: return "float";
-    }
-    return "value";
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-// A whole number in the signed 32-bit range, the whole text and nothing else.
-bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
-        why = quoted(text) + " is not a whole number";
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') {
-        why = quoted(text) + " is not a whole number";
-        return false;
-    }
-    if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        why = quoted(text) + " is outside the 32-bit integer range";
-        return false;
-    }
-    out = static_cast<std::int32_t>(value);
-    return true;
-}
-
-// A finite number that a 32-bit float holds, the whole text and nothing else.
-bool parseFloat(const std::string& text, float& out, std::string& why) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0') {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
-    if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
-        why = quoted(text) + " is not a finite number";
-        return false;
-    }
-    if (std::isinf(value)) {
-        why = quoted(text) + " is too large for a 32-bit float";
-        return false;
-    }
-    out = value;  // an underflow to a tiny or zero value is still that number
-    return true;
-}
-
-bool parseBool(const std::string& text, bool& out) {
-    if (text == "true") {
-        out = true;
-        return true;
-    }
-    if (text == "false") {
-        out = false;
-        return true;
-    }
-    return false;
-}
-
-bool equalsIgnoringCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
-
-bool parseSetting(const std::string& text, Setting& out, std::string& error) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-        error = "--set " + quoted(text) + ": expected \"Name=value\"";
-        return false;
-    }
-    const std::string name = text.substr(0, equals);
-    const std::string value = text.substr(equals + 1);
-
-    const ParameterTable table;  // names and kinds only
-    const int index = findParameter(table, name.c_str());
-    if (index < 0) {
-        error = "--set: unknown parameter " + quoted(name);
-        for (const Parameter& entry : table.entries)
-            if (equalsIgnoringCase(name, entry.name)) {
-                error += " (did you mean '" + std::string(entry.name) + "'?)";
-                return false;
-            }
-        error += " (--help lists the names)";
-        return false;
-    }
-    out.index = index;
-    out.kind = table.entries[index].kind;
-    std::string why;
-    switch (out.kind) {
-    case KIND_BOOL:
-        if (parseBool(value, out.b)) return true;
-        error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
-        return false;
-    case KIND_INT:
-        if (parseInt(value, out.i, why)) return true;
-        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
-        return false;
-    case KIND_FLOAT:
-        if (parseFloat(value, out.f, why)) return true;
-        error = "--set: '" + name + "' is a float and takes a number: " + why;
-        return false;
-    }
-    error = "--set: '" + name + "' has an unknown kind";
-    return false;
-}
+using tuning::parseFloat;
+using tuning::parseInt;
+using tuning::quoted;
 
 bool parsePoint(const std::string& text, float& x, float& z, std::string& error) {
     const std::size_t comma = text.find(',');
@@ -204,24 +83,15 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return true;
         };
 
-        static const char* const known[] = {"--size", "--octaves", "--falloff", "--speed", "--multiplier", "--set",
-                                            "--frames", "--fps", "--every", "--out", "--at"};
-        bool isKnown = false;
+        static const char* const known[] = {"--frames", "--fps", "--every", "--out", "--at"};
+        bool isKnown = tuning::isInitOption(arg);
         for (const char* name : known) isKnown = isKnown || arg == name;
         if (!isKnown) return fail("unknown option " + quoted(arg) + " (--help lists the options)");
         if (!takeValue()) return fail(arg + " needs a value");
 
         bool good = true;
-        if (arg == "--size") good = intOption(o.size);
-        else if (arg == "--octaves") good = intOption(o.octaves);
-        else if (arg == "--falloff") good = floatOption(o.falloff);
-        else if (arg == "--speed") good = floatOption(o.speed);
-        else if (arg == "--multiplier") good = floatOption(o.multiplier);
-        else if (arg == "--set") {
-            Setting setting;
-            good = parseSetting(value, setting, result.error);
-            if (good) o.settings.push_back(setting);
-        } else if (arg == "--frames") {
+        if (tuning::isInitOption(arg)) good = tuning::parseInitOption(arg, value, o, result.error);
+        else if (arg == "--frames") {
             good = intOption(o.frames);
             if (good && o.frames < 0)
                 return fail("--frames: the number of updates cannot be negative (got " + value + ")");
@@ -252,16 +122,6 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     result.ok = true;
     return result;
-}
-
-void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
-    for (const Setting& s : settings) {
-        switch (s.kind) {
-        case KIND_BOOL: table.setBool(s.index, s.b); break;
-        case KIND_INT: table.setInt(s.index, s.i); break;
-        case KIND_FLOAT: table.setFloat(s.index, s.f); break;
-        }
-    }
 }
 
 std::string usageText() {
@@ -305,19 +165,14 @@ std::string usageText() {
     assignDefaults(table, d.octaves, d.falloff, d.speed, d.multiplier);
     for (int i = 0; i < PARAM_COUNT; ++i) {
         const Parameter& e = table.entries[i];
-        char value[64];
-        switch (e.kind) {
-        case KIND_BOOL: std::snprintf(value, sizeof value, "%s", e.value.b ? "true" : "false"); break;
-        case KIND_INT: std::snprintf(value, sizeof value, "%d", static_cast<int>(e.value.i)); break;
-        case KIND_FLOAT: std::snprintf(value, sizeof value, "%g", static_cast<double>(e.value.f)); break;
-        }
         const char* note = "";
         if (i == PARAM_OCTAVES) note = "  (--octaves)";
         if (i == PARAM_FALLOFF) note = "  (--falloff)";
         if (i == PARAM_ANIM_SPEED) note = "  (--speed)";
         if (i == PARAM_ANIM_MULTI) note = "  (--multiplier)";
         char line[160];
-        std::snprintf(line, sizeof line, "  %-32s %-8s %s%s\n", e.name, kindName(e.kind), value, note);
+        std::snprintf(line, sizeof line, "  %-32s %-8s %s%s\n", e.name, tuning::kindName(e.kind),
+                      tuning::valueText(e).c_str(), note);
         text += line;
     }
     text +=

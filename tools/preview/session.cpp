@@ -29,7 +29,7 @@ Session::Session(const Options& options) : fps_(options.fps) {
     resetRandomState();
     g_smoothedStep = 0.0;
     assignDefaults(table_, options.octaves, options.falloff, options.speed, options.multiplier);
-    applySettings(table_, options.settings);
+    tuning::applySettings(table_, options.settings);
     table_.select(PARAM_STRENGTH);
     generator_ = std::make_unique<NoiseGenerator>(options.size, options.size, &table_, device_.device());
 }

@@ -1,4 +1,7 @@
 // The command line: every accepted form and every refused one with its message.
+// The values of the generator options and --set are tested with the shared
+// parser (tuning_options_test.cpp); here they show only that the preview hands
+// them over and passes the messages on as they are.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,27 +52,6 @@ const GoodCase kGoodCases[] = {
          EXPECT_EQ(o.fps, 30.0f);
          EXPECT_EQ(o.out, "there");
      }},
-    {"arguments_as_the_plugin_takes_them", {"--size", "-5", "--octaves", "-1", "--falloff", "-3e-2"},
-     [](const Options& o) {
-         // Stored unchanged: the generator decides what such values do.
-         EXPECT_EQ(o.size, -5);
-         EXPECT_EQ(o.octaves, -1);
-         EXPECT_EQ(o.falloff, -0.03f);
-     }},
-    {"set_each_kind", {"--set", "Octaves=12", "--set", "Pause animation=true", "--set", "Noise scale=0.5",
-                       "--set", "Render Duckie=false"},
-     [](const Options& o) {
-         ASSERT_EQ(o.settings.size(), 4u);
-         EXPECT_EQ(o.settings[0].index, PARAM_OCTAVES);
-         EXPECT_EQ(o.settings[0].kind, KIND_INT);
-         EXPECT_EQ(o.settings[0].i, 12);
-         EXPECT_EQ(o.settings[1].index, PARAM_PAUSED);
-         EXPECT_TRUE(o.settings[1].b);
-         EXPECT_EQ(o.settings[2].index, PARAM_SCALE);
-         EXPECT_EQ(o.settings[2].f, 0.5f);
-         EXPECT_EQ(o.settings[3].index, PARAM_RENDER_DUCK);
-         EXPECT_FALSE(o.settings[3].b);
-     }},
     {"set_value_with_equals_sign_and_longest_name", {"--set=Reflection/Refraction strength=0.25"},
      [](const Options& o) {
          ASSERT_EQ(o.settings.size(), 1u);
@@ -114,27 +96,7 @@ TEST_P(BadArguments, RefusedWithMessage) {
 
 const BadCase kBadCases[] = {
     {"unknown_parameter", {"--set", "Wave height=2"}, "--set: unknown parameter 'Wave height' (--help lists the names)"},
-    {"parameter_in_wrong_case", {"--set", "Water colour red=0.5"},
-     "--set: unknown parameter 'Water colour red' (did you mean 'water colour Red'?)"},
-    {"setting_without_value", {"--set", "Octaves"}, "--set 'Octaves': expected \"Name=value\""},
-    {"bool_given_a_number", {"--set", "Pause animation=1"},
-     "--set: 'Pause animation' is a bool and takes true or false, not '1'"},
-    {"int_given_a_fraction", {"--set", "Octaves=1.5"},
-     "--set: 'Octaves' is an integer and takes a whole number: '1.5' is not a whole number"},
-    {"int_given_a_bool", {"--set", "Octaves=true"},
-     "--set: 'Octaves' is an integer and takes a whole number: 'true' is not a whole number"},
-    {"float_given_a_bool", {"--set", "Noise strength=true"},
-     "--set: 'Noise strength' is a float and takes a number: 'true' is not a number"},
-    {"float_given_nothing", {"--set", "Noise strength="},
-     "--set: 'Noise strength' is a float and takes a number: '' is not a number"},
     {"size_not_a_number", {"--size", "big"}, "--size: 'big' is not a whole number"},
-    {"size_with_trailing_text", {"--size", "12px"}, "--size: '12px' is not a whole number"},
-    {"size_with_leading_space", {"--size", " 12"}, "--size: ' 12' is not a whole number"},
-    {"octaves_out_of_range", {"--octaves", "4294967296"}, "--octaves: '4294967296' is outside the 32-bit integer range"},
-    {"falloff_not_a_number", {"--falloff", "half"}, "--falloff: 'half' is not a number"},
-    {"speed_not_finite", {"--speed", "nan"}, "--speed: 'nan' is not a finite number"},
-    {"multiplier_infinite", {"--multiplier", "inf"}, "--multiplier: 'inf' is not a finite number"},
-    {"multiplier_too_large", {"--multiplier", "1e39"}, "--multiplier: '1e39' is too large for a 32-bit float"},
     {"negative_frames", {"--frames", "-3"}, "--frames: the number of updates cannot be negative (got -3)"},
     {"zero_fps", {"--fps", "0"}, "--fps: the frame rate must be above zero (got 0)"},
     {"negative_fps", {"--fps", "-60"}, "--fps: the frame rate must be above zero (got -60)"},

@@ -432,7 +432,7 @@ int viewerMain(const std::vector<std::string>& args) {
     if (v.scripted) setClockSource(scriptClock);
     resetRandomState();
     assignDefaults(v.table, v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier);
-    applySettings(v.table, v.options.settings);
+    tuning::applySettings(v.table, v.options.settings);
     v.table.select(PARAM_STRENGTH);
     v.generator = new (std::nothrow) NoiseGenerator(v.options.size, v.options.size, &v.table, v.device);
     if (v.generator == nullptr || v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {

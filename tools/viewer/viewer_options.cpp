@@ -1,11 +1,6 @@
 #include "viewer_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "viewer_keys.h"
 
@@ -17,83 +12,13 @@ constexpr int kMaxSide = 8192;
 constexpr int kMaxFrames = 10000000;
 constexpr int kMaxFrameMs = 60000;
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+using tuning::quoted;
 
-// A whole number in the signed 32-bit range, the whole text and nothing else.
+// A whole number in the signed 32-bit range; the viewer's own options say
+// the range they take when it is not.
 bool parseInt(const std::string& text, std::int32_t& out) {
-    if (text.empty() || text[0] == ' ') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-        return false;
-    out = static_cast<std::int32_t>(value);
-    return true;
-}
-
-// A finite number that a 32-bit float holds, the whole text and nothing else.
-bool parseFloat(const std::string& text, float& out) {
-    if (text.empty() || text[0] == ' ') return false;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
-
-bool parseSetting(const std::string& text, Setting& out, std::string& error) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-        error = "--set " + quoted(text) + ": expected \"Name=value\"";
-        return false;
-    }
-    const std::string name = text.substr(0, equals), value = text.substr(equals + 1);
-    const ParameterTable names;
-    out.index = findParameter(names, name.c_str());
-    if (out.index < 0) {
-        error = "--set: unknown parameter " + quoted(name);
-        return false;
-    }
-    switch (names.entries[out.index].kind) {
-    case KIND_BOOL:
-        if (value == "true" || value == "false") {
-            out.b = value == "true";
-            return true;
-        }
-        error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
-        return false;
-    case KIND_INT:
-        if (parseInt(value, out.i)) return true;
-        error = "--set: '" + name + "' is an integer and takes a whole number, not " + quoted(value);
-        return false;
-    case KIND_FLOAT:
-        if (parseFloat(value, out.f)) return true;
-        error = "--set: '" + name + "' is a float and takes a finite number, not " + quoted(value);
-        return false;
-    }
-    error = "--set: '" + name + "' has an unknown kind";
-    return false;
-}
-
-// The shortest "%.Ng" that reads back to the same float.
-std::string floatText(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    return text;
-}
-
-std::string valueText(const ParameterTable& table, int index) {
-    const Parameter& entry = table.entries[index];
-    switch (entry.kind) {
-    case KIND_BOOL: return entry.value.b != 0 ? "true" : "false";
-    case KIND_INT: return std::to_string(entry.value.i);
-    case KIND_FLOAT: return floatText(entry.value.f);
-    }
-    return "?";
+    std::string why;
+    return tuning::parseInt(text, out, why);
 }
 
 // The same value as the setter that matches the kind would leave it (a bool
@@ -135,11 +60,6 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return result;
         }
 
-        auto needInt = [&](std::int32_t& out) {
-            if (parseInt(value, out)) return true;
-            result.error = arg + ": " + quoted(value) + " is not a 32-bit whole number";
-            return false;
-        };
         auto needRange = [&](std::int32_t low, std::int32_t high, int& out) {
             std::int32_t v = 0;
             if (parseInt(value, v) && v >= low && v <= high) {
@@ -150,23 +70,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                            " to " + std::to_string(high);
             return false;
         };
-        auto needFloat = [&](float& out) {
-            if (parseFloat(value, out)) return true;
-            result.error = arg + ": " + quoted(value) + " is not a finite number";
-            return false;
-        };
 
         bool good = true;
-        if (arg == "--size") good = needInt(o.size);
-        else if (arg == "--octaves") good = needInt(o.octaves);
-        else if (arg == "--falloff") good = needFloat(o.falloff);
-        else if (arg == "--speed") good = needFloat(o.speed);
-        else if (arg == "--multiplier") good = needFloat(o.multiplier);
-        else if (arg == "--set") {
-            Setting setting;
-            good = parseSetting(value, setting, result.error);
-            if (good) o.settings.push_back(setting);
-        } else if (arg == "--width") good = needRange(kMinSide, kMaxSide, o.width);
+        if (tuning::isInitOption(arg)) good = tuning::parseInitOption(arg, value, o, result.error);
+        else if (arg == "--width") good = needRange(kMinSide, kMaxSide, o.width);
         else if (arg == "--height") good = needRange(kMinSide, kMaxSide, o.height);
         else if (arg == "--frames") good = needRange(1, kMaxFrames, o.frames);
         else if (arg == "--keys") {
@@ -254,20 +161,9 @@ std::string usageText() {
         "table entries:\n";
     const ParameterTable table;
     for (const Parameter& entry : table.entries) {
-        const char* kind = entry.kind == KIND_BOOL ? "bool" : entry.kind == KIND_INT ? "integer" : "float";
-        text += "  \"" + std::string(entry.name) + "\" (" + kind + ")\n";
+        text += "  \"" + std::string(entry.name) + "\" (" + tuning::kindName(entry.kind) + ")\n";
     }
     return text;
-}
-
-void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
-    for (const Setting& s : settings) {
-        switch (table.entries[s.index].kind) {
-        case KIND_BOOL: table.setBool(s.index, s.b); break;
-        case KIND_INT: table.setInt(s.index, s.i); break;
-        case KIND_FLOAT: table.setFloat(s.index, s.f); break;
-        }
-    }
 }
 
 std::string tuningText(const ParameterTable& table, std::int32_t size) {
@@ -278,6 +174,7 @@ std::string tuningText(const ParameterTable& table, std::int32_t size) {
     ParameterTable defaults;
     assignDefaults(defaults, octaves, falloff, speed, multiplier);
 
+    using tuning::floatText;
     const std::string sizeText = std::to_string(size), octavesText = std::to_string(octaves);
     std::string text = "Noiseinit(" + sizeText + ", 0, " + octavesText + ", " + floatText(falloff) + ", " +
                        floatText(speed) + ", " + floatText(multiplier) + ");\n";
@@ -285,7 +182,8 @@ std::string tuningText(const ParameterTable& table, std::int32_t size) {
             " --speed " + floatText(speed) + " --multiplier " + floatText(multiplier);
     for (int index = 0; index < PARAM_COUNT; ++index) {
         if (sameValue(table.entries[index], defaults.entries[index])) continue;
-        text += " --set \"" + std::string(table.entries[index].name) + "=" + valueText(table, index) + "\"";
+        const Parameter& entry = table.entries[index];
+        text += " --set \"" + std::string(entry.name) + "=" + tuning::valueText(entry) + "\"";
     }
     return text + "\n";
 }

@@ -11,26 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "params/parameter_table.h"
+#include "common/tuning_options.h"
 
 namespace swell::viewer {
 
-// One --set: a table entry and its value, of that entry's kind.
-struct Setting {
-    int index = 0;
-    float f = 0.0f;
-    std::int32_t i = 0;
-    bool b = false;
-};
-
-struct Options {
-    // The plug-in's initialisation arguments.
-    std::int32_t size = 128;
-    std::int32_t octaves = 8;
-    float falloff = 0.7f;
-    float speed = 2.0f;
-    float multiplier = 1.25f;
-    std::vector<Setting> settings;  // applied in order after the defaults
+// The initialisation arguments and the settings come from tuning::InitArguments;
+// the viewer starts from a falloff of 0.7.
+struct Options : tuning::InitArguments {
+    Options() { falloff = 0.7f; }
 
     int width = 960;  // client area of the window
     int height = 540;
@@ -45,24 +33,17 @@ struct Options {
     bool help = false;
 };
 
-struct ParseResult {
-    bool ok = false;
-    Options options;
-    std::string error;  // one line naming the problem when !ok
-};
+using ParseResult = tuning::ParseResult<Options>;
 
 ParseResult parseArguments(const std::vector<std::string>& args);
 
 std::string usageText();
 
-// Applies the settings to a table that already holds its defaults.
-void applySettings(ParameterTable& table, const std::vector<Setting>& settings);
-
 // The call of Noiseinit and the swell-preview options that reproduce the
 // table's current values from its initialisation with `size`: the four
 // initialisation entries go into the call, every other entry that differs
-// from its default into a --set. Floats are printed with the fewest digits
-// that read back to the same float.
+// from its default into a --set. The values are written as the options read
+// them back (tuning::valueText).
 std::string tuningText(const ParameterTable& table, std::int32_t size);
 
 }  // namespace swell::viewer

@@ -1,0 +1,192 @@
+#include "common/tuning_options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace swell::tuning {
+namespace {
+
+bool parseBool(const std::string& text, bool& out) {
+    if (text == "true") {
+        out = true;
+        return true;
+    }
+    if (text == "false") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+// strtoll and strtof skip leading white space; the whole text must be the number.
+bool startsWithSpace(const std::string& text) {
+    return !text.empty() && std::isspace(static_cast<unsigned char>(text[0]));
+}
+
+}  // namespace
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
+    if (text.empty() || startsWithSpace(text)) {
+        why = quoted(text) + " is not a whole number";
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0') {
+        why = quoted(text) + " is not a whole number";
+        return false;
+    }
+    if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        why = quoted(text) + " is outside the 32-bit integer range";
+        return false;
+    }
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool parseFloat(const std::string& text, float& out, std::string& why) {
+    if (text.empty() || startsWithSpace(text)) {
+        why = quoted(text) + " is not a number";
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (*end != '\0') {
+        why = quoted(text) + " is not a number";
+        return false;
+    }
+    if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
+        why = quoted(text) + " is not a finite number";
+        return false;
+    }
+    if (std::isinf(value)) {
+        why = quoted(text) + " is too large for a 32-bit float";
+        return false;
+    }
+    out = value;  // an underflow to a tiny or zero value is still that number
+    return true;
+}
+
+bool parseSetting(const std::string& text, Setting& out, std::string& error) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = "--set " + quoted(text) + ": expected \"Name=value\"";
+        return false;
+    }
+    const std::string name = text.substr(0, equals);
+    const std::string value = text.substr(equals + 1);
+
+    const ParameterTable table;  // names and kinds only
+    const int index = findParameter(table, name.c_str());
+    if (index < 0) {
+        error = "--set: unknown parameter " + quoted(name);
+        for (const Parameter& entry : table.entries)
+            if (equalsIgnoringCase(name, entry.name)) {
+                error += " (did you mean '" + std::string(entry.name) + "'?)";
+                return false;
+            }
+        error += " (--help lists the names)";
+        return false;
+    }
+    out.index = index;
+    out.kind = table.entries[index].kind;
+    std::string why;
+    switch (out.kind) {
+    case KIND_BOOL:
+        if (parseBool(value, out.b)) return true;
+        error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
+        return false;
+    case KIND_INT:
+        if (parseInt(value, out.i, why)) return true;
+        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
+        return false;
+    case KIND_FLOAT:
+        if (parseFloat(value, out.f, why)) return true;
+        error = "--set: '" + name + "' is a float and takes a number: " + why;
+        return false;
+    }
+    error = "--set: '" + name + "' has an unknown kind";
+    return false;
+}
+
+bool isInitOption(const std::string& name) {
+    return name == "--size" || name == "--octaves" || name == "--falloff" || name == "--speed" ||
+           name == "--multiplier" || name == "--set";
+}
+
+bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {
+    std::string why;
+    auto number = [&](bool good) {
+        if (!good) error = name + ": " + why;
+        return good;
+    };
+    if (name == "--size") return number(parseInt(value, into.size, why));
+    if (name == "--octaves") return number(parseInt(value, into.octaves, why));
+    if (name == "--falloff") return number(parseFloat(value, into.falloff, why));
+    if (name == "--speed") return number(parseFloat(value, into.speed, why));
+    if (name == "--multiplier") return number(parseFloat(value, into.multiplier, why));
+    if (name == "--set") {
+        Setting setting;
+        if (!parseSetting(value, setting, error)) return false;
+        into.settings.push_back(setting);
+        return true;
+    }
+    error = "unknown option " + quoted(name);
+    return false;
+}
+
+void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
+    for (const Setting& s : settings) {
+        switch (s.kind) {
+        case KIND_BOOL: table.setBool(s.index, s.b); break;
+        case KIND_INT: table.setInt(s.index, s.i); break;
+        case KIND_FLOAT: table.setFloat(s.index, s.f); break;
+        }
+    }
+}
+
+const char* kindName(ParameterKind kind) {
+    switch (kind) {
+    case KIND_BOOL: return "bool";
+    case KIND_INT: return "integer";
+    case KIND_FLOAT: return "float";
+    }
+    return "value";
+}
+
+std::string floatText(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string valueText(const Parameter& entry) {
+    switch (entry.kind) {
+    case KIND_BOOL: return entry.value.b != 0 ? "true" : "false";
+    case KIND_INT: return std::to_string(entry.value.i);
+    case KIND_FLOAT: return floatText(entry.value.f);
+    }
+    return "?";
+}
+
+}  // namespace swell::tuning

@@ -1,0 +1,83 @@
+// The generator options that swell-preview and swell-viewer share: the
+// plug-in's initialisation arguments
+//
+//   --size N --octaves N --falloff F --speed F --multiplier F
+//
+// and the repeatable --set "Name=value", which gives an entry of the parameter
+// table a value by its display name after the defaults are in (bools take
+// true or false, integers whole numbers, floats numbers). The viewer prints a
+// tuning in the same form (valueText), so what one program prints the other
+// reads back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "params/parameter_table.h"
+
+namespace swell::tuning {
+
+// One --set: a table entry and its value of that entry's kind.
+struct Setting {
+    int index = 0;
+    ParameterKind kind = KIND_FLOAT;
+    float f = 0.0f;
+    std::int32_t i = 0;
+    bool b = false;
+};
+
+// The initialisation arguments and the settings, as a program's options hold
+// them. A program with another default sets it in its own options.
+struct InitArguments {
+    std::int32_t size = 128;
+    std::int32_t octaves = 8;
+    float falloff = 0.9f;
+    float speed = 2.0f;
+    float multiplier = 1.25f;
+    std::vector<Setting> settings;  // applied in order after the defaults
+};
+
+// The outcome of parsing a program's command line.
+template <class Options>
+struct ParseResult {
+    bool ok = false;
+    Options options;
+    std::string error;  // one line naming the problem when !ok
+};
+
+// 'text', as the messages quote a value.
+std::string quoted(const std::string& text);
+
+// A whole number in the signed 32-bit range, the whole text and nothing else;
+// `why` says what is wrong otherwise ("'12px' is not a whole number").
+bool parseInt(const std::string& text, std::int32_t& out, std::string& why);
+
+// A finite number that a 32-bit float holds, the whole text and nothing else.
+bool parseFloat(const std::string& text, float& out, std::string& why);
+
+// The value of --set: "Name=value" with a display name of the table.
+bool parseSetting(const std::string& text, Setting& out, std::string& error);
+
+// Whether `name` ("--size", ...) is one of the options above.
+bool isInitOption(const std::string& name);
+
+// Reads the value of the option `name` into `into` (a --set is appended to
+// the settings). False with a one-line `error` when the value is refused or
+// `name` is none of the options above.
+bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error);
+
+// Applies the settings to a table that already holds its defaults.
+void applySettings(ParameterTable& table, const std::vector<Setting>& settings);
+
+// "bool", "integer" or "float".
+const char* kindName(ParameterKind kind);
+
+// The shortest "%.Ng" text that reads back to the same float.
+std::string floatText(float value);
+
+// An entry's value as --set reads it: true/false, a whole number, or a float
+// by floatText.
+std::string valueText(const Parameter& entry);
+
+}  // namespace swell::tuning

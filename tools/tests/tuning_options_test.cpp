@@ -1,0 +1,216 @@
+// The generator options both programs take (the initialisation arguments and
+// --set), and the value text the viewer prints for them, which must read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "common/tuning_options.h"
+
+namespace swell::tuning {
+namespace {
+
+struct GoodCase {
+    const char* title;
+    const char* name;
+    const char* value;
+    std::function<void(const InitArguments&)> check;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.title; }
+
+class GoodOption : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodOption, Parse) {
+    ASSERT_TRUE(isInitOption(GetParam().name));
+    InitArguments arguments;
+    std::string error;
+    ASSERT_TRUE(parseInitOption(GetParam().name, GetParam().value, arguments, error)) << error;
+    GetParam().check(arguments);
+}
+
+const GoodCase kGoodCases[] = {
+    // Stored unchanged: the generator decides what such values do.
+    {"negative_size", "--size", "-5", [](const InitArguments& a) { EXPECT_EQ(a.size, -5); }},
+    {"negative_octaves", "--octaves", "-1", [](const InitArguments& a) { EXPECT_EQ(a.octaves, -1); }},
+    {"falloff_with_exponent", "--falloff", "-3e-2", [](const InitArguments& a) { EXPECT_EQ(a.falloff, -0.03f); }},
+    {"speed", "--speed", "1.5", [](const InitArguments& a) { EXPECT_EQ(a.speed, 1.5f); }},
+    {"multiplier_whole", "--multiplier", "2", [](const InitArguments& a) { EXPECT_EQ(a.multiplier, 2.0f); }},
+    {"int_at_the_bottom_of_the_range", "--size", "-2147483648",
+     [](const InitArguments& a) { EXPECT_EQ(a.size, std::numeric_limits<std::int32_t>::min()); }},
+    {"float_underflow_is_still_a_number", "--falloff", "1e-40",
+     [](const InitArguments& a) { EXPECT_EQ(a.falloff, std::strtof("1e-40", nullptr)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodOption, ::testing::ValuesIn(kGoodCases),
+                         [](const auto& p) { return std::string(p.param.title); });
+
+struct SettingCase {
+    const char* title;
+    const char* text;  // the value of --set
+    int index;
+    ParameterKind kind;
+    float f = 0.0f;  // the value of the entry's kind; the others stay 0
+    std::int32_t i = 0;
+    bool b = false;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.title; }
+
+class GoodSetting : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(GoodSetting, Parse) {
+    const SettingCase& c = GetParam();
+    InitArguments arguments;
+    std::string error;
+    ASSERT_TRUE(parseInitOption("--set", c.text, arguments, error)) << error;
+    ASSERT_EQ(arguments.settings.size(), 1u);
+    const Setting& s = arguments.settings[0];
+    EXPECT_EQ(s.index, c.index);
+    EXPECT_EQ(s.kind, c.kind);
+    EXPECT_EQ(s.f, c.f);
+    EXPECT_EQ(s.i, c.i);
+    EXPECT_EQ(s.b, c.b);
+    // The initialisation arguments are left alone, also by their own entries.
+    const InitArguments d;
+    EXPECT_EQ(arguments.octaves, d.octaves);
+    EXPECT_EQ(arguments.falloff, d.falloff);
+}
+
+const SettingCase kSettingCases[] = {
+    {"int", "Octaves=12", PARAM_OCTAVES, KIND_INT, 0.0f, 12},
+    {"int_negative", "Octaves=-3", PARAM_OCTAVES, KIND_INT, 0.0f, -3},
+    {"bool_true", "Pause animation=true", PARAM_PAUSED, KIND_BOOL, 0.0f, 0, true},
+    {"bool_false", "Render Duckie=false", PARAM_RENDER_DUCK, KIND_BOOL},
+    {"float", "Noise scale=0.5", PARAM_SCALE, KIND_FLOAT, 0.5f},
+    {"float_of_an_argument", "Noise falloff=0.25", PARAM_FALLOFF, KIND_FLOAT, 0.25f},
+    {"longest_name_with_slash", "Reflection/Refraction strength=0.25", PARAM_REFL_REFR_STRENGTH, KIND_FLOAT, 0.25f},
+    {"last_entry", "Diffuse sky reflection=true", PARAM_DIFFUSE_SKY, KIND_BOOL, 0.0f, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodSetting, ::testing::ValuesIn(kSettingCases),
+                         [](const auto& p) { return std::string(p.param.title); });
+
+struct BadCase {
+    const char* title;
+    const char* name;
+    const char* value;
+    const char* message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.title; }
+
+class BadOption : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOption, RefusedWithMessage) {
+    InitArguments arguments;
+    std::string error;
+    EXPECT_FALSE(parseInitOption(GetParam().name, GetParam().value, arguments, error));
+    EXPECT_EQ(error, GetParam().message);
+    EXPECT_TRUE(arguments.settings.empty());
+}
+
+const BadCase kBadCases[] = {
+    {"unknown_parameter", "--set", "Wave height=2", "--set: unknown parameter 'Wave height' (--help lists the names)"},
+    {"empty_parameter_name", "--set", "=2", "--set: unknown parameter '' (--help lists the names)"},
+    {"parameter_in_wrong_case", "--set", "Water colour red=0.5",
+     "--set: unknown parameter 'Water colour red' (did you mean 'water colour Red'?)"},
+    {"setting_without_value", "--set", "Octaves", "--set 'Octaves': expected \"Name=value\""},
+    {"bool_given_a_number", "--set", "Pause animation=1",
+     "--set: 'Pause animation' is a bool and takes true or false, not '1'"},
+    {"bool_in_capitals", "--set", "Render Duckie=TRUE",
+     "--set: 'Render Duckie' is a bool and takes true or false, not 'TRUE'"},
+    {"int_given_a_fraction", "--set", "Octaves=1.5",
+     "--set: 'Octaves' is an integer and takes a whole number: '1.5' is not a whole number"},
+    {"int_given_a_bool", "--set", "Octaves=true",
+     "--set: 'Octaves' is an integer and takes a whole number: 'true' is not a whole number"},
+    {"int_setting_out_of_range", "--set", "Octaves=2147483648",
+     "--set: 'Octaves' is an integer and takes a whole number: '2147483648' is outside the 32-bit integer range"},
+    {"float_given_a_bool", "--set", "Noise strength=true",
+     "--set: 'Noise strength' is a float and takes a number: 'true' is not a number"},
+    {"float_given_nothing", "--set", "Noise strength=",
+     "--set: 'Noise strength' is a float and takes a number: '' is not a number"},
+    {"float_value_with_equals_sign", "--set", "Sun strength=1=2",
+     "--set: 'Sun strength' is a float and takes a number: '1=2' is not a number"},
+    {"float_setting_infinite", "--set", "Sun strength=inf",
+     "--set: 'Sun strength' is a float and takes a number: 'inf' is not a finite number"},
+    {"size_not_a_number", "--size", "big", "--size: 'big' is not a whole number"},
+    {"size_empty", "--size", "", "--size: '' is not a whole number"},
+    {"size_with_trailing_text", "--size", "12px", "--size: '12px' is not a whole number"},
+    {"size_with_leading_space", "--size", " 12", "--size: ' 12' is not a whole number"},
+    {"size_with_leading_tab", "--size", "\t12", "--size: '\t12' is not a whole number"},
+    {"octaves_out_of_range", "--octaves", "4294967296", "--octaves: '4294967296' is outside the 32-bit integer range"},
+    {"octaves_beyond_long_long", "--octaves", "-99999999999999999999",
+     "--octaves: '-99999999999999999999' is outside the 32-bit integer range"},
+    {"falloff_not_a_number", "--falloff", "half", "--falloff: 'half' is not a number"},
+    {"falloff_with_leading_space", "--falloff", " 0.5", "--falloff: ' 0.5' is not a number"},
+    {"speed_not_finite", "--speed", "nan", "--speed: 'nan' is not a finite number"},
+    {"multiplier_infinite", "--multiplier", "inf", "--multiplier: 'inf' is not a finite number"},
+    {"multiplier_too_large", "--multiplier", "1e39", "--multiplier: '1e39' is too large for a 32-bit float"},
+    {"not_a_generator_option", "--frames", "3", "unknown option '--frames'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadOption, ::testing::ValuesIn(kBadCases),
+                         [](const auto& p) { return std::string(p.param.title); });
+
+TEST(InitOptions, SettingsAccumulateInOrder) {
+    InitArguments arguments;
+    std::string error;
+    ASSERT_TRUE(parseInitOption("--set", "Sun strength=3", arguments, error)) << error;
+    ASSERT_TRUE(parseInitOption("--set", "Sun strength=4", arguments, error)) << error;
+    EXPECT_FALSE(parseInitOption("--set", "Sun strength=x", arguments, error));
+    ASSERT_EQ(arguments.settings.size(), 2u);  // a refused --set adds nothing
+    ParameterTable table;
+    assignDefaults(table, 8, 0.9f, 2.0f, 1.25f);
+    applySettings(table, arguments.settings);
+    EXPECT_EQ(table.getFloat(PARAM_SUN_STRENGTH), 4.0f);  // the later one wins
+}
+
+// The texts the viewer prints for its Noiseinit call (the expected output of
+// its keys_wrap_and_print test holds these).
+TEST(ValueText, FloatsWithTheFewestDigitsThatReadBack) {
+    EXPECT_EQ(floatText(0.7f), "0.7");
+    EXPECT_EQ(floatText(2.0f), "2");
+    EXPECT_EQ(floatText(1.25f), "1.25");
+    EXPECT_EQ(floatText(0.945f), "0.945");  // 0.9 scaled up by 1.05
+    EXPECT_EQ(floatText(0.1f + 0.2f), "0.3");  // 0.3f is the same float
+    EXPECT_EQ(floatText(16777217.0f), "16777216");
+}
+
+// What valueText writes, --set reads back to the same bits: every entry of
+// the default table, and floats that need many digits or none.
+TEST(ValueText, ReadsBackThroughSet) {
+    ParameterTable table;
+    assignDefaults(table, 8, 0.9f, 2.0f, 1.25f);
+    table.setInt(PARAM_OCTAVES, std::numeric_limits<std::int32_t>::min());
+    table.setBool(PARAM_PAUSED, true);
+
+    auto roundTrip = [](const Parameter& entry) {
+        Setting setting;
+        std::string error;
+        const std::string text = std::string(entry.name) + "=" + valueText(entry);
+        ASSERT_TRUE(parseSetting(text, setting, error)) << error;
+        ParameterTable back;
+        applySettings(back, {setting});
+        const Parameter& read = back.entries[setting.index];
+        EXPECT_STREQ(read.name, entry.name);
+        switch (entry.kind) {
+        case KIND_BOOL: EXPECT_EQ(read.value.b != 0, entry.value.b != 0) << text; break;
+        case KIND_INT: EXPECT_EQ(read.value.i, entry.value.i) << text; break;
+        case KIND_FLOAT: EXPECT_EQ(std::memcmp(&read.value.f, &entry.value.f, sizeof(float)), 0) << text; break;
+        }
+    };
+    for (const Parameter& entry : table.entries) roundTrip(entry);
+
+    for (const float value : {1.0f / 3.0f, 0.9001f, -0.0f, std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::denorm_min(), 123456.789f}) {
+        table.setFloat(PARAM_SUN_STRENGTH, value);
+        roundTrip(table.entries[PARAM_SUN_STRENGTH]);
+    }
+}
+
+}  // namespace
+}  // namespace swell::tuning
