@@ -34,7 +34,6 @@ constexpr int kFrameSide = 16;
 constexpr int kFrameCells = kFrameSide * kFrameSide;
 constexpr int kMapSide = 128;
 constexpr int kLevel1Side = kMapSide / 2;
-constexpr int kRowPad = 8;  // room for the wrap element after a spread row
 
 template <class V>
 struct Body {
@@ -59,21 +58,21 @@ struct Body {
         }
     }
 
-    // rows[r] = H_r for the 16 rows of the frame, each 16 << kShift wide with
-    // a row stride of that plus kRowPad. Each doubling runs over all 16 rows
-    // before the next one starts, so that no row is read back while its
-    // stores are still on their way to the cache.
+    // rows[r] = H_r for the 16 rows of the frame, each 16 << kShift wide,
+    // stored one after another. Each doubling runs over all 16 rows before
+    // the next one starts, so that no row is read back while its stores are
+    // still on their way to the cache.
     template <int kShift>
     static void spreadRows(const std::int32_t* frame, std::int32_t* rows) {
-        alignas(32) std::int32_t stage1[kFrameSide * (32 + kRowPad)];
-        alignas(32) std::int32_t stage2[kFrameSide * (64 + kRowPad)];
+        alignas(32) std::int32_t stage1[kFrameSide * 32];
+        alignas(32) std::int32_t stage2[kFrameSide * 64];
         std::int32_t* stages[3] = {stage1, stage2, nullptr};
         stages[kShift - 1] = rows;
-        for (int r = 0; r < kFrameSide; ++r) doubleRow(frame + r * kFrameSide, kFrameSide, stages[0] + r * (32 + kRowPad));
+        for (int r = 0; r < kFrameSide; ++r) doubleRow(frame + r * kFrameSide, kFrameSide, stages[0] + r * 32);
         for (int s = 1; s < kShift; ++s) {
             const int n = kFrameSide << s;
             for (int r = 0; r < kFrameSide; ++r)
-                doubleRow(stages[s - 1] + r * (n + kRowPad), n, stages[s] + r * (2 * n + kRowPad));
+                doubleRow(stages[s - 1] + r * n, n, stages[s] + r * 2 * n);
         }
     }
 
@@ -82,11 +81,10 @@ struct Body {
     template <int kShift, int kAddSide>
     static void spreadAdd(const std::int32_t* rows, const std::int32_t* addend, std::int32_t* out) {
         constexpr int kWidth = kFrameSide << kShift;
-        constexpr int kStride = kWidth + kRowPad;
         constexpr int kStep = 1 << kShift;
         for (int cy = 0; cy < kFrameSide; ++cy) {
-            const std::int32_t* h0 = rows + cy * kStride;
-            const std::int32_t* h1 = rows + ((cy + 1) & (kFrameSide - 1)) * kStride;
+            const std::int32_t* h0 = rows + cy * kWidth;
+            const std::int32_t* h1 = rows + ((cy + 1) & (kFrameSide - 1)) * kWidth;
             for (int x = 0; x < kWidth; x += L) {
                 const Vec top = V::load(h0 + x);
                 const Vec down = V::sub(V::load(h1 + x), top);
@@ -117,9 +115,9 @@ struct Body {
 
     static void packMap(const std::int32_t* const frames[4], std::int32_t* map, unsigned char* texels,
                         std::ptrdiff_t pitch, std::int32_t* level1) {
-        alignas(32) std::int32_t rows1[kFrameSide * (32 + kRowPad)];
-        alignas(32) std::int32_t rows2[kFrameSide * (64 + kRowPad)];
-        alignas(32) std::int32_t rows3[kFrameSide * (128 + kRowPad)];
+        alignas(32) std::int32_t rows1[kFrameSide * 32];
+        alignas(32) std::int32_t rows2[kFrameSide * 64];
+        alignas(32) std::int32_t rows3[kFrameSide * kMapSide];
         alignas(32) std::int32_t tile32[32 * 32];
         alignas(32) std::int32_t tile64[64 * 64];
 
@@ -132,10 +130,9 @@ struct Body {
 
         // Octave 0 (spread by 8) over the whole map, two rows at a time.
         spreadRows<3>(frames[0], rows3);
-        constexpr int kStride = kMapSide + kRowPad;
         for (int cy = 0; cy < kFrameSide; ++cy) {
-            const std::int32_t* h0 = rows3 + cy * kStride;
-            const std::int32_t* h1 = rows3 + ((cy + 1) & (kFrameSide - 1)) * kStride;
+            const std::int32_t* h0 = rows3 + cy * kMapSide;
+            const std::int32_t* h1 = rows3 + ((cy + 1) & (kFrameSide - 1)) * kMapSide;
             for (int x = 0; x < kMapSide; x += 2 * L) {
                 const Vec topA = V::load(h0 + x), topB = V::load(h0 + x + L);
                 const Vec downA = V::sub(V::load(h1 + x), topA), downB = V::sub(V::load(h1 + x + L), topB);
