@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kLevelCount = 4;
 
+// A level runs when the processor has its instructions and, for AVX2, the
+// operating system also saves the 256-bit registers: __builtin_cpu_supports
+// reports "avx2" only after CPUID's OSXSAVE bit and XGETBV's XCR0 show the
+// YMM state enabled (libgcc and compiler-rt both test this), so a system that
+// leaves AVX off gets a lower level.
 bool processorRuns(SimdLevel level) {
     if (level == SimdLevel::Plain) return true;
 #if defined(__x86_64__) || defined(__i386__)
