@@ -568,7 +568,8 @@ TEST_P(ShortPitch, ALockThatCannotHoldARowIsUndoneAndSkipped) {
     expectAllLevelsMatch(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paddings, ShortPitch, ::testing::Values(-1, -2));
+// -300 makes every pitch negative: rows that would run backwards.
+INSTANTIATE_TEST_SUITE_P(Paddings, ShortPitch, ::testing::Values(-1, -2, -300));
 
 // ---------------------------------------------------------------------------
 // Reported level counts

@@ -24,11 +24,12 @@ struct MemoryDevice::Texture {
         int pitch = 0;
         bool locked = false;
         std::vector<unsigned char> memory;  // guard, rows, guard
+        std::size_t firstRow = kGuardBytes;  // where row 0 starts in memory
         std::uint64_t sealed = 0;          // fingerprint taken at the last unlock
         bool sealKnown = true;             // false after an unlock without checks
 
-        unsigned char* rows() { return memory.data() + kGuardBytes; }
-        const unsigned char* rows() const { return memory.data() + kGuardBytes; }
+        unsigned char* rows() { return memory.data() + firstRow; }
+        const unsigned char* rows() const { return memory.data() + firstRow; }
     };
 
     int id = 0;
@@ -89,9 +90,13 @@ HRESULT MemoryDevice::createTexture(UINT width, UINT height, UINT levels, DWORD 
         level.side = side == 0 ? 1 : static_cast<int>(side);
         level.pitch = 2 * level.side + pitchPadding;
         // A padding below zero reports a pitch shorter than a row; the rows then
-        // overlap, and the memory still holds the last one whole.
+        // overlap, and the memory still holds the last one whole. A pitch below
+        // zero puts each row before the one above it, so row 0 starts far
+        // enough in for the last row to lie inside the memory too.
         const int rowSpan = level.pitch > 2 * level.side ? level.pitch : 2 * level.side;
-        level.memory.assign(static_cast<std::size_t>(2 * kGuardBytes + rowSpan * level.side), kCanary);
+        const int rowsBefore = level.pitch < 0 ? -level.pitch * (level.side - 1) : 0;
+        level.firstRow = static_cast<std::size_t>(kGuardBytes + rowsBefore);
+        level.memory.assign(static_cast<std::size_t>(2 * kGuardBytes + rowsBefore + rowSpan * level.side), kCanary);
         for (int r = 0; r < level.side; ++r)
             std::memset(level.rows() + r * level.pitch, kFreshTexel, static_cast<std::size_t>(2 * level.side));
         level.sealed = fingerprint(level.memory);
