@@ -25,7 +25,7 @@ void animateOctavesFast(NoiseGenerator& g, const simd::Kernels& kernels, bool de
     for (int q = 0; q < maps; ++q) {
         const std::int32_t* frames[kOctavesPerMap];
         groupFrames(g, q, frames);
-        kernels.packMap(frames, &g.packedMaps[q][0][0], nullptr, 0, nullptr);
+        kernels.packMap(frames, &g.packedMaps[q][0][0], nullptr, 0, nullptr, g.scratch.pack);
     }
     g.deferredMaps &= ~animated;
 }
@@ -38,7 +38,7 @@ void NoiseGenerator::refreshPackedMaps() {
         if (kernels != nullptr) {
             const std::int32_t* frames[kOctavesPerMap];
             groupFrames(*this, q, frames);
-            kernels->packMap(frames, &packedMaps[q][0][0], nullptr, 0, nullptr);
+            kernels->packMap(frames, &packedMaps[q][0][0], nullptr, 0, nullptr, scratch.pack);
         } else {
             packMapPlain(*this, q);
         }

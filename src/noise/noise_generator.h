@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "mesh/height_grid.h"
+#include "noise/simd_kernels.h"
 #include "params/parameter_table.h"
 
 struct IDirect3DDevice9;
@@ -31,6 +32,20 @@ constexpr int kTextureCount = 2;
 // The animation's smoothed time step, shared by every generator; 0 at load.
 extern double g_smoothedStep;
 
+// The working storage of the vector paths (noise/fast_paths.h). An update may
+// run on a script's small coroutine stack, so the rows, tiles and reduced
+// levels live here, made once with the generator, rather than on the stack;
+// no update allocates. Each call fills what it reads, nothing in it carries
+// from one call to the next, and the plain paths do not use it.
+struct VectorScratch {
+    // The heights of texture levels 1 to 7, each stored with a row stride of
+    // its side, level after level.
+    static constexpr int kLevelCells = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
+
+    simd::PackScratch pack;
+    alignas(32) std::int32_t levels[kLevelCells];
+};
+
 struct NoiseGenerator {
     HeightGrid grid;
     std::int32_t baseFrames[kBaseFrameCount][kFrameSide][kFrameSide];
@@ -49,6 +64,8 @@ struct NoiseGenerator {
     // only the height query reads them; refreshPackedMaps() settles them, and
     // the height query calls it first. Every other path packs at once.
     std::uint32_t deferredMaps;
+    // Kept after the fields above so that their order stays as documented.
+    VectorScratch scratch;
 
     // Records the size, table and device, starts the clock, builds the base
     // frames from the calling thread's random source and creates the

@@ -58,16 +58,14 @@ struct Body {
         }
     }
 
-    // rows[r] = H_r for the 16 rows of the frame, each 16 << kShift wide,
-    // stored one after another. Each doubling runs over all 16 rows before
-    // the next one starts, so that no row is read back while its stores are
-    // still on their way to the cache.
+    // Spreads the 16 rows of a frame across by 2^kShift: stages[s] receives
+    // the rows spread by 2^(s + 1), each 32 << s wide and stored one after
+    // another, so stages[kShift - 1] ends with H_r for every row r. Each
+    // doubling runs over all 16 rows before the next one starts, so that no
+    // row is read back while its stores are still on their way to the cache.
     template <int kShift>
-    static void spreadRows(const std::int32_t* frame, std::int32_t* rows) {
-        alignas(32) std::int32_t stage1[kFrameSide * 32];
-        alignas(32) std::int32_t stage2[kFrameSide * 64];
-        std::int32_t* stages[3] = {stage1, stage2, nullptr};
-        stages[kShift - 1] = rows;
+    static void spreadRows(const std::int32_t* frame, std::int32_t* const (&stages)[3]) {
+        static_assert(kShift >= 1 && kShift <= 3);
         for (int r = 0; r < kFrameSide; ++r) doubleRow(frame + r * kFrameSide, kFrameSide, stages[0] + r * 32);
         for (int s = 1; s < kShift; ++s) {
             const int n = kFrameSide << s;
@@ -114,22 +112,22 @@ struct Body {
     }
 
     static void packMap(const std::int32_t* const frames[4], std::int32_t* map, unsigned char* texels,
-                        std::ptrdiff_t pitch, std::int32_t* level1) {
-        alignas(32) std::int32_t rows1[kFrameSide * 32];
-        alignas(32) std::int32_t rows2[kFrameSide * 64];
-        alignas(32) std::int32_t rows3[kFrameSide * kMapSide];
-        alignas(32) std::int32_t tile32[32 * 32];
-        alignas(32) std::int32_t tile64[64 * 64];
+                        std::ptrdiff_t pitch, std::int32_t* level1, PackScratch& scratch) {
+        std::int32_t* const stages[3] = {scratch.rows1, scratch.rows2, scratch.rows3};
 
         // Octaves 2 and 3 of the group (spread by 2 and copied) on a 32 x 32
-        // tile, octave 1 (spread by 4) added on a 64 x 64 tile.
-        spreadRows<1>(frames[2], rows1);
-        spreadAdd<1, kFrameSide>(rows1, frames[3], tile32);
-        spreadRows<2>(frames[1], rows2);
-        spreadAdd<2, 32>(rows2, tile32, tile64);
+        // tile, octave 1 (spread by 4) added on a 64 x 64 tile. A spread
+        // passes through the rows of the narrower ones, which are free again
+        // once their tile is summed.
+        spreadRows<1>(frames[2], stages);
+        spreadAdd<1, kFrameSide>(scratch.rows1, frames[3], scratch.tile32);
+        spreadRows<2>(frames[1], stages);
+        spreadAdd<2, 32>(scratch.rows2, scratch.tile32, scratch.tile64);
 
         // Octave 0 (spread by 8) over the whole map, two rows at a time.
-        spreadRows<3>(frames[0], rows3);
+        spreadRows<3>(frames[0], stages);
+        const std::int32_t* rows3 = scratch.rows3;
+        const std::int32_t* tile64 = scratch.tile64;
         for (int cy = 0; cy < kFrameSide; ++cy) {
             const std::int32_t* h0 = rows3 + cy * kMapSide;
             const std::int32_t* h1 = rows3 + ((cy + 1) & (kFrameSide - 1)) * kMapSide;

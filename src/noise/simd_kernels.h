@@ -7,13 +7,31 @@
 //
 // The kernel files are compiled for their own instruction sets, so they
 // include nothing that defines an inline function with external linkage (a
-// linker could keep that copy for every caller). This header declares only.
+// linker could keep that copy for every caller). This header holds
+// declarations, constants and plain records of arrays only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "textures/texel_format.h"
+
 namespace swell::simd {
+
+// The working rows and tiles of one packMap call, which it fills before it
+// reads them. The caller owns them (the generator keeps one set), so that
+// packing needs no stack beyond a few registers' worth.
+struct PackScratch {
+    static constexpr int kFrameSide = 16;
+    // A frame's rows spread across by 2, 4 and 8; each spread passes through
+    // the narrower ones on its way.
+    alignas(32) std::int32_t rows1[kFrameSide * 32];
+    alignas(32) std::int32_t rows2[kFrameSide * 64];
+    alignas(32) std::int32_t rows3[kFrameSide * 128];
+    // The octaves spread by 1 and 2, then those and the octave spread by 4.
+    alignas(32) std::int32_t tile32[32 * 32];
+    alignas(32) std::int32_t tile64[64 * 64];
+};
 
 struct Kernels {
     // out[j] = (w0 * b0[j] >> 15) + (w1 * b1[j] >> 15) + (w2 * b2[j] >> 15)
@@ -24,9 +42,9 @@ struct Kernels {
     // Packs four 16 x 16 octave frames, spread by 8, 4, 2 and 1, into a
     // 128 x 128 map. With `texels`, also writes the map as level-0 texels
     // (row r at texels + r * pitch); with `level1`, also the 64 x 64 first
-    // reduction of the map (row stride 64).
+    // reduction of the map (row stride 64). `scratch` holds the work on the way.
     void (*packMap)(const std::int32_t* const frames[4], std::int32_t* map, unsigned char* texels,
-                    std::ptrdiff_t pitch, std::int32_t* level1);
+                    std::ptrdiff_t pitch, std::int32_t* level1, PackScratch& scratch);
 
     // The texels and first reduction of an existing map, as packMap gives them.
     void (*encodeMap)(const std::int32_t* map, unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1);
@@ -43,9 +61,5 @@ struct Kernels {
 extern const Kernels kSse2Kernels;
 extern const Kernels kSse41Kernels;
 extern const Kernels kAvx2Kernels;
-
-// Texel arithmetic shared by the kernels: the low 16 bits of a height plus
-// 0x8000.
-constexpr std::uint32_t kTexelBias = 0x8000;
 
 }  // namespace swell::simd

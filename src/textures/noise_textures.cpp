@@ -8,12 +8,12 @@
 
 #include "noise/noise_generator.h"
 #include "platform/d3d9_api.h"
+#include "textures/texel_format.h"
 #include "textures/texture_levels.h"
 
 namespace swell {
 namespace {
 
-constexpr std::uint32_t kTexelBias = 0x8000;
 constexpr int kScratchSide = kMapSide / 2;
 
 std::uint16_t encodeTexel(std::int32_t height) {

@@ -9,6 +9,7 @@
 #include "noise/animation_shared.h"
 #include "noise/fast_paths.h"
 #include "noise/fixed_point.h"
+#include "textures/texel_format.h"
 #include "textures/texture_levels.h"
 
 namespace swell {
@@ -17,17 +18,12 @@ namespace {
 constexpr int kVectorTexels = 16;  // the narrowest level the kernels write
 constexpr int kVectorHeights = 8;  // the narrowest level the kernels reduce
 
-// The heights of levels 1 to 7, each stored with a row stride of its side.
-struct LevelChain {
-    static constexpr int kCells = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
-    alignas(32) std::int32_t heights[kCells];
-
-    std::int32_t* level(int m) {
-        std::int32_t* p = heights;
-        for (int k = 1; k < m; ++k) p += (kMapSide >> k) * (kMapSide >> k);
-        return p;
-    }
-};
+// Level m (1 to 7) of the reduced heights in the generator's scratch.
+std::int32_t* chainLevel(NoiseGenerator& g, int m) {
+    std::int32_t* p = g.scratch.levels;
+    for (int k = 1; k < m; ++k) p += (kMapSide >> k) * (kMapSide >> k);
+    return p;
+}
 
 void reduceScalar(const std::int32_t* src, int side, std::int32_t* dst) {
     const int stride = 2 * side;
@@ -47,7 +43,7 @@ void encodeScalar(const std::int32_t* heights, int side, unsigned char* texels, 
         unsigned char* row = texels + static_cast<std::ptrdiff_t>(r) * pitch;
         for (int k = 0; k < side; ++k) {
             const auto texel = static_cast<std::uint16_t>(static_cast<std::uint32_t>(heights[r * side + k]) +
-                                                          simd::kTexelBias);
+                                                          kTexelBias);
             std::memcpy(row + 2 * k, &texel, sizeof texel);
         }
     }
@@ -73,15 +69,15 @@ void fillTexture(NoiseGenerator& g, int slot, bool pack, const simd::Kernels& ke
     const std::int32_t* frames[kOctavesPerMap];
     groupFrames(g, slot, frames);
 
-    LevelChain chain;
     D3DLOCKED_RECT rect;
     const bool locked = lockLevel(texture, 0, D3DLOCK_DISCARD, kMapSide, rect);
     auto* bits = locked ? static_cast<unsigned char*>(rect.pBits) : nullptr;
     const std::ptrdiff_t pitch = locked ? rect.Pitch : 0;
+    std::int32_t* level1 = chainLevel(g, 1);
     if (pack)
-        kernels.packMap(frames, map, bits, pitch, chain.level(1));
+        kernels.packMap(frames, map, bits, pitch, level1, g.scratch.pack);
     else
-        kernels.encodeMap(map, bits, pitch, chain.level(1));
+        kernels.encodeMap(map, bits, pitch, level1);
     if (locked) texture->UnlockRect(0);
 
     DWORD levels = texture->GetLevelCount();
@@ -89,14 +85,14 @@ void fillTexture(NoiseGenerator& g, int slot, bool pack, const simd::Kernels& ke
     if (levels < 2) return;
 
     // As in the plain fill, the reduction goes on past a refused lock.
-    fillLevel(texture, 1, chain.level(1), kMapSide >> 1, kernels);
+    fillLevel(texture, 1, level1, kMapSide >> 1, kernels);
     for (UINT m = 2; m < levels; ++m) {
         const int side = kMapSide >> m;
-        std::int32_t* heights = chain.level(static_cast<int>(m));
+        std::int32_t* heights = chainLevel(g, static_cast<int>(m));
         if (side >= kVectorHeights)
-            kernels.reduceLevel(chain.level(static_cast<int>(m) - 1), side, heights);
+            kernels.reduceLevel(chainLevel(g, static_cast<int>(m) - 1), side, heights);
         else
-            reduceScalar(chain.level(static_cast<int>(m) - 1), side, heights);
+            reduceScalar(chainLevel(g, static_cast<int>(m) - 1), side, heights);
         fillLevel(texture, m, heights, side, kernels);
     }
 }
@@ -112,7 +108,7 @@ void uploadTexturesFast(NoiseGenerator& g, const simd::Kernels& kernels) {
         } else if (owed) {
             const std::int32_t* frames[kOctavesPerMap];
             groupFrames(g, slot, frames);
-            kernels.packMap(frames, &g.packedMaps[slot][0][0], nullptr, 0, nullptr);
+            kernels.packMap(frames, &g.packedMaps[slot][0][0], nullptr, 0, nullptr, g.scratch.pack);
         }
         g.deferredMaps &= ~bit;
     }
