@@ -29,6 +29,7 @@
 #include "noise/noise_generator.h"
 #include "noise/simd_level.h"
 #include "platform/memory_device.h"
+#include "timing_rig.h"
 
 namespace {
 
@@ -154,18 +155,7 @@ struct Plugin {
 
 // --- this program's own copy of the library ---------------------------------
 
-struct Rig {
-    explicit Rig(int octaves) {
-        device.recordCalls = false;
-        device.checkWrites = false;
-        assignDefaults(table, octaves, 0.5f, 1.0f, 1.3f);
-        table.select(PARAM_STRENGTH);
-        generator = std::make_unique<NoiseGenerator>(kMapSide, kMapSide, &table, device.device());
-    }
-    MemoryDevice device;
-    ParameterTable table;
-    std::unique_ptr<NoiseGenerator> generator;
-};
+using Rig = bench::TimingRig;
 
 template <typename F>
 double timeFrames(int frames, F&& frame) {

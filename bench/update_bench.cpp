@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
+#include "timing_rig.h"
 #include "noise/simd_level.h"
 #include "platform/clock.h"
 #include "platform/memory_device.h"
@@ -64,20 +65,12 @@ std::size_t bytesWritten(int octaves) {
 std::uint32_t g_frameClock = 0;
 std::uint32_t frameClock() { return g_frameClock += 16; }
 
-// A generator on a memory device set up for timing.
-struct Rig {
-    explicit Rig(int octaves) {
-        device.recordCalls = false;
-        device.checkWrites = false;
-        assignDefaults(table, octaves, 0.5f, 1.0f, 1.3f);
-        table.select(PARAM_STRENGTH);
-        setClockSource(frameClock);
-        generator = std::make_unique<NoiseGenerator>(kMapSide, kMapSide, &table, device.device());
-        for (int i = 0; i < 8; ++i) generator->update();  // leave the slow start of the smoothed step
+// The timing rig on the hand-driven clock, past the slow start of the
+// smoothed step.
+struct Rig : bench::TimingRig {
+    explicit Rig(int octaves) : TimingRig(octaves, frameClock) {
+        for (int i = 0; i < 8; ++i) generator->update();
     }
-    MemoryDevice device;
-    ParameterTable table;
-    std::unique_ptr<NoiseGenerator> generator;
 };
 
 template <typename Frame>
