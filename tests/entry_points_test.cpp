@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,60 @@ void creationRefused(EntryPoints& t, bool refuse0, bool refuse1) {
     EXPECT_TRUE(filledFromMap(t.device, 1));
 }
 
+// The engine replaces its device: the script fetches the new one and
+// recreates. `resetFirst`: reset_noise comes before the old device goes, and
+// the old device is destroyed before the new one exists (AddressSanitizer
+// then reports any call that still reaches it); otherwise the old device
+// stays alive with the plug-in's textures on it, and must get them back
+// released and nothing else.
+void deviceReplaced(EntryPoints& t, bool resetFirst) {
+    auto old = std::make_unique<MemoryDevice>();
+    g_deviceFromDrawBegin = old->device();
+    t.start();
+    Bitmap over, under;
+    BmapToNoise(over.record());
+    t.frame();
+    ASSERT_EQ(old->liveCount(), 2);
+    if (resetFirst) {
+        reset_noise();
+        EXPECT_TRUE(old->violations().empty()) << describe(old->violations());
+        old.reset();
+    } else {
+        old->clearCalls();
+    }
+    g_deviceFromDrawBegin = t.device.device();
+    NoiseDeviceinit();
+    if (!resetFirst) {
+        // Before recreate_noise the old device's textures are neither filled
+        // nor handed out, and the water still moves.
+        const double elapsed = g_generator->elapsedTime;
+        t.frame();
+        EXPECT_GT(g_generator->elapsedTime, elapsed);
+        BmapToNoise(over.record());
+        EXPECT_EQ(over.texture(), nullptr);
+        EXPECT_TRUE(old->calls().empty());
+    }
+    recreate_noise();
+    EXPECT_EQ(g_generator->device, t.device.device());
+    EXPECT_EQ(t.device.liveCount(), 2);
+    EXPECT_EQ(countCalls(t.device, Kind::CreateTexture), 2);
+    if (old) {
+        EXPECT_EQ(old->liveCount(), 0);
+        EXPECT_EQ(countCalls(*old, Kind::Release), 2);
+        EXPECT_EQ(old->calls().size(), 2u);
+        EXPECT_TRUE(old->violations().empty()) << describe(old->violations());
+    }
+    t.frame();
+    EXPECT_TRUE(filledFromMap(t.device, 0));
+    EXPECT_TRUE(filledFromMap(t.device, 1));
+    BmapToNoise(over.record());
+    BmapToNoiseUnder(under.record());
+    EXPECT_EQ(over.texture(), t.device.interfaceOf(0));
+    EXPECT_EQ(under.texture(), t.device.interfaceOf(1));
+    reset_noise();  // before `old` goes, so that TearDown has nothing of it to release
+    EXPECT_EQ(t.device.liveCount(), 0);
+}
+
 struct MisuseCase {
     const char* name;
     void (*run)(EntryPoints&);
@@ -586,6 +641,42 @@ const MisuseCase kMisuseCases[] = {
          t.device.refuseLock = nullptr;
          t.frame();
          EXPECT_TRUE(filledFromMap(t.device, 1));
+     }},
+    {"DeviceReplacedAfterReset", [](EntryPoints& t) { deviceReplaced(t, true); }},
+    {"DeviceReplacedWithLiveTextures", [](EntryPoints& t) { deviceReplaced(t, false); }},
+    {"DrawBeginLosesTheDevice",
+     [](EntryPoints& t) {
+         // A fetch that gives no device counts as a replacement: recreate_noise
+         // releases the old textures and creates none, until a device comes.
+         t.start();
+         g_deviceFromDrawBegin = nullptr;
+         NoiseDeviceinit();
+         t.device.clearCalls();
+         t.frame();
+         EXPECT_TRUE(t.device.calls().empty());
+         recreate_noise();
+         EXPECT_EQ(t.device.liveCount(), 0);
+         EXPECT_EQ(countCalls(t.device, Kind::CreateTexture), 0);
+         g_deviceFromDrawBegin = t.device.device();
+         NoiseDeviceinit();
+         recreate_noise();
+         EXPECT_EQ(t.device.liveCount(), 2);
+         t.frame();
+         EXPECT_TRUE(filledFromMap(t.device, 0));
+     }},
+    {"ReleaseReentersReset",
+     [](EntryPoints& t) {
+         // A Release that calls back into reset_noise: each texture is still
+         // released exactly once (the device reports any second release).
+         t.start();
+         t.device.onRelease = [](int) { reset_noise(); };
+         t.device.clearCalls();
+         reset_noise();
+         t.device.onRelease = nullptr;
+         EXPECT_EQ(countCalls(t.device, Kind::Release), 2);
+         EXPECT_EQ(t.device.liveCount(), 0);
+         recreate_noise();
+         EXPECT_EQ(t.device.liveCount(), 2);
      }},
     {"ResetTwice",
      [](EntryPoints& t) {

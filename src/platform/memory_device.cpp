@@ -111,6 +111,7 @@ HRESULT MemoryDevice::createTexture(UINT width, UINT height, UINT levels, DWORD 
 }
 
 ULONG MemoryDevice::release(int id) {
+    if (onRelease) onRelease(id);
     Call call{CallKind::Release, id, 0, 0, false, D3D_OK, {}};
     record(call);
     Texture* texture = find(id, "Release");

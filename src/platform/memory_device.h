@@ -50,6 +50,8 @@ public:
     // refuseLock the texture id and level; each returns true to refuse.
     std::function<bool(int creation)> refuseCreate;
     std::function<bool(int texture, UINT level)> refuseLock;
+    // Called at the start of every Release, before the device counts it.
+    std::function<void(int texture)> onRelease;
     int reportedLevels = -1;  // -1: report the real count
     int pitchPadding = 0;     // bytes added to every row of textures created from now on
     bool recordCalls = true;  // off for long runs that must not grow

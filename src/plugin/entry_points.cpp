@@ -47,11 +47,18 @@ T readWord(const void* record, std::size_t offset) {
     return value;
 }
 
+// The generator's textures live on its device. Once NoiseDeviceinit has
+// fetched another device (or none), the script has replaced it: from then on
+// nothing of the old device is filled or handed out, and recreate_noise moves
+// the generator to the device fetched last.
+bool onFetchedDevice() { return g_generator->device == g_device; }
+
 void handOver(void* bitmap, int which) {
     if (bitmap == nullptr || g_generator == nullptr) return;
-    // Null when the texture is released or could not be created, so that a
-    // bitmap never keeps a pointer the plug-in no longer owns.
-    IDirect3DTexture9* texture = g_generator->textures[which];
+    // Null when the texture is released, could not be created or belongs to
+    // a replaced device, so that a bitmap never keeps a pointer the plug-in
+    // no longer owns or the engine can no longer draw with.
+    IDirect3DTexture9* texture = onFetchedDevice() ? g_generator->textures[which] : nullptr;
     std::memcpy(static_cast<unsigned char*>(bitmap) + SWELL_BITMAP_TEXTURE_OFFSET, &texture, sizeof texture);
 }
 
@@ -122,7 +129,13 @@ void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves,
 }
 
 void SWELL_CALL NoiseUpdate(void) {
-    if (g_texturesReady == 1 && g_generator != nullptr) g_generator->update();
+    if (g_texturesReady != 1 || g_generator == nullptr) return;
+    // After a device change the water keeps moving, but the old device's
+    // textures are not touched until recreate_noise replaces them.
+    if (onFetchedDevice())
+        g_generator->update();
+    else
+        g_generator->animateOctaves();
 }
 
 void SWELL_CALL BmapToNoise(void* bitmap) { handOver(bitmap, 0); }
@@ -137,8 +150,13 @@ void SWELL_CALL reset_noise(void) {
 
 void SWELL_CALL recreate_noise(void) {
     if (g_generator == nullptr) return;
-    // A generator made before any device was known takes the one fetched since.
-    if (g_generator->device == nullptr) g_generator->device = g_device;
+    // The textures go on the device fetched last. Live textures of a device
+    // the script has since replaced are released first, so nothing leaks and
+    // nothing of the old device is handed over; no call goes to that device.
+    if (!onFetchedDevice()) {
+        g_generator->releaseTextures();
+        g_generator->device = g_device;
+    }
     g_generator->createTextures();
     g_texturesReady = 1;
 }

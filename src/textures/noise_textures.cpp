@@ -101,9 +101,12 @@ void NoiseGenerator::uploadTexturesPlain() {
 
 void NoiseGenerator::releaseTextures() {
     for (IDirect3DTexture9*& slot : textures) {
-        if (slot == nullptr) continue;
-        slot->Release();
+        IDirect3DTexture9* texture = slot;
+        if (texture == nullptr) continue;
+        // The slot is cleared before the call: a Release that comes back into
+        // the plug-in (and releases again) finds nothing left to release twice.
         slot = nullptr;
+        texture->Release();
     }
 }
 

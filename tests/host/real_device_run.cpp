@@ -1,7 +1,9 @@
 // The DLL on a real Direct3D 9 device: the textures it creates are read back,
 // every level, and compared with the library linked into the host; then the
 // device goes through a reset as an engine does it (reset_noise, the device's
-// own Reset, recreate_noise, hand-over) and the comparison runs again.
+// own Reset, recreate_noise, hand-over) and the comparison runs again. Last
+// the engine replaces the device: the old one is destroyed, a new one made,
+// and the DLL must move its textures to it.
 //
 // With the render option the host also draws as an engine does, with the
 // textures the bitmap records hold: lit water after the warm-up, over a few
@@ -120,6 +122,7 @@ public:
         if (options_.timedFrames > 0) timeUpdates();
         printFirstTexels("texture 0 level 0 row 0 at the end", read(0));
         printFirstTexels("texture 1 level 0 row 0 at the end", read(1));
+        replaceDevice();
         return finish();
     }
 
@@ -154,6 +157,11 @@ private:
         D3DADAPTER_IDENTIFIER9 id{};
         if (SUCCEEDED(d3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &id)))
             std::printf("adapter: %s (%s)\n", id.Description, id.Driver);
+        return makeDevice();
+    }
+
+    // A device on the window, in the first way the adapter accepts.
+    bool makeDevice() {
 
         // As a game asks for it, then what a software renderer may still give.
         const DeviceChoice choices[] = {
@@ -289,6 +297,42 @@ private:
         }
         library_.recreate();
         handOver("after recreate_noise");
+    }
+
+    // What an engine does when its device cannot be reset: reset_noise, the
+    // old device destroyed (its last reference goes, so nothing of the DLL
+    // may hold it), a new device created, NoiseDeviceinit, recreate_noise and
+    // the hand-over. The new device's textures must fill as before, and its
+    // own Reset must succeed after reset_noise.
+    void replaceDevice() {
+#if SWELL_HOST_RENDER
+        scene_.reset();  // the renderer's resources live on the old device
+#endif
+        library_.reset();
+        textures_[0] = textures_[1] = nullptr;
+        const ULONG left = device_->Release();
+        device_ = nullptr;
+        checks_.expect(left == 0, "the old device still had " + std::to_string(left) +
+                                      " references after reset_noise and the engine's release");
+        if (!makeDevice()) return;
+        EngineBlock::device = device_;
+        library_.deviceInit();
+        library_.recreate();
+        if (!handOver("after recreate_noise on the new device")) return;
+        for (int f = 0; f < 30; ++f) {
+            step(frameDelta(f));
+            if (f % 10 == 0) compare("frame " + std::to_string(f) + " on the new device");
+        }
+        compare("on the new device");
+        library_.reset();
+        textures_[0] = textures_[1] = nullptr;
+        const HRESULT reset = device_->Reset(&presentation_);
+        checks_.expect(reset == D3D_OK, "the new device's Reset after reset_noise returned " + hex(reset));
+        std::printf("new device: Reset after reset_noise: 0x%08lx\n", static_cast<unsigned long>(reset));
+        library_.recreate();
+        handOver("after recreate_noise on the reset new device");
+        step(frameDelta(0));
+        compare("after the new device's reset");
     }
 
     static std::string hex(HRESULT hr) {

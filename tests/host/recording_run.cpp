@@ -3,8 +3,10 @@
 // over a script that starts at time 0, runs the millisecond count past 2^32,
 // and goes through a device reset with release, re-creation and hand-over.
 // The textures have padded rows, and at the end the device refuses a lock
-// and a creation once each.
+// and a creation once each. Last, the engine replaces its device twice: once
+// after reset_noise, once while the textures are still alive on the old one.
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -115,7 +117,7 @@ public:
     RecordingRun() : args_{96, 0x7EADBEEF, 8, 0.5f, 1.5f, 1.3f} {}
 
     int run() {
-        EngineBlock::device = device_.device();
+        EngineBlock::device = device_->device();
         EngineBlock block;
         if (!bindPlugin(library_, block, checks_)) return 2;
 
@@ -150,15 +152,17 @@ public:
             frame("frame " + std::to_string(f) + " after the reset");
         }
         faults();
+        replaceDevice(true);
+        replaceDevice(false);
         printFirstTexels("texture 0 level 0 row 0 at the end", dllChain(0));
         printFirstTexels("texture 1 level 0 row 0 at the end", dllChain(1));
         printFirstHeights("packed map 0 row 0 at the end (library in the host)", reference_->generator(), 0);
 
-        const std::vector<std::string> violations = device_.violations();
+        const std::vector<std::string> violations = device_->violations();
         for (const std::string& v : violations) checks_.fail("device misuse: " + v);
-        checks_.expect(device_.liveCount() == 2 && device_.textureCount() == 6,
-                       "2 of 6 textures should be alive at the end, " + std::to_string(device_.liveCount()) + " of " +
-                           std::to_string(device_.textureCount()) + " are");
+        checks_.expect(device_->liveCount() == 2 && device_->textureCount() == 2,
+                       "2 of 2 textures should be alive at the end, " + std::to_string(device_->liveCount()) + " of " +
+                           std::to_string(device_->textureCount()) + " are");
         std::printf("%d frames compared on the recording device\n", framesCompared_);
         if (checks_.failures() != 0) {
             std::printf("recording run: %d checks failed\n", checks_.failures());
@@ -171,14 +175,14 @@ public:
 private:
     void initialise() {
         ScriptedClock::now = kStartMs;
-        device_.pitchPadding = kFirstPadding;
-        device_.clearCalls();
+        device_->pitchPadding = kFirstPadding;
+        device_->clearCalls();
         const int reads = ScriptedClock::dllReads;
         library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
         checks_.expect(ScriptedClock::dllReads == reads + 1, "Noiseinit should read the clock once, read it " +
                                                                  std::to_string(ScriptedClock::dllReads - reads) +
                                                                  " times");
-        sameCalls(checks_, "Noiseinit", device_.calls(), {creation(0), creation(1)});
+        sameCalls(checks_, "Noiseinit", device_->calls(), {creation(0), creation(1)});
     }
 
     // Both bitmaps are handed their texture and checked against `first` and
@@ -197,31 +201,31 @@ private:
             if (expected[i] < 0) {
                 checks_.expect(texture == nullptr, std::string(name) + " " + when + " should write null");
             } else {
-                checks_.expect(texture == device_.interfaceOf(expected[i]),
+                checks_.expect(texture == device_->interfaceOf(expected[i]),
                                std::string(name) + " " + when + " should hand over texture " +
                                    std::to_string(expected[i]) + ", handed " +
-                                   std::to_string(device_.idOf(texture)));
+                                   std::to_string(device_->idOf(texture)));
             }
         }
         bitmapIds_[0] = first;
         bitmapIds_[1] = second;
     }
 
-    TexelChain dllChain(int i) const { return bitmapIds_[i] < 0 ? TexelChain{} : chainOf(device_, bitmapIds_[i]); }
+    TexelChain dllChain(int i) const { return bitmapIds_[i] < 0 ? TexelChain{} : chainOf(*device_, bitmapIds_[i]); }
 
     // One NoiseUpdate of the DLL and one update of the reference at the same
     // reading: one clock read, the upload's calls, and equal texels. A level
     // whose lock was refused must still hold what it held before.
     void frame(const std::string& label, RefusedLock refused = {}) {
         TexelChain before[2] = {dllChain(0), dllChain(1)};
-        device_.clearCalls();
+        device_->clearCalls();
         const int reads = ScriptedClock::dllReads;
         library_.update();
         reference_->update();
         checks_.expect(ScriptedClock::dllReads == reads + 1,
                        label + ": NoiseUpdate read the clock " + std::to_string(ScriptedClock::dllReads - reads) +
                            " times, expected once");
-        sameCalls(checks_, label, device_.calls(), uploadCalls(bitmapIds_, refused));
+        sameCalls(checks_, label, device_->calls(), uploadCalls(bitmapIds_, refused));
         for (int i = 0; i < 2; ++i) {
             if (bitmapIds_[i] < 0) continue;
             TexelChain expected = reference_->chain(i);
@@ -236,20 +240,20 @@ private:
     // creates the missing one, and only that one.
     void faults() {
         const int locked = bitmapIds_[1];
-        device_.refuseLock = [locked](int texture, UINT level) { return texture == locked && level == 3; };
+        device_->refuseLock = [locked](int texture, UINT level) { return texture == locked && level == 3; };
         ScriptedClock::now += 16;
         frame("frame with a refused lock", RefusedLock{locked, 3});
-        device_.refuseLock = nullptr;
+        device_->refuseLock = nullptr;
         ScriptedClock::now += 17;
         frame("frame after the refused lock");
 
         library_.reset();
-        const int next = device_.textureCount();
+        const int next = device_->textureCount();
         bool refused = false;  // the first creation request from here on
-        device_.refuseCreate = [&refused](int) { return !std::exchange(refused, true); };
-        device_.clearCalls();
+        device_->refuseCreate = [&refused](int) { return !std::exchange(refused, true); };
+        device_->clearCalls();
         library_.recreate();
-        sameCalls(checks_, "recreate_noise with a refused creation", device_.calls(),
+        sameCalls(checks_, "recreate_noise with a refused creation", device_->calls(),
                   {creation(-1, E_OUTOFMEMORY), creation(next)});
         handOver(-1, next, "after a refused creation");
         for (int f = 0; f < 3; ++f) {
@@ -257,10 +261,10 @@ private:
             frame("frame " + std::to_string(f) + " without texture 0");
         }
 
-        device_.refuseCreate = nullptr;
-        device_.clearCalls();
+        device_->refuseCreate = nullptr;
+        device_->clearCalls();
         library_.recreate();
-        sameCalls(checks_, "recreate_noise after a refused creation", device_.calls(), {creation(next + 1)});
+        sameCalls(checks_, "recreate_noise after a refused creation", device_->calls(), {creation(next + 1)});
         handOver(next + 1, next, "after the missing texture was created");
         for (int f = 0; f < 3; ++f) {
             ScriptedClock::now += frameDelta(f);
@@ -268,36 +272,71 @@ private:
         }
     }
 
+    // The engine replaces its device. `resetFirst`: as documented, reset_noise
+    // comes first; otherwise the script fetches the new device while the old
+    // one still holds the plug-in's textures. Either way the old device gets
+    // nothing after the fetch but the release of what is still alive on it,
+    // and the new one gets a fresh pair that fills as before.
+    void replaceDevice(bool resetFirst) {
+        const std::string how = resetFirst ? "after reset_noise" : "with live textures";
+        if (resetFirst) library_.reset();
+        const int oldIds[2] = {bitmapIds_[0], bitmapIds_[1]};
+        MemoryDevice& old = *device_;
+        const int alive = old.liveCount();
+        replaced_.push_back(std::move(device_));
+        device_ = std::make_unique<MemoryDevice>();
+        EngineBlock::device = device_->device();
+        old.clearCalls();
+        library_.deviceInit();
+        handOver(-1, -1, "after NoiseDeviceinit fetched a new device " + how);
+        library_.recreate();
+        std::vector<Call> released;
+        for (int i = 0; i < 2; ++i)
+            if (!resetFirst) released.push_back(simple(CallKind::Release, oldIds[i]));
+        sameCalls(checks_, "the replaced device " + how, old.calls(), released);
+        checks_.expect(old.liveCount() == 0, "the replaced device " + how + " still holds " +
+                                                 std::to_string(alive) + " textures");
+        sameCalls(checks_, "recreate_noise on the new device " + how, device_->calls(), {creation(0), creation(1)});
+        handOver(0, 1, "after recreate_noise on the new device " + how);
+        for (int f = 0; f < 3; ++f) {
+            ScriptedClock::now += frameDelta(f);
+            frame("frame " + std::to_string(f) + " on the new device " + how);
+        }
+        old.clearCalls();
+        for (const std::string& v : old.violations()) checks_.fail("replaced device misuse: " + v);
+    }
+
     void deviceReset() {
-        device_.clearCalls();
+        device_->clearCalls();
         library_.reset();
-        sameCalls(checks_, "reset_noise", device_.calls(),
+        sameCalls(checks_, "reset_noise", device_->calls(),
                   {simple(CallKind::Release, bitmapIds_[0]), simple(CallKind::Release, bitmapIds_[1])});
-        checks_.expect(device_.liveCount() == 0, "reset_noise should leave no texture alive, " +
-                                                     std::to_string(device_.liveCount()) + " are");
+        checks_.expect(device_->liveCount() == 0, "reset_noise should leave no texture alive, " +
+                                                     std::to_string(device_->liveCount()) + " are");
         handOver(-1, -1, "after reset_noise");
 
         // While released, updates touch neither the device nor the clock; the
         // reference does not update either.
-        device_.clearCalls();
+        device_->clearCalls();
         const int reads = ScriptedClock::dllReads;
         for (int f = 0; f < 5; ++f) {
             ScriptedClock::now += kResetGapMs / 5;
             library_.update();
         }
-        sameCalls(checks_, "NoiseUpdate while released", device_.calls(), {});
+        sameCalls(checks_, "NoiseUpdate while released", device_->calls(), {});
         checks_.expect(ScriptedClock::dllReads == reads, "NoiseUpdate while released read the clock");
 
-        device_.pitchPadding = kSecondPadding;
+        device_->pitchPadding = kSecondPadding;
         library_.recreate();
-        sameCalls(checks_, "recreate_noise", device_.calls(), {creation(2), creation(3)});
+        sameCalls(checks_, "recreate_noise", device_->calls(), {creation(2), creation(3)});
         handOver(2, 3, "after recreate_noise");
     }
 
     InitArgs args_;
     Checks checks_;
     PluginLibrary library_;
-    MemoryDevice device_;
+    std::unique_ptr<MemoryDevice> device_ = std::make_unique<MemoryDevice>();
+    std::vector<std::unique_ptr<MemoryDevice>> replaced_;  // devices the script has replaced
     std::unique_ptr<Reference> reference_;
     int bitmapIds_[2] = {-1, -1};
     int framesCompared_ = 0;
