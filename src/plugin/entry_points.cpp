@@ -9,6 +9,7 @@
 
 #include "../../include/swell.h"
 #include "noise/random_source.h"
+#include "platform/fp_environment.h"
 #include "plugin/module_state.h"
 
 namespace swell {
@@ -108,6 +109,7 @@ void SWELL_CALL NoiseDeviceinit(void) {
 
 void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves, float falloff, float speed,
                           float multiplier) {
+    const FpEnvironmentGuard environment;
     if (g_generator != nullptr) {
         // Again: the tuning starts over from the arguments, the generator and
         // its textures stay.
@@ -130,6 +132,7 @@ void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves,
 
 void SWELL_CALL NoiseUpdate(void) {
     if (g_texturesReady != 1 || g_generator == nullptr) return;
+    const FpEnvironmentGuard environment;
     // After a device change the water keeps moving, but the old device's
     // textures are not touched until recreate_noise replaces them.
     if (onFetchedDevice())

@@ -1,6 +1,8 @@
 // swell-host: plays the host engine for swell.dll.
 //
 //   swell-host --recording           the DLL on a recording memory device
+//   swell-host --fp-environment      the DLL called with the host's
+//                                    floating-point words set against it
 //   swell-host --real [--render] [--out DIR] [--time N]
 //                                    the DLL on a Direct3D 9 device; DIR gets
 //                                    PNGs of both textures and of the animation,
@@ -24,19 +26,22 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES]\n");
+    std::fprintf(stderr,
+                 "usage: swell-host --recording | --fp-environment | --real [--render] [--out DIR] [--time FRAMES]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum class Mode { None, Recording, Real } mode = Mode::None;
+    enum class Mode { None, Recording, FpEnvironment, Real } mode = Mode::None;
     swell::host::HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--recording") {
             mode = Mode::Recording;
+        } else if (arg == "--fp-environment") {
+            mode = Mode::FpEnvironment;
         } else if (arg == "--real") {
             mode = Mode::Real;
         } else if (arg == "--render") {
@@ -58,6 +63,9 @@ int main(int argc, char** argv) {
         case Mode::Recording:
             if (!options.outDir.empty() || options.timedFrames != 0 || options.render) return usage();
             return swell::host::runRecording(options);
+        case Mode::FpEnvironment:
+            if (!options.outDir.empty() || options.timedFrames != 0 || options.render) return usage();
+            return swell::host::runFpEnvironment(options);
         case Mode::Real:
             return swell::host::runRealDevice(options);
         case Mode::None:

@@ -56,6 +56,11 @@ Reference::Reference(const InitArgs& args) {
     generator_ = std::make_unique<NoiseGenerator>(args.size, args.size, &table_, device_.device());
 }
 
+void Reference::reinit(const InitArgs& args) {
+    assignDefaults(table_, args.octaves, args.falloff, args.speed, args.multiplier);
+    table_.select(PARAM_STRENGTH);
+}
+
 Reference::~Reference() {
     generator_->releaseTextures();
     setClockSource(nullptr);

@@ -49,6 +49,9 @@ public:
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
+    // What a second Noiseinit does: the arguments and the defaults again,
+    // entry 0 selected; the generator stays.
+    void reinit(const InitArgs& args);
     void update() { generator_->update(); }
     TexelChain chain(int texture) const;
     const NoiseGenerator& generator() const { return *generator_; }
