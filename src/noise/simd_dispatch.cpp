@@ -2,6 +2,7 @@
 // instruction sets are read once (CPUID), the best level is used unless a
 // test or benchmark forces another, and the generator's animateOctaves,
 // uploadTextures and update go to the paths of that level.
+#include <array>
 #include <atomic>
 
 #include "noise/fast_paths.h"
@@ -33,18 +34,38 @@ bool processorRuns(SimdLevel level) {
 }
 
 struct Support {
-    SimdLevel levels[kLevelCount];
+    SimdLevel levels[kLevelCount] = {};
     int count = 0;
 };
 
-const Support& support() {
-    static const Support found = [] {
-        Support s;
+// The levels of every set the processor may report (bit i: level i runs),
+// laid out at compile time, so that finding them needs no lazily guarded
+// static: in the posix-thread runtime a guard makes a mutex from the heap on
+// first use, and the first use may be a frame.
+constexpr int kLevelSets = 1 << kLevelCount;
+
+constexpr std::array<Support, kLevelSets> supportTable() {
+    std::array<Support, kLevelSets> table{};
+    for (int set = 0; set < kLevelSets; ++set)
         for (int i = 0; i < kLevelCount; ++i)
-            if (processorRuns(static_cast<SimdLevel>(i))) s.levels[s.count++] = static_cast<SimdLevel>(i);
-        return s;
-    }();
-    return found;
+            if ((set >> i) & 1) table[set].levels[table[set].count++] = static_cast<SimdLevel>(i);
+    return table;
+}
+
+constexpr std::array<Support, kLevelSets> kSupport = supportTable();
+
+// 0 until the processor has been asked; asking twice gives the same set, and
+// the plain path (bit 0) is always in it.
+std::atomic<unsigned> g_levelSet{0};
+
+const Support& support() {
+    unsigned set = g_levelSet.load(std::memory_order_relaxed);
+    if (set == 0) {
+        for (int i = 0; i < kLevelCount; ++i)
+            if (processorRuns(static_cast<SimdLevel>(i))) set |= 1u << i;
+        g_levelSet.store(set, std::memory_order_relaxed);
+    }
+    return kSupport[set];
 }
 
 // -1 until the first use picks the best level.

@@ -4,6 +4,7 @@
 // generator and its textures. Calls outside the documented order are made
 // harmless here: nothing runs before Noiseinit, a released texture is never
 // handed out, and a second initialisation creates nothing new.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -34,10 +35,41 @@ bool allocationAllowed() {
     return true;
 }
 
-template <typename T, typename... Args>
-T* allocate(Args&&... args) {
+// Memory for the table and the generator comes straight from the C heap and
+// a refusal is a null pointer: nothing here goes through operator new, whose
+// nothrow form still throws and catches inside the C++ runtime, and so needs
+// the heap again (for the exception) just when the heap has said no.
+void* allocateAligned(std::size_t size, std::size_t alignment) {
     if (!allocationAllowed()) return nullptr;
-    return new (std::nothrow) T(static_cast<Args&&>(args)...);
+#ifdef _WIN32
+    return _aligned_malloc(size, alignment);
+#else
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+#endif
+}
+
+void freeAligned(void* memory) {
+#ifdef _WIN32
+    _aligned_free(memory);
+#else
+    std::free(memory);
+#endif
+}
+
+// Neither constructor allocates or throws: the table's names its entries, the
+// generator's builds its frames and creates its textures.
+template <typename T, typename... Args>
+T* create(Args&&... args) {
+    void* memory = allocateAligned(sizeof(T), alignof(T));
+    if (memory == nullptr) return nullptr;
+    return ::new (memory) T(static_cast<Args&&>(args)...);
+}
+
+template <typename T>
+void destroy(T* object) {
+    if (object == nullptr) return;
+    object->~T();
+    freeAligned(object);
 }
 
 // The engine's words are pointer-sized: 32 bits in the DLL.
@@ -69,8 +101,8 @@ namespace testing {
 
 void resetModuleState() {
     if (g_generator) g_generator->releaseTextures();
-    delete g_generator;
-    delete g_parameters;
+    destroy(g_generator);
+    destroy(g_parameters);
     g_engineVars = nullptr;
     g_device = nullptr;
     g_parameters = nullptr;
@@ -117,13 +149,13 @@ void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves,
         g_parameters->select(PARAM_STRENGTH);
         return;
     }
-    ParameterTable* table = allocate<ParameterTable>();
+    ParameterTable* table = create<ParameterTable>();
     if (table == nullptr) return;
     assignDefaults(*table, octaves, falloff, speed, multiplier);
     table->select(PARAM_STRENGTH);
-    NoiseGenerator* generator = allocate<NoiseGenerator>(size, size, table, g_device);
+    NoiseGenerator* generator = create<NoiseGenerator>(size, size, table, g_device);
     if (generator == nullptr) {
-        delete table;
+        destroy(table);
         return;
     }
     g_parameters = table;

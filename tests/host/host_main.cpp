@@ -3,6 +3,7 @@
 //   swell-host --recording           the DLL on a recording memory device
 //   swell-host --fp-environment      the DLL called with the host's
 //                                    floating-point words set against it
+//   swell-host --refusing-heap       the DLL on a C heap that refuses
 //   swell-host --real [--render] [--out DIR] [--time N]
 //                                    the DLL on a Direct3D 9 device; DIR gets
 //                                    PNGs of both textures and of the animation,
@@ -27,14 +28,15 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: swell-host --recording | --fp-environment | --real [--render] [--out DIR] [--time FRAMES]\n");
+                 "usage: swell-host --recording | --fp-environment | --refusing-heap |\n"
+                 "                  --real [--render] [--out DIR] [--time FRAMES]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum class Mode { None, Recording, FpEnvironment, Real } mode = Mode::None;
+    enum class Mode { None, Recording, FpEnvironment, RefusingHeap, Real } mode = Mode::None;
     swell::host::HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
             mode = Mode::Recording;
         } else if (arg == "--fp-environment") {
             mode = Mode::FpEnvironment;
+        } else if (arg == "--refusing-heap") {
+            mode = Mode::RefusingHeap;
         } else if (arg == "--real") {
             mode = Mode::Real;
         } else if (arg == "--render") {
@@ -66,6 +70,9 @@ int main(int argc, char** argv) {
         case Mode::FpEnvironment:
             if (!options.outDir.empty() || options.timedFrames != 0 || options.render) return usage();
             return swell::host::runFpEnvironment(options);
+        case Mode::RefusingHeap:
+            if (!options.outDir.empty() || options.timedFrames != 0 || options.render) return usage();
+            return swell::host::runRefusingHeap(options);
         case Mode::Real:
             return swell::host::runRealDevice(options);
         case Mode::None:

@@ -20,6 +20,7 @@ struct HostOptions {
 int runRecording(const HostOptions& options);
 int runRealDevice(const HostOptions& options);
 int runFpEnvironment(const HostOptions& options);
+int runRefusingHeap(const HostOptions& options);
 
 // Loads swell.dll, points its timeGetTime at the scripted clock and binds it
 // to `block` with A6_DLLAPI, checking the result and the names it asked for.

@@ -8,7 +8,15 @@
 // those of the library in this host computing in the ordinary environment, bit
 // for bit, and after every call the host's words must be exactly as it set
 // them.
+//
+// A heap that refuses: the DLL's own imports of the C heap are pointed at the
+// host, which counts every request and can refuse them all. Refused during
+// Noiseinit, the plug-in must stay uninitialised with every later call safe,
+// and a later Noiseinit with a working heap must work; refused during the
+// first hundred frames after that, the frames must be right and must not have
+// asked the heap for anything at all.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -89,7 +97,153 @@ private:
     int calls_ = 0;
 };
 
+// The C heap as the DLL sees it through its import table.
+struct RefusingHeap {
+    static inline bool refusing = false;
+    static inline int requests = 0;
+    static inline void*(__cdecl* realMalloc)(std::size_t) = nullptr;
+    static inline void*(__cdecl* realCalloc)(std::size_t, std::size_t) = nullptr;
+    static inline void*(__cdecl* realRealloc)(void*, std::size_t) = nullptr;
+    static inline void*(__cdecl* realAlignedMalloc)(std::size_t, std::size_t) = nullptr;
+
+    static void* __cdecl malloc(std::size_t n) {
+        ++requests;
+        return refusing ? nullptr : realMalloc(n);
+    }
+    static void* __cdecl calloc(std::size_t n, std::size_t size) {
+        ++requests;
+        return refusing ? nullptr : realCalloc(n, size);
+    }
+    static void* __cdecl realloc(void* p, std::size_t n) {
+        ++requests;
+        return refusing ? nullptr : realRealloc(p, n);
+    }
+    static void* __cdecl alignedMalloc(std::size_t n, std::size_t alignment) {
+        ++requests;
+        return refusing ? nullptr : realAlignedMalloc(n, alignment);
+    }
+
+    // Points every allocating import of msvcrt.dll in `module` here.
+    static bool install(HMODULE module, Checks& checks) {
+        const HMODULE crt = GetModuleHandleA("msvcrt.dll");
+        const auto real = [crt](const char* name) {
+            return reinterpret_cast<void (*)()>(GetProcAddress(crt, name));
+        };
+        realMalloc = reinterpret_cast<decltype(realMalloc)>(real("malloc"));
+        realCalloc = reinterpret_cast<decltype(realCalloc)>(real("calloc"));
+        realRealloc = reinterpret_cast<decltype(realRealloc)>(real("realloc"));
+        realAlignedMalloc = reinterpret_cast<decltype(realAlignedMalloc)>(real("_aligned_malloc"));
+        const struct {
+            const char* name;
+            const void* replacement;
+        } imports[] = {{"malloc", reinterpret_cast<const void*>(&RefusingHeap::malloc)},
+                       {"calloc", reinterpret_cast<const void*>(&RefusingHeap::calloc)},
+                       {"realloc", reinterpret_cast<const void*>(&RefusingHeap::realloc)},
+                       {"_aligned_malloc", reinterpret_cast<const void*>(&RefusingHeap::alignedMalloc)}};
+        bool ok = true;
+        for (const auto& i : imports) {
+            std::string error;
+            ok = checks.expect(redirectImport(module, "msvcrt.dll", i.name, i.replacement, error),
+                               std::string("cannot take over the DLL's ") + i.name + ": " + error) &&
+                 ok;
+        }
+        return ok;
+    }
+};
+
+class RefusingHeapRun {
+public:
+    int run() {
+        EngineBlock::device = device_.device();
+        EngineBlock block;
+        if (!bindPlugin(library_, block, checks_)) return 2;
+        if (!RefusingHeap::install(library_.module, checks_)) return 2;
+        ScriptedClock::now = 1000;
+        library_.deviceInit();
+        refusedInit();
+
+        RefusingHeap::refusing = false;
+        device_.clearCalls();
+        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        checks_.expect(device_.textureCount() == 2, "Noiseinit with a working heap should create both textures");
+        reference_ = std::make_unique<Reference>(args_);
+        BitmapRecord above;
+        library_.toNoise(above.bytes);
+        checks_.expect(above.texture() == device_.interfaceOf(0), "BmapToNoise should hand over texture 0");
+
+        RefusingHeap::refusing = true;
+        RefusingHeap::requests = 0;
+        for (int f = 0; f < kRefusedFrames; ++f) {
+            ScriptedClock::now += frameDelta(f);
+            library_.update();
+            reference_->update();
+            for (int i = 0; i < 2; ++i)
+                sameChain(checks_, "frame " + std::to_string(f) + " with the heap refusing, texture " +
+                                       std::to_string(i),
+                          chainOf(device_, i), reference_->chain(i));
+        }
+        const int requests = RefusingHeap::requests;
+        RefusingHeap::refusing = false;
+        checks_.expect(requests == 0, "the first " + std::to_string(kRefusedFrames) + " frames asked the heap " +
+                                          std::to_string(requests) + " times");
+        std::printf("the first %d frames asked the heap %d times\n", kRefusedFrames, requests);
+
+        library_.reset();
+        for (const std::string& v : device_.violations()) checks_.fail("device misuse: " + v);
+        if (checks_.failures() != 0) {
+            std::printf("refusing heap run: %d checks failed\n", checks_.failures());
+            return 1;
+        }
+        std::printf("refusing heap run: every call safe, every texel as expected\n");
+        return 0;
+    }
+
+private:
+    static constexpr int kRefusedFrames = 100;
+
+    // Noiseinit on a heap that refuses everything, twice: the plug-in stays
+    // as it was before any Noiseinit, and every other entry point does nothing.
+    void refusedInit() {
+        RefusingHeap::refusing = true;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            RefusingHeap::requests = 0;
+            device_.clearCalls();
+            const int reads = ScriptedClock::dllReads;
+            library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+            checks_.expect(RefusingHeap::requests > 0, "Noiseinit did not ask the heap");
+            BitmapRecord above, under;
+            library_.toNoise(above.bytes);
+            library_.toNoiseUnder(under.bytes);
+            for (int f = 0; f < 3; ++f) {
+                ScriptedClock::now += frameDelta(f);
+                library_.update();
+            }
+            library_.reset();
+            library_.recreate();
+            library_.update();
+            const BitmapRecord untouched;
+            checks_.expect(std::memcmp(above.bytes, untouched.bytes, sizeof above.bytes) == 0 &&
+                               std::memcmp(under.bytes, untouched.bytes, sizeof under.bytes) == 0,
+                           "a hand-over after a refused Noiseinit wrote into the bitmap");
+            checks_.expect(device_.calls().empty(), "the device was called after a refused Noiseinit");
+            checks_.expect(ScriptedClock::dllReads == reads, "the clock was read after a refused Noiseinit");
+        }
+        std::printf("Noiseinit with the heap refusing: uninitialised, every later call did nothing\n");
+    }
+
+    const InitArgs args_{96, 0, 8, 0.5f, 1.0f, 1.25f};
+    Checks checks_;
+    PluginLibrary library_;
+    MemoryDevice device_;
+    std::unique_ptr<Reference> reference_;
+};
+
 }  // namespace
+
+int runRefusingHeap(const HostOptions&) {
+    RefusingHeapRun run;
+    return run.run();
+}
 
 int runFpEnvironment(const HostOptions&) {
     FpEnvironmentRun run;
