@@ -19,6 +19,26 @@ constexpr double kSmoothingKeep = 0.99;
 constexpr double kSmoothingTake = 0.01;
 constexpr double kMsToSeconds = 0.001;
 constexpr int kBlendFrames = 3;
+// From 2^52 on a double holds no fraction: a time there no longer blends, and
+// a step that large only lands on an arbitrary frame.
+constexpr double kNoFraction = 0x1p52;
+constexpr double kFrameCycle = kBaseFrameCount;
+
+// The step a frame adds to the smoothing. One that is not finite (a speed of
+// NaN or infinity) or that no double can blend adds nothing, so that such a
+// value never settles in g_smoothedStep or the time: the water slows and
+// stands, and moves again once the speed is usable. Every other step, and so
+// all of the ordinary arithmetic, is left as it is.
+double usableStep(double step) { return std::fabs(step) < kNoFraction ? step : 0.0; }
+
+// The animation time once it reaches 2^52 base frames: taken modulo 256, which
+// leaves octave 0's frame and blend exactly as they were (its frame number is
+// the integer part modulo 256, and there is no fraction left to keep), so the
+// water runs on instead of freezing. Below 2^52 the time is left as it is.
+double timeInRange(double t) {
+    if (std::fabs(t) < kNoFraction) return t;
+    return std::isfinite(t) ? std::fmod(t, kFrameCycle) : 0.0;
+}
 
 // The integer frame number of time t, reduced to 0..255, and its fraction.
 // p AND 255 of the truncated time is p modulo 256; the reduction is done on
@@ -60,10 +80,10 @@ void advanceAnimation(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
     const std::uint32_t delta = now - g.lastTickMs;
     g.lastTickMs = now;
     const double step = (static_cast<double>(table.getFloat(PARAM_ANIM_SPEED)) * kMsToSeconds) * delta;
-    g_smoothedStep = kSmoothingKeep * g_smoothedStep + kSmoothingTake * step;
+    g_smoothedStep = kSmoothingKeep * g_smoothedStep + kSmoothingTake * usableStep(step);
 
     // 4. Time.
-    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = g.elapsedTime + g_smoothedStep;
+    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + g_smoothedStep);
 
     // Per octave: three consecutive base frames with sin^2 weights a third of
     // a period apart, at the octave's own speed.
