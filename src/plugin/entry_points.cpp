@@ -97,6 +97,12 @@ void handOver(void* bitmap, int which) {
 
 }  // namespace
 
+void releaseForUnload() {
+    if (g_generator == nullptr) return;
+    g_texturesReady = 0;
+    g_generator->releaseTextures();
+}
+
 namespace testing {
 
 void resetModuleState() {

@@ -20,6 +20,11 @@ extern std::int32_t g_texturesReady;
 using DrawBeginFn = void* (*)();
 extern DrawBeginFn g_drawBegin;
 
+// The library is being unloaded while the process goes on: stops the updates
+// and releases the live textures. Bitmaps still holding them must not be
+// drawn again, as after reset_noise.
+void releaseForUnload();
+
 namespace testing {
 
 // Returns the module to its state at load: releases live textures, frees the

@@ -68,6 +68,11 @@ bool PluginLibrary::load(std::string& error) {
     return true;
 }
 
+void PluginLibrary::unload() {
+    if (module != nullptr) FreeLibrary(module);
+    *this = PluginLibrary{};
+}
+
 bool redirectImport(HMODULE module, const char* dll, const char* function, const void* replacement,
                     std::string& error) {
     auto* base = reinterpret_cast<unsigned char*>(module);

@@ -32,6 +32,10 @@ struct PluginLibrary {
 
     // Loads the library and resolves every export; false with the reason.
     bool load(std::string& error);
+
+    // FreeLibrary, as an engine unloads a plug-in while it runs on; the
+    // exports are gone afterwards.
+    void unload();
 };
 
 // Replaces the import-address-table slot through which `module` calls

@@ -3,7 +3,8 @@
 // device goes through a reset as an engine does it (reset_noise, the device's
 // own Reset, recreate_noise, hand-over) and the comparison runs again. Last
 // the engine replaces the device: the old one is destroyed, a new one made,
-// and the DLL must move its textures to it.
+// and the DLL must move its textures to it; then the DLL is unloaded with its
+// textures alive, and the device must still reset.
 //
 // With the render option the host also draws as an engine does, with the
 // textures the bitmap records hold: lit water after the warm-up, over a few
@@ -123,6 +124,7 @@ public:
         printFirstTexels("texture 0 level 0 row 0 at the end", read(0));
         printFirstTexels("texture 1 level 0 row 0 at the end", read(1));
         replaceDevice();
+        unloadWithLiveTextures();
         return finish();
     }
 
@@ -333,6 +335,19 @@ private:
         handOver("after recreate_noise on the reset new device");
         step(frameDelta(0));
         compare("after the new device's reset");
+    }
+
+    // FreeLibrary while the DLL's textures are alive on the device (a script
+    // that did not call reset_noise first): the unload must neither hang nor
+    // crash under the loader lock, and the device's Reset must succeed after
+    // it, which it cannot while a default-pool texture lives.
+    void unloadWithLiveTextures() {
+        if (device_ == nullptr || textures_[0] == nullptr) return;
+        library_.unload();
+        textures_[0] = textures_[1] = nullptr;
+        const HRESULT reset = device_->Reset(&presentation_);
+        checks_.expect(reset == D3D_OK, "the device's Reset after FreeLibrary returned " + hex(reset));
+        std::printf("Reset after FreeLibrary with live textures: 0x%08lx\n", static_cast<unsigned long>(reset));
     }
 
     static std::string hex(HRESULT hr) {

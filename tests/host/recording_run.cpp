@@ -4,7 +4,8 @@
 // and goes through a device reset with release, re-creation and hand-over.
 // The textures have padded rows, and at the end the device refuses a lock
 // and a creation once each. Last, the engine replaces its device twice: once
-// after reset_noise, once while the textures are still alive on the old one.
+// after reset_noise, once while the textures are still alive on the old one;
+// and the DLL is unloaded with its textures alive.
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -163,6 +164,8 @@ public:
         checks_.expect(device_->liveCount() == 2 && device_->textureCount() == 2,
                        "2 of 2 textures should be alive at the end, " + std::to_string(device_->liveCount()) + " of " +
                            std::to_string(device_->textureCount()) + " are");
+        unloadWithLiveTextures();
+        for (const std::string& v : device_->violations()) checks_.fail("device misuse at unloading: " + v);
         std::printf("%d frames compared on the recording device\n", framesCompared_);
         if (checks_.failures() != 0) {
             std::printf("recording run: %d checks failed\n", checks_.failures());
@@ -304,6 +307,17 @@ private:
         }
         old.clearCalls();
         for (const std::string& v : old.violations()) checks_.fail("replaced device misuse: " + v);
+    }
+
+    // FreeLibrary while the textures are alive (a script that skipped
+    // reset_noise): the DLL releases them as it goes, and nothing else.
+    void unloadWithLiveTextures() {
+        device_->clearCalls();
+        library_.unload();
+        sameCalls(checks_, "FreeLibrary with live textures", device_->calls(),
+                  {simple(CallKind::Release, bitmapIds_[0]), simple(CallKind::Release, bitmapIds_[1])});
+        checks_.expect(device_->liveCount() == 0, "FreeLibrary left " + std::to_string(device_->liveCount()) +
+                                                      " textures alive");
     }
 
     void deviceReset() {

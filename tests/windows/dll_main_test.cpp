@@ -1,8 +1,12 @@
 // The library's DllMain, linked into a test program: it agrees to every
-// notification the loader sends and does nothing else.
+// notification the loader sends, and on an unload by FreeLibrary (not at
+// process exit) releases the textures that are still alive.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/memory_device.h"
+#include "plugin/module_state.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -34,5 +38,27 @@ INSTANTIATE_TEST_SUITE_P(Table, DllMainReasons,
                                            Notification{"ThreadAttach", DLL_THREAD_ATTACH},
                                            Notification{"ThreadDetach", DLL_THREAD_DETACH}),
                          notificationName);
+
+TEST(DllMainUnload, FreeLibraryReleasesLiveTexturesProcessExitTouchesNothing) {
+    for (const bool processExit : {false, true}) {
+        swell::testing::resetModuleState();
+        swell::MemoryDevice device;
+        swell::ParameterTable table;
+        swell::assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);
+        swell::g_parameters = &table;
+        swell::NoiseGenerator generator(128, 128, &table, device.device());
+        swell::g_generator = &generator;
+        ASSERT_EQ(device.liveCount(), 2);
+        int marker = 0;
+        EXPECT_EQ(DllMain(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, processExit ? &marker : nullptr), TRUE);
+        EXPECT_EQ(device.liveCount(), processExit ? 2 : 0);
+        EXPECT_EQ(swell::g_texturesReady, processExit ? 1 : 0);
+        generator.releaseTextures();
+        EXPECT_TRUE(device.violations().empty());
+        swell::g_generator = nullptr;
+        swell::g_parameters = nullptr;
+        swell::testing::resetModuleState();
+    }
+}
 
 }  // namespace
