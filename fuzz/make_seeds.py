@@ -12,7 +12,7 @@ import struct
 
 OPS = """Bind DrawBeginResult DeviceInit Init Update HandOver HandOverUnder Reset Recreate Clock
 Select SetValue Edit HeightAt HeightAtFixed RefuseCreate RefuseLock ReportedLevels PitchPadding
-FailAllocation Grid UpdateBurst VectorLevel GeneratorStep""".split()
+FailAllocation Grid UpdateBurst VectorLevel GeneratorStep ReplaceDevice HostileFp RefuseHeap""".split()
 OP = {name: code for code, name in enumerate(OPS)}
 
 # Parameter indices and editing operations.
@@ -185,6 +185,24 @@ SEEDS = {
     + op("GeneratorStep", 2) + op("VectorLevel", PLAIN) + op("GeneratorStep", 0) + op("GeneratorStep", 1)
     + op("VectorLevel", AVX2) + burst(1) + op("GeneratorStep", 1) + op("Reset") + op("GeneratorStep", 1)
     + op("GeneratorStep", 0) + op("Recreate") + op("GeneratorStep", 1) + height(2.0, 3.0),
+    "device_replaced_after_reset": start + bitmap(0, 0) + bitmap(1, 1) + burst(4) + op("Reset")
+    + op("ReplaceDevice") + op("DeviceInit") + op("Update") + op("Recreate") + bitmap(0, 0) + bitmap(1, 1)
+    + burst(4) + op("Reset") + op("Recreate") + burst(2),
+    "device_replaced_while_alive": start + burst(3) + op("ReplaceDevice") + op("Update") + op("DeviceInit")
+    + op("Update") + bitmap(0, 0) + op("GeneratorStep", 1) + op("Recreate") + bitmap(0, 0) + burst(2)
+    + op("ReplaceDevice") + op("DrawBeginResult", 1) + op("DeviceInit") + op("Update") + op("Recreate")
+    + op("DrawBeginResult", 0) + op("DeviceInit") + op("Recreate") + bitmap(1, 1) + burst(2)
+    + op("RefuseCreate", 1, 0) + op("ReplaceDevice") + op("DeviceInit") + op("Recreate") + burst(1),
+    "hostile_fp_environment": op("HostileFp", 1) + bind(2) + op("DeviceInit") + init(octaves=2, falloff=-1.0)
+    + burst(3) + init(octaves=40, falloff=100.0) + burst(3) + init(speed=NAN, multi=1e20) + burst(2)
+    + init() + burst(3) + bitmap(0, 0) + op("Reset") + op("Recreate") + op("HostileFp", 0) + burst(2)
+    + op("HostileFp", 1) + burst(2),
+    "refusing_heap": bind(2) + op("DeviceInit") + op("RefuseHeap", 1) + init() + op("Update") + bitmap(0, 0)
+    + op("Reset") + op("Recreate") + init() + op("RefuseHeap", 0) + init() + op("RefuseHeap", 1) + burst(32)
+    + init(octaves=16) + op("Reset") + op("Recreate") + burst(4) + op("RefuseHeap", 0) + burst(2),
+    "poisoned_speed": start + burst(8) + set_float(SPEED, NAN) + burst(20) + set_float(SPEED, INF) + burst(10)
+    + set_float(SPEED, 1e20) + burst(10) + init(speed=1.0) + burst(8) + set_float(SPEED, 3e14) + burst(30)
+    + init(speed=-1.0) + burst(4),
     "grid": start + op("Grid", 0, 5, 4) + op("Grid", 1) + op("Grid", 0, 0, 20) + op("Grid", 1)
     + op("Grid", 0, 0xF0, 4) + op("Grid", 0, 0xF2, 0xF3) + op("Grid", 1) + op("Grid", 0, 0xF1, 0xF1)
     + op("Grid", 1) + op("Grid", 2) + op("Grid", 1),

@@ -7,21 +7,30 @@
 // point in any order (the binding with a null, a resolver-less, a knowing and
 // an unknowing engine block), the parameter table, the height query and the
 // separate steps of the live generator, the clock (jumps and wraps), and the
-// faults of the memory device, switched on and off at any time.
+// faults of the memory device, switched on and off at any time. The host may
+// also turn hostile: the engine replaces its device, the calls come with the
+// host's floating-point words set against the plug-in, or the heap refuses
+// every request.
 //
 // The checks hold for every sequence: textures alive on the device are exactly
 // the generator's non-null slots, a bitmap receives a live texture or null and
 // nothing else of it changes, the query's map cursor stays on the four maps,
 // describe() stays inside its buffer, updates between reset_noise and
 // recreate_noise touch nothing, and after a clean fill every written level holds
-// the packed map and its floored 2 x 2 reductions. At the end of a run the
-// device must have seen no misuse and the module returns to its load state.
+// the packed map and its floored 2 x 2 reductions. A device the script has
+// replaced gets nothing but the release of what is still alive on it (and is
+// destroyed once it holds nothing, so that AddressSanitizer sees any later
+// call); a call made with hostile floating-point words gives them back
+// exactly; a Noiseinit the heap refuses leaves the module uninitialised, and
+// an update asks the heap for nothing. At the end of a run no device may have
+// seen misuse and the module returns to its load state.
 //
 // Operations may also switch the instruction-set level of the per-cell work.
 // Every input is then run a second time on the plain path alone, and the two
 // runs must leave the same octave frames, packed maps, amplitudes, clock state
 // and texels: the vector paths must give the plain path's bits in every state
-// the fuzzer reaches, faults included.
+// the fuzzer reaches, faults included. An input that turned the floating-point
+// environment hostile runs once more in the ordinary one, with the same result.
 //
 // Shared by the libFuzzer target and by the replay test of the committed inputs,
 // so it builds with clang, g++ and mingw alike.
@@ -31,6 +40,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +51,19 @@
 #include "platform/d3d9_api.h"
 #include "platform/memory_device.h"
 #include "plugin/module_state.h"
+#include "support/hostile_environment.h"
 #include "swell.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SWELL_FUZZ_COUNTS_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWELL_FUZZ_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+#if SWELL_FUZZ_COUNTS_ALLOCATIONS
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace swell::fuzz {
 
@@ -137,6 +159,29 @@ inline void* SWELL_CALL resolveUnknowing(const char*) { return nullptr; }
 
 }  // namespace engine
 
+// Requests to the heap, counted while `g_counting` is set, where
+// AddressSanitizer's allocator can report them (elsewhere nothing is counted).
+namespace heap {
+
+inline bool g_counting = false;
+inline long g_requests = 0;
+
+inline void onMalloc(const volatile void*, std::size_t) {
+    if (g_counting) ++g_requests;
+}
+inline void onFree(const volatile void*) {}
+
+inline bool countable() {
+#if SWELL_FUZZ_COUNTS_ALLOCATIONS
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
+    return installed;
+#else
+    return false;
+#endif
+}
+
+}  // namespace heap
+
 // ---------------------------------------------------------------------------
 // One run
 
@@ -165,6 +210,9 @@ enum class Op : std::uint8_t {
     UpdateBurst,
     VectorLevel,
     GeneratorStep,
+    ReplaceDevice,
+    HostileFp,
+    RefuseHeap,
     Count
 };
 
@@ -173,18 +221,23 @@ enum class Op : std::uint8_t {
 struct Outcome {
     std::vector<std::string> problems;
     std::uint64_t state = 0;
+    bool hostileEnvironment = false;  // some entry point ran with hostile words
 };
 
 class Run {
 public:
     // plainOnly: the run stays on the plain path and ignores VectorLevel.
-    Run(const std::uint8_t* data, std::size_t size, bool plainOnly = false)
-        : in_(data, size), plainOnly_(plainOnly), previousLevel_(simdLevel()) {
+    // ordinaryEnvironment: HostileFp changes nothing.
+    Run(const std::uint8_t* data, std::size_t size, bool plainOnly = false, bool ordinaryEnvironment = false)
+        : in_(data, size), plainOnly_(plainOnly), ordinaryEnvironment_(ordinaryEnvironment),
+          previousLevel_(simdLevel()) {
         testing::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
+        devices_.push_back(std::make_unique<MemoryDevice>());
+        device_ = devices_.back().get();
         previousClock_ = setClockSource(&engine::readClock);
         engine::g_nowMs = 0;
-        engine::g_drawBeginResult = device_.device();
+        engine::g_drawBeginResult = device_->device();
         // Each record ends exactly where the plug-in's word in it ends, so that a
         // step past it meets AddressSanitizer's red zone; the odd variants start
         // one byte into their storage.
@@ -195,6 +248,7 @@ public:
     }
 
     ~Run() {
+        testing::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
     }
@@ -210,17 +264,22 @@ public:
             checkOwnership(op);
         }
         checkFill();
-        for (const std::string& v : device_.violations()) problem("device: " + v);
+        for (const auto& d : devices_)
+            for (const std::string& v : d->violations()) problem("device: " + v);
         Outcome outcome;
         outcome.state = fingerprintState();
+        outcome.hostileEnvironment = usedHostile_;
         testing::resetModuleState();
-        if (device_.liveCount() != 0) problem("textures alive after the module was reset");
-        for (const std::string& v : device_.violations()) problem("device after reset: " + v);
+        checkReplacedDevices();
+        if (liveTextures() != 0) problem("textures alive after the module was reset");
+        for (const auto& d : devices_)
+            for (const std::string& v : d->violations()) problem("device after reset: " + v);
         outcome.problems = problems_;
         return outcome;
     }
 
-    MemoryDevice& device() { return device_; }
+    // The engine's device at the start of the run.
+    MemoryDevice& device() { return *devices_.front(); }
 
 private:
     static constexpr unsigned char kEngineFill = 0xEE;
@@ -235,8 +294,8 @@ private:
     void perform(Op op) {
         switch (op) {
         case Op::Bind: bind(in_.byte() % 5); break;
-        case Op::DrawBeginResult: engine::g_drawBeginResult = in_.byte() % 2 == 0 ? device_.device() : nullptr; break;
-        case Op::DeviceInit: NoiseDeviceinit(); break;
+        case Op::DrawBeginResult: engine::g_drawBeginResult = in_.byte() % 2 == 0 ? device_->device() : nullptr; break;
+        case Op::DeviceInit: deviceInit(); break;
         case Op::Init: init(); break;
         case Op::Update: update(); break;
         case Op::HandOver: handOver(0); break;
@@ -269,11 +328,11 @@ private:
         }
         case Op::RefuseCreate: refuseCreate(); break;
         case Op::RefuseLock: refuseLock(); break;
-        case Op::ReportedLevels: device_.reportedLevels = in_.integer(); break;
+        case Op::ReportedLevels: device_->reportedLevels = in_.integer(); break;
         case Op::PitchPadding:
             // -4 gives pitches below a row on the small levels; any odd padding
             // misaligns every row after the first.
-            device_.pitchPadding = static_cast<int>(in_.byte()) - 4;
+            device_->pitchPadding = static_cast<int>(in_.byte()) - 4;
             break;
         case Op::FailAllocation: testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1); break;
         case Op::Grid: grid(); break;
@@ -291,6 +350,12 @@ private:
             break;
         }
         case Op::GeneratorStep: generatorStep(); break;
+        case Op::ReplaceDevice: replaceDevice(); break;
+        case Op::HostileFp: hostile_ = in_.byte() % 2 == 1 && !ordinaryEnvironment_; break;
+        case Op::RefuseHeap:
+            refusingHeap_ = in_.byte() % 2 == 1;
+            testing::failAllocationAfter(refusingHeap_ ? 0 : -1);
+            break;
         case Op::Count: break;
         }
     }
@@ -308,15 +373,20 @@ private:
             std::memcpy(base + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
             block = base;
         }
-        if (A6_DLLAPI(block) != SWELL_BINDING_RESULT) problem("A6_DLLAPI did not return 630");
+        std::int32_t bound = 0;
+        entry([&] { bound = A6_DLLAPI(block); });
+        if (bound != SWELL_BINDING_RESULT) problem("A6_DLLAPI did not return 630");
     }
 
     void init() {
         const std::int32_t size = in_.integer(), ignored = in_.integer(), octaves = in_.integer();
         const float falloff = in_.real(), speed = in_.real(), multiplier = in_.real();
         const bool created = g_generator == nullptr;
-        Noiseinit(size, ignored, octaves, falloff, speed, multiplier);
+        const std::size_t calls = deviceCalls();
+        entry([&] { Noiseinit(size, ignored, octaves, falloff, speed, multiplier); });
         if (created && g_generator) freshTextures();
+        if (created && refusingHeap_ && (g_generator || g_parameters || deviceCalls() != calls))
+            problem("a Noiseinit the heap refused did not leave the module uninitialised");
         if (!g_parameters) return;
         const ParameterTable& t = *g_parameters;
         if (t.entries[PARAM_OCTAVES].value.i != octaves) problem("Noiseinit did not store the octave count");
@@ -332,24 +402,26 @@ private:
         --updatesLeft_;
         if (g_generator && g_texturesReady != 1) {
             // Released: the update must touch neither the device nor the animation.
-            const std::size_t calls = device_.calls().size();
+            const std::size_t calls = deviceCalls();
             const std::uint32_t lastTick = g_generator->lastTickMs;
             const double elapsed = g_generator->elapsedTime;
-            NoiseUpdate();
-            if (device_.calls().size() != calls || g_generator->lastTickMs != lastTick ||
+            entry([] { NoiseUpdate(); });
+            if (deviceCalls() != calls || g_generator->lastTickMs != lastTick ||
                 !sameDouble(g_generator->elapsedTime, elapsed))
                 problem("NoiseUpdate acted between reset_noise and recreate_noise");
             return;
         }
-        NoiseUpdate();
+        countedUpdate();
         if (!g_generator) return;
         const std::int32_t requested = g_parameters->entries[PARAM_OCTAVES].value.i;
         if (g_generator->octaveCount != (requested >= kMaxOctaves ? kMaxOctaves : requested))
             problem("octaveCount is not the clamped octave parameter");
         if (g_generator->lastTickMs != engine::g_nowMs) problem("the update did not take the clock reading");
+        // Whatever the speed, the animation state keeps a fraction to blend.
+        if (!(std::fabs(g_smoothedStep) < 0x1p52) || !(std::fabs(g_generator->elapsedTime) < 0x1p52))
+            problem("a non-finite or beyond-precision value stayed in the animation state");
         // The fill can be checked only when every lock was granted.
-        filled_ = !refusingLocks_;
-        filledLevels_ = device_.reportedLevels;
+        noteFill();
     }
 
     // Bitmap 0 or 1, null (2), or bitmap 2, which starts at an odd address (3).
@@ -364,27 +436,27 @@ private:
         }
         if (updatesLeft_ == 0) return;
         --updatesLeft_;
-        if (how == 0) {
+        if (how == 0 || g_generator->device != g_device) {
+            // Like NoiseUpdate, never fill the textures of a replaced device.
             g_generator->animateOctaves();
             filled_ = false;  // the maps moved on, the textures did not
         } else {
             g_generator->uploadTextures();
-            filled_ = !refusingLocks_;
-            filledLevels_ = device_.reportedLevels;
+            noteFill();
         }
     }
 
     void handOver(int which) {
         std::uint8_t pick = in_.byte() % 4;
         if (pick == 2) {
-            which == 0 ? BmapToNoise(nullptr) : BmapToNoiseUnder(nullptr);
+            entry([which] { which == 0 ? BmapToNoise(nullptr) : BmapToNoiseUnder(nullptr); });
             return;
         }
         if (pick == 3) pick = 2;
         unsigned char* bitmap = bitmaps_[pick].data() + bitmapOffset(pick);
         void* before;
         std::memcpy(&before, bitmap + SWELL_BITMAP_TEXTURE_OFFSET, sizeof before);
-        which == 0 ? BmapToNoise(bitmap) : BmapToNoiseUnder(bitmap);
+        entry([which, bitmap] { which == 0 ? BmapToNoise(bitmap) : BmapToNoiseUnder(bitmap); });
         void* word;
         std::memcpy(&word, bitmap + SWELL_BITMAP_TEXTURE_OFFSET, sizeof word);
         for (std::size_t i = 0; i < SWELL_BITMAP_TEXTURE_OFFSET; ++i)
@@ -396,16 +468,19 @@ private:
             if (word != before) problem("a hand-over before Noiseinit changed the bitmap");
             return;
         }
-        if (word != static_cast<void*>(g_generator->textures[which]))
-            problem("the bitmap did not receive the generator's texture");
-        if (word != nullptr && !device_.isLive(device_.idOf(static_cast<IDirect3DTexture9*>(word))))
+        // Null while the generator's textures belong to a replaced device.
+        IDirect3DTexture9* expected = g_generator->device == g_device ? g_generator->textures[which] : nullptr;
+        if (word != static_cast<void*>(expected)) problem("the bitmap did not receive the generator's texture");
+        if (word != nullptr && !isAlive(static_cast<IDirect3DTexture9*>(word)))
             problem("a bitmap received a texture that is not alive");
+        else if (word != nullptr && ownerOf(static_cast<IDirect3DTexture9*>(word))->device() != g_device)
+            problem("a bitmap received a texture of a device the script has replaced");
     }
 
     void reset() {
         const bool had = g_generator != nullptr;
         const std::int32_t ready = g_texturesReady;
-        reset_noise();
+        entry([] { reset_noise(); });
         filled_ = false;
         if (!had) {
             if (g_texturesReady != ready) problem("reset_noise before Noiseinit changed the flag");
@@ -418,13 +493,22 @@ private:
     void recreate() {
         const bool had = g_generator != nullptr;
         const std::int32_t ready = g_texturesReady;
-        recreate_noise();
+        entry([] { recreate_noise(); });
         if (!had) {
             if (g_texturesReady != ready) problem("recreate_noise before Noiseinit changed the flag");
             return;
         }
         freshTextures();
         if (g_texturesReady != 1) problem("recreate_noise left updates off");
+        if (g_generator->device != g_device) problem("recreate_noise did not move to the device fetched last");
+    }
+
+    // After a fill: it can be checked only when it went to the generator's
+    // textures (not those of a replaced device) with every lock granted.
+    void noteFill() {
+        const MemoryDevice* owner = ownerOfDevice(g_generator->device);
+        filled_ = owner != nullptr && g_generator->device == g_device && !owner->refuseLock;
+        filledLevels_ = owner != nullptr ? owner->reportedLevels : -1;
     }
 
     // New texture objects hold undefined contents until the next update.
@@ -492,23 +576,22 @@ private:
         const std::uint8_t mode = in_.byte() % 4;
         const int which = in_.byte();
         switch (mode) {
-        case 0: device_.refuseCreate = nullptr; break;
-        case 1: device_.refuseCreate = [](int) { return true; }; break;
-        case 2: device_.refuseCreate = [which](int creation) { return creation == which % 8; }; break;
-        default: device_.refuseCreate = [which](int creation) { return creation % 2 == which % 2; }; break;
+        case 0: device_->refuseCreate = nullptr; break;
+        case 1: device_->refuseCreate = [](int) { return true; }; break;
+        case 2: device_->refuseCreate = [which](int creation) { return creation == which % 8; }; break;
+        default: device_->refuseCreate = [which](int creation) { return creation % 2 == which % 2; }; break;
         }
     }
 
     void refuseLock() {
         const std::uint8_t mode = in_.byte() % 5;
         const UINT which = in_.byte();
-        refusingLocks_ = mode != 0;
         switch (mode) {
-        case 0: device_.refuseLock = nullptr; break;
-        case 1: device_.refuseLock = [](int, UINT) { return true; }; break;
-        case 2: device_.refuseLock = [which](int, UINT level) { return level == which % 9; }; break;
-        case 3: device_.refuseLock = [which](int texture, UINT) { return texture % 2 == static_cast<int>(which % 2); }; break;
-        default: device_.refuseLock = [which](int, UINT level) { return level >= which % 9; }; break;
+        case 0: device_->refuseLock = nullptr; break;
+        case 1: device_->refuseLock = [](int, UINT) { return true; }; break;
+        case 2: device_->refuseLock = [which](int, UINT level) { return level == which % 9; }; break;
+        case 3: device_->refuseLock = [which](int texture, UINT) { return texture % 2 == static_cast<int>(which % 2); }; break;
+        default: device_->refuseLock = [which](int, UINT level) { return level >= which % 9; }; break;
         }
     }
 
@@ -543,14 +626,132 @@ private:
             for (IDirect3DTexture9* texture : g_generator->textures) {
                 if (!texture) continue;
                 ++owned;
-                if (!device_.isLive(device_.idOf(texture))) problem("the generator holds a texture that is not alive");
+                if (!isAlive(texture)) {
+                    problem("the generator holds a texture that is not alive");
+                } else if (ownerOf(texture)->device() != g_generator->device) {
+                    problem("the generator holds a texture of another device than its own");
+                }
             }
             if (g_generator->octaveCount > kMaxOctaves) problem("octaveCount above 32");
         }
-        if (device_.liveCount() != owned)
+        if (liveTextures() != owned)
             problem("after operation " + std::to_string(static_cast<int>(op)) + ": " +
-                    std::to_string(device_.liveCount()) + " textures alive, the generator owns " +
-                    std::to_string(owned));
+                    std::to_string(liveTextures()) + " textures alive, the generator owns " + std::to_string(owned));
+        checkReplacedDevices();
+        dropEmptyDevices();
+    }
+
+    // --- the hostile host ------------------------------------------------------
+
+    // An entry point, with the host's words set against it while HostileFp is
+    // on; they must come back exactly.
+    template <typename Call>
+    void entry(Call&& call) {
+        if (!hostile_) {
+            call();
+            return;
+        }
+        usedHostile_ = true;
+        const test::FpWords after = test::underHostileWords(call);
+        if (!(after == test::FpWords{test::kHostileMxcsr, test::kHostileX87Control}))
+            problem("an entry point did not give the host its floating-point words back");
+    }
+
+    // NoiseUpdate; while the heap refuses, it must not ask the heap for
+    // anything (counted where the allocator reports requests, with the
+    // devices' own call records, which allocate, paused).
+    void countedUpdate() {
+        if (!refusingHeap_ || !heap::countable()) {
+            entry([] { NoiseUpdate(); });
+            return;
+        }
+        std::vector<bool> recording;
+        for (const auto& d : devices_) {
+            recording.push_back(d->recordCalls);
+            d->recordCalls = false;
+        }
+        heap::g_requests = 0;
+        heap::g_counting = true;
+        entry([] { NoiseUpdate(); });
+        heap::g_counting = false;
+        for (std::size_t i = 0; i < devices_.size(); ++i) devices_[i]->recordCalls = recording[i];
+        if (heap::g_requests != 0) problem("NoiseUpdate asked the heap for memory");
+    }
+
+    void deviceInit() {
+        IDirect3DDevice9* before = g_device;
+        entry([] { NoiseDeviceinit(); });
+        if (g_device == before) return;
+        // The device fetched before is replaced from now on: it may see the
+        // release of what is still alive on it, and nothing else.
+        if (MemoryDevice* old = ownerOfDevice(before)) {
+            old->clearCalls();
+            replaced_.push_back(old);
+        }
+        std::erase(replaced_, ownerOfDevice(g_device));
+    }
+
+    // The engine gets a new device: draw_begin hands it out from now on, and
+    // the device faults apply to it. The old one stays while it holds a
+    // texture.
+    void replaceDevice() {
+        devices_.push_back(std::make_unique<MemoryDevice>());
+        device_ = devices_.back().get();
+        if (engine::g_drawBeginResult != nullptr) engine::g_drawBeginResult = device_->device();
+    }
+
+    void checkReplacedDevices() {
+        for (MemoryDevice* d : replaced_)
+            for (const MemoryDevice::Call& c : d->calls())
+                if (c.kind != MemoryDevice::CallKind::Release) {
+                    problem("a device the script has replaced was called again");
+                    return;
+                }
+    }
+
+    // A device that is neither the engine's nor the first (which a test may
+    // have planted something on) goes once it holds nothing, so that any
+    // later call to it meets AddressSanitizer.
+    void dropEmptyDevices() {
+        for (std::size_t i = 1; i < devices_.size();) {
+            MemoryDevice* d = devices_[i].get();
+            if (d == device_ || d->liveCount() != 0) {
+                ++i;
+                continue;
+            }
+            for (const std::string& v : d->violations()) problem("replaced device: " + v);
+            std::erase(replaced_, d);
+            devices_.erase(devices_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    MemoryDevice* ownerOf(IDirect3DTexture9* texture) const {
+        for (const auto& d : devices_)
+            if (d->idOf(texture) >= 0) return d.get();
+        return nullptr;
+    }
+
+    MemoryDevice* ownerOfDevice(IDirect3DDevice9* device) const {
+        for (const auto& d : devices_)
+            if (d->device() == device) return d.get();
+        return nullptr;
+    }
+
+    bool isAlive(IDirect3DTexture9* texture) const {
+        const MemoryDevice* d = ownerOf(texture);
+        return d != nullptr && d->isLive(d->idOf(texture));
+    }
+
+    int liveTextures() const {
+        int live = 0;
+        for (const auto& d : devices_) live += d->liveCount();
+        return live;
+    }
+
+    std::size_t deviceCalls() const {
+        std::size_t calls = 0;
+        for (const auto& d : devices_) calls += d->calls().size();
+        return calls;
     }
 
     // After a fill with every lock granted, each level that the texture
@@ -561,11 +762,12 @@ private:
         for (int i = 0; i < kTextureCount; ++i) {
             IDirect3DTexture9* texture = g_generator->textures[i];
             if (!texture) continue;
-            const int id = device_.idOf(texture);
+            const MemoryDevice& owner = *ownerOf(texture);
+            const int id = owner.idOf(texture);
             std::vector<std::int32_t> level(&g_generator->packedMaps[i][0][0],
                                             &g_generator->packedMaps[i][0][0] + kMapCells);
-            int levels = filledLevels_ >= 0 ? filledLevels_ : device_.levelCount(id);
-            if (levels > device_.levelCount(id)) levels = device_.levelCount(id);
+            int levels = filledLevels_ >= 0 ? filledLevels_ : owner.levelCount(id);
+            if (levels > owner.levelCount(id)) levels = owner.levelCount(id);
             if (levels < 1) levels = 1;
             for (int m = 0, side = kMapSide; m < levels; ++m, side /= 2) {
                 if (m > 0) {
@@ -582,12 +784,12 @@ private:
                         }
                     level.swap(next);
                 }
-                if (device_.pitch(id, static_cast<UINT>(m)) < 2 * side) continue;
+                if (owner.pitch(id, static_cast<UINT>(m)) < 2 * side) continue;
                 for (int r = 0; r < side; ++r)
                     for (int k = 0; k < side; ++k) {
                         const auto expected = static_cast<std::uint16_t>(
                             static_cast<std::uint32_t>(level[static_cast<std::size_t>(r * side + k)]) + 0x8000u);
-                        if (device_.texel(id, static_cast<UINT>(m), r, k) != expected) {
+                        if (owner.texel(id, static_cast<UINT>(m), r, k) != expected) {
                             problem("texture " + std::to_string(i) + " level " + std::to_string(m) + " texel (" +
                                     std::to_string(r) + ", " + std::to_string(k) + ") is not the packed map's");
                             return;
@@ -617,15 +819,16 @@ private:
             mix(&cursor, sizeof cursor);
         }
         mix(&g_smoothedStep, sizeof g_smoothedStep);
-        for (int id = 0; id < device_.textureCount(); ++id) {
-            if (device_.levelCount(id) != kTextureLevels) continue;  // not one of the plug-in's
-            for (int m = 0, side = kMapSide; m < kTextureLevels; ++m, side /= 2)
-                for (int r = 0; r < side; ++r)
-                    for (int k = 0; k < side; ++k) {
-                        const std::uint16_t texel = device_.texel(id, static_cast<UINT>(m), r, k);
-                        mix(&texel, sizeof texel);
-                    }
-        }
+        for (const auto& d : devices_)
+            for (int id = 0; id < d->textureCount(); ++id) {
+                if (d->levelCount(id) != kTextureLevels) continue;  // not one of the plug-in's
+                for (int m = 0, side = kMapSide; m < kTextureLevels; ++m, side /= 2)
+                    for (int r = 0; r < side; ++r)
+                        for (int k = 0; k < side; ++k) {
+                            const std::uint16_t texel = d->texel(id, static_cast<UINT>(m), r, k);
+                            mix(&texel, sizeof texel);
+                        }
+            }
         return h;
     }
 
@@ -640,14 +843,19 @@ private:
 
     ByteReader in_;
     bool plainOnly_;
+    bool ordinaryEnvironment_;
     SimdLevel previousLevel_;
-    MemoryDevice device_;
+    std::vector<std::unique_ptr<MemoryDevice>> devices_;  // every device the engine still has
+    MemoryDevice* device_ = nullptr;                      // the engine's device now
+    std::vector<MemoryDevice*> replaced_;                 // devices fetched away from
+    bool hostile_ = false;
+    bool usedHostile_ = false;
+    bool refusingHeap_ = false;
     ClockSource previousClock_ = nullptr;
     std::vector<unsigned char> engineBlock_, oddEngineBlock_;
     std::vector<unsigned char> bitmaps_[3];  // the third at an odd address
     std::vector<std::string> problems_;
     int updatesLeft_ = kMaxUpdatesPerRun;
-    bool refusingLocks_ = false;
     bool filled_ = false;
     int filledLevels_ = -1;  // the level count the device reported at that fill
 };
@@ -656,7 +864,15 @@ private:
 // plain path alone; the broken promises, if any.
 inline std::vector<std::string> runOperations(const std::uint8_t* data, std::size_t size) {
     Outcome chosen = Run(data, size).execute();
-    if (!chosen.problems.empty() || availableSimdLevels().size() < 2) return chosen.problems;
+    if (!chosen.problems.empty()) return chosen.problems;
+    if (chosen.hostileEnvironment) {
+        const Outcome ordinary = Run(data, size, false, true).execute();
+        if (!ordinary.problems.empty()) return ordinary.problems;
+        if (ordinary.state != chosen.state)
+            chosen.problems.push_back("the hostile floating-point environment changed the plug-in's results");
+        if (!chosen.problems.empty()) return chosen.problems;
+    }
+    if (availableSimdLevels().size() < 2) return chosen.problems;
     const Outcome plain = Run(data, size, true).execute();
     if (!plain.problems.empty()) return plain.problems;
     if (chosen.state != plain.state)
