@@ -98,9 +98,12 @@ void handOver(void* bitmap, int which) {
 }  // namespace
 
 void releaseForUnload() {
-    if (g_generator == nullptr) return;
+    if (g_generator != nullptr) g_generator->releaseTextures();
+    destroy(g_generator);
+    destroy(g_parameters);
+    g_generator = nullptr;
+    g_parameters = nullptr;
     g_texturesReady = 0;
-    g_generator->releaseTextures();
 }
 
 namespace testing {

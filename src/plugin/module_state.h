@@ -20,9 +20,10 @@ extern std::int32_t g_texturesReady;
 using DrawBeginFn = void* (*)();
 extern DrawBeginFn g_drawBegin;
 
-// The library is being unloaded while the process goes on: stops the updates
-// and releases the live textures. Bitmaps still holding them must not be
-// drawn again, as after reset_noise.
+// The library is being unloaded while the process goes on: releases the live
+// textures and frees the table and the generator, so that neither the device
+// nor the heap keeps anything of the library. Bitmaps still holding the
+// textures must not be drawn again, as after reset_noise.
 void releaseForUnload();
 
 namespace testing {

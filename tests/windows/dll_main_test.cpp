@@ -7,6 +7,7 @@
 
 #include "platform/memory_device.h"
 #include "plugin/module_state.h"
+#include "swell.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -39,25 +40,23 @@ INSTANTIATE_TEST_SUITE_P(Table, DllMainReasons,
                                            Notification{"ThreadDetach", DLL_THREAD_DETACH}),
                          notificationName);
 
-TEST(DllMainUnload, FreeLibraryReleasesLiveTexturesProcessExitTouchesNothing) {
+TEST(DllMainUnload, FreeLibraryReleasesAndFreesEverythingProcessExitTouchesNothing) {
     for (const bool processExit : {false, true}) {
         swell::testing::resetModuleState();
         swell::MemoryDevice device;
-        swell::ParameterTable table;
-        swell::assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);
-        swell::g_parameters = &table;
-        swell::NoiseGenerator generator(128, 128, &table, device.device());
-        swell::g_generator = &generator;
+        swell::g_device = device.device();
+        Noiseinit(128, 0, 8, 0.5f, 1.0f, 1.5f);
+        ASSERT_NE(swell::g_generator, nullptr);
         ASSERT_EQ(device.liveCount(), 2);
         int marker = 0;
         EXPECT_EQ(DllMain(GetModuleHandleW(nullptr), DLL_PROCESS_DETACH, processExit ? &marker : nullptr), TRUE);
         EXPECT_EQ(device.liveCount(), processExit ? 2 : 0);
-        EXPECT_EQ(swell::g_texturesReady, processExit ? 1 : 0);
-        generator.releaseTextures();
-        EXPECT_TRUE(device.violations().empty());
-        swell::g_generator = nullptr;
-        swell::g_parameters = nullptr;
+        EXPECT_EQ(swell::g_generator == nullptr, !processExit);
+        EXPECT_EQ(swell::g_parameters == nullptr, !processExit);
+        NoiseUpdate();  // harmless either way
         swell::testing::resetModuleState();
+        EXPECT_EQ(device.liveCount(), 0);
+        EXPECT_TRUE(device.violations().empty());
     }
 }
 
