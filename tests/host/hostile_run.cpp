@@ -10,11 +10,12 @@
 // them.
 //
 // A heap that refuses: the DLL's own imports of the C heap are pointed at the
-// host, which counts every request and can refuse them all. Refused during
-// Noiseinit, the plug-in must stay uninitialised with every later call safe,
-// and a later Noiseinit with a working heap must work; refused during the
-// first hundred frames after that, the frames must be right and must not have
-// asked the heap for anything at all.
+// host, which counts every request and can refuse them. Refused during
+// Noiseinit, at its first request or its second, the plug-in must stay
+// uninitialised with every later call safe. A Noiseinit granted exactly the
+// two blocks it needs (the table and the generator) must work, and the heap
+// then refuses everything during the first hundred frames, which must be
+// right and must not have asked the heap for anything at all.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -99,28 +100,32 @@ private:
 
 // The C heap as the DLL sees it through its import table.
 struct RefusingHeap {
-    static inline bool refusing = false;
+    static inline int grants = -1;  // requests still granted; -1: every one
     static inline int requests = 0;
     static inline void*(__cdecl* realMalloc)(std::size_t) = nullptr;
     static inline void*(__cdecl* realCalloc)(std::size_t, std::size_t) = nullptr;
     static inline void*(__cdecl* realRealloc)(void*, std::size_t) = nullptr;
     static inline void*(__cdecl* realAlignedMalloc)(std::size_t, std::size_t) = nullptr;
 
-    static void* __cdecl malloc(std::size_t n) {
+    static bool grant() {
         ++requests;
-        return refusing ? nullptr : realMalloc(n);
+        if (grants < 0) return true;
+        if (grants == 0) return false;
+        --grants;
+        return true;
+    }
+
+    static void* __cdecl malloc(std::size_t n) {
+        return grant() ? realMalloc(n) : nullptr;
     }
     static void* __cdecl calloc(std::size_t n, std::size_t size) {
-        ++requests;
-        return refusing ? nullptr : realCalloc(n, size);
+        return grant() ? realCalloc(n, size) : nullptr;
     }
     static void* __cdecl realloc(void* p, std::size_t n) {
-        ++requests;
-        return refusing ? nullptr : realRealloc(p, n);
+        return grant() ? realRealloc(p, n) : nullptr;
     }
     static void* __cdecl alignedMalloc(std::size_t n, std::size_t alignment) {
-        ++requests;
-        return refusing ? nullptr : realAlignedMalloc(n, alignment);
+        return grant() ? realAlignedMalloc(n, alignment) : nullptr;
     }
 
     // Points every allocating import of msvcrt.dll in `module` here.
@@ -160,18 +165,24 @@ public:
         if (!RefusingHeap::install(library_.module, checks_)) return 2;
         ScriptedClock::now = 1000;
         library_.deviceInit();
-        refusedInit();
+        refusedInit(0);
+        refusedInit(0);
+        refusedInit(1);
 
-        RefusingHeap::refusing = false;
+        // Exactly the table and the generator; nothing after them.
+        RefusingHeap::grants = 2;
+        RefusingHeap::requests = 0;
         device_.clearCalls();
         library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
-        checks_.expect(device_.textureCount() == 2, "Noiseinit with a working heap should create both textures");
+        checks_.expect(RefusingHeap::requests == 2, "Noiseinit asked the heap " +
+                                                        std::to_string(RefusingHeap::requests) + " times, not twice");
+        checks_.expect(device_.textureCount() == 2, "Noiseinit granted its two blocks should create both textures");
         reference_ = std::make_unique<Reference>(args_);
         BitmapRecord above;
         library_.toNoise(above.bytes);
         checks_.expect(above.texture() == device_.interfaceOf(0), "BmapToNoise should hand over texture 0");
 
-        RefusingHeap::refusing = true;
+        RefusingHeap::grants = 0;
         RefusingHeap::requests = 0;
         for (int f = 0; f < kRefusedFrames; ++f) {
             ScriptedClock::now += frameDelta(f);
@@ -183,7 +194,7 @@ public:
                           chainOf(device_, i), reference_->chain(i));
         }
         const int requests = RefusingHeap::requests;
-        RefusingHeap::refusing = false;
+        RefusingHeap::grants = -1;
         checks_.expect(requests == 0, "the first " + std::to_string(kRefusedFrames) + " frames asked the heap " +
                                           std::to_string(requests) + " times");
         std::printf("the first %d frames asked the heap %d times\n", kRefusedFrames, requests);
@@ -201,34 +212,38 @@ public:
 private:
     static constexpr int kRefusedFrames = 100;
 
-    // Noiseinit on a heap that refuses everything, twice: the plug-in stays
-    // as it was before any Noiseinit, and every other entry point does nothing.
-    void refusedInit() {
-        RefusingHeap::refusing = true;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            RefusingHeap::requests = 0;
-            device_.clearCalls();
-            const int reads = ScriptedClock::dllReads;
-            library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
-            checks_.expect(RefusingHeap::requests > 0, "Noiseinit did not ask the heap");
-            BitmapRecord above, under;
-            library_.toNoise(above.bytes);
-            library_.toNoiseUnder(under.bytes);
-            for (int f = 0; f < 3; ++f) {
-                ScriptedClock::now += frameDelta(f);
-                library_.update();
-            }
-            library_.reset();
-            library_.recreate();
+    // Noiseinit on a heap that grants `grants` requests and refuses the rest:
+    // the plug-in stays as it was before any Noiseinit, and every other entry
+    // point does nothing.
+    void refusedInit(int grants) {
+        const std::string when = "after a Noiseinit refused at request " + std::to_string(grants + 1);
+        RefusingHeap::grants = grants;
+        RefusingHeap::requests = 0;
+        device_.clearCalls();
+        const int reads = ScriptedClock::dllReads;
+        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        checks_.expect(RefusingHeap::requests == grants + 1, "Noiseinit asked the heap " +
+                                                                 std::to_string(RefusingHeap::requests) +
+                                                                 " times, expected " + std::to_string(grants + 1));
+        BitmapRecord above, under;
+        library_.toNoise(above.bytes);
+        library_.toNoiseUnder(under.bytes);
+        for (int f = 0; f < 3; ++f) {
+            ScriptedClock::now += frameDelta(f);
             library_.update();
-            const BitmapRecord untouched;
-            checks_.expect(std::memcmp(above.bytes, untouched.bytes, sizeof above.bytes) == 0 &&
-                               std::memcmp(under.bytes, untouched.bytes, sizeof under.bytes) == 0,
-                           "a hand-over after a refused Noiseinit wrote into the bitmap");
-            checks_.expect(device_.calls().empty(), "the device was called after a refused Noiseinit");
-            checks_.expect(ScriptedClock::dllReads == reads, "the clock was read after a refused Noiseinit");
         }
-        std::printf("Noiseinit with the heap refusing: uninitialised, every later call did nothing\n");
+        library_.reset();
+        library_.recreate();
+        library_.update();
+        const BitmapRecord untouched;
+        checks_.expect(std::memcmp(above.bytes, untouched.bytes, sizeof above.bytes) == 0 &&
+                           std::memcmp(under.bytes, untouched.bytes, sizeof under.bytes) == 0,
+                       "a hand-over " + when + " wrote into the bitmap");
+        checks_.expect(device_.calls().empty(), "the device was called " + when);
+        checks_.expect(ScriptedClock::dllReads == reads, "the clock was read " + when);
+        RefusingHeap::grants = -1;
+        std::printf("Noiseinit with the heap refusing request %d: uninitialised, every later call did nothing\n",
+                    grants + 1);
     }
 
     const InitArgs args_{96, 0, 8, 0.5f, 1.0f, 1.25f};
