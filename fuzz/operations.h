@@ -334,7 +334,11 @@ private:
             // misaligns every row after the first.
             device_->pitchPadding = static_cast<int>(in_.byte()) - 4;
             break;
-        case Op::FailAllocation: testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1); break;
+        case Op::FailAllocation:
+            // The same seam as RefuseHeap, set anew.
+            testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
+            refusingHeap_ = false;
+            break;
         case Op::Grid: grid(); break;
         case Op::UpdateBurst: {
             const int frames = in_.byte() % 32 + 1;
@@ -709,13 +713,14 @@ private:
                 }
     }
 
-    // A device that is neither the engine's nor the first (which a test may
-    // have planted something on) goes once it holds nothing, so that any
-    // later call to it meets AddressSanitizer.
+    // A device that the engine no longer has, that the script has fetched
+    // another one since (until then the plug-in cannot know it is gone) and
+    // that holds nothing goes, so that any later call to it meets
+    // AddressSanitizer. The first stays, since a test may plant things on it.
     void dropEmptyDevices() {
         for (std::size_t i = 1; i < devices_.size();) {
             MemoryDevice* d = devices_[i].get();
-            if (d == device_ || d->liveCount() != 0) {
+            if (d == device_ || d->device() == g_device || d->liveCount() != 0) {
                 ++i;
                 continue;
             }
