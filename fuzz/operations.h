@@ -19,8 +19,8 @@
 // recreate_noise touch nothing, and after a clean fill every written level holds
 // the packed map and its floored 2 x 2 reductions. A device the script has
 // replaced gets nothing but the release of what is still alive on it (and is
-// destroyed once it holds nothing, so that AddressSanitizer sees any later
-// call); a call made with hostile floating-point words gives them back
+// destroyed once it holds nothing and the script has fetched another, so that
+// AddressSanitizer sees any later call); a call made with hostile floating-point words gives them back
 // exactly; a Noiseinit the heap refuses leaves the module uninitialised, and
 // an update asks the heap for nothing. At the end of a run no device may have
 // seen misuse and the module returns to its load state.
