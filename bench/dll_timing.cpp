@@ -231,13 +231,13 @@ int main(int argc, char** argv) {
             allocations += g_dllAllocations - before;
             frames += kFramesPerRound;
             plainTimes.push_back(timeFrames(kPlainFramesPerRound, [&] {
-                plain.generator->animateOctavesPlain();
+                plain.generator->animateOctavesPlain(plain.nextFrameMs());
                 plain.generator->uploadTexturesPlain();
             }));
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 setSimdLevel(levels[i]);
-                NoiseGenerator& g = *fast[i]->generator;
-                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { g.update(); }));
+                Rig& rig = *fast[i];
+                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { rig.generator->update(rig.nextFrameMs()); }));
             }
             int value = round;
             memsetTimes.push_back(timeFrames(kFramesPerRound, [&] {

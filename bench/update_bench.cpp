@@ -5,7 +5,7 @@
 //
 // Each frame animates, packs and uploads into a memory device that records no
 // calls and checks no writes, so the device costs only its lock calls. The
-// clock advances 16 ms at every reading. Every allocation of the program is
+// clock advances 16 ms at every frame. Every allocation of the program is
 // counted (the global operator new is replaced), and each benchmark reports
 // the allocations made per frame inside its timed loop.
 //
@@ -29,7 +29,6 @@
 #include "noise/noise_generator.h"
 #include "timing_rig.h"
 #include "noise/simd_level.h"
-#include "platform/clock.h"
 #include "platform/memory_device.h"
 
 namespace {
@@ -62,14 +61,10 @@ std::size_t bytesWritten(int octaves) {
     return 2 * texels * sizeof(std::uint16_t) + maps * kMapCells * sizeof(std::int32_t);
 }
 
-std::uint32_t g_frameClock = 0;
-std::uint32_t frameClock() { return g_frameClock += 16; }
-
-// The timing rig on the hand-driven clock, past the slow start of the
-// smoothed step.
+// The timing rig past the slow start of the smoothed step.
 struct Rig : bench::TimingRig {
-    explicit Rig(int octaves) : TimingRig(octaves, frameClock) {
-        for (int i = 0; i < 8; ++i) generator->update();
+    explicit Rig(int octaves) : TimingRig(octaves) {
+        for (int i = 0; i < 8; ++i) generator->update(nextFrameMs());
     }
 };
 
@@ -88,7 +83,7 @@ void plainUpdate(benchmark::State& state, int octaves) {
     Rig rig(octaves);
     NoiseGenerator& g = *rig.generator;
     timeFrames(state, [&] {
-        g.animateOctavesPlain();
+        g.animateOctavesPlain(rig.nextFrameMs());
         g.uploadTexturesPlain();
     });
 }
@@ -97,7 +92,7 @@ void fastUpdate(benchmark::State& state, SimdLevel level, int octaves) {
     setSimdLevel(level);
     Rig rig(octaves);
     NoiseGenerator& g = *rig.generator;
-    timeFrames(state, [&] { g.update(); });
+    timeFrames(state, [&] { g.update(rig.nextFrameMs()); });
 }
 
 // The peer job: 2 x 128 x 128 samples of a 3D Perlin field with time as the

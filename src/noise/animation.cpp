@@ -39,7 +39,7 @@ FramePhase splitTime(double t) {
 
 }  // namespace
 
-void advanceAnimation(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
+void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends)[kMaxOctaves]) {
     ParameterTable& table = *g.parameters;
 
     // 1. Octave count, clamped above only.
@@ -56,14 +56,14 @@ void advanceAnimation(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
     for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
 
     // 3. Clock: the unsigned difference survives a wrap of the millisecond count.
-    const std::uint32_t now = readClockMs();
     const std::uint32_t delta = now - g.lastTickMs;
     g.lastTickMs = now;
     const double step = (static_cast<double>(table.getFloat(PARAM_ANIM_SPEED)) * kMsToSeconds) * delta;
-    g_smoothedStep = kSmoothingKeep * g_smoothedStep + kSmoothingTake * step;
+    double& smoothed = *g.smoothedStep;
+    smoothed = kSmoothingKeep * smoothed + kSmoothingTake * step;
 
     // 4. Time.
-    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = g.elapsedTime + g_smoothedStep;
+    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = g.elapsedTime + smoothed;
 
     // Per octave: three consecutive base frames with sin^2 weights a third of
     // a period apart, at the octave's own speed.
@@ -104,9 +104,11 @@ void packMapPlain(NoiseGenerator& g, int q) {
     }
 }
 
-void NoiseGenerator::animateOctavesPlain() {
+void NoiseGenerator::animateOctavesPlain() { animateOctavesPlain(readClockMs()); }
+
+void NoiseGenerator::animateOctavesPlain(std::uint32_t nowMs) {
     OctaveBlend blends[kMaxOctaves];
-    advanceAnimation(*this, blends);
+    advanceAnimation(*this, nowMs, blends);
 
     // 5. Octave frames: the weighted terms, each shifted before the sum.
     for (int o = 0; o < octaveCount; ++o) {

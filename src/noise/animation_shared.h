@@ -17,9 +17,10 @@ struct OctaveBlend {
     const std::int32_t* frame[3];
 };
 
-// Steps 1 to 4 of an update (octave count, amplitudes, clock, time), then the
-// weights and base frames of each octave below the new octaveCount.
-void advanceAnimation(NoiseGenerator& generator, OctaveBlend (&blends)[kMaxOctaves]);
+// Steps 1 to 4 of an update (octave count, amplitudes, clock at reading
+// `nowMs`, time), then the weights and base frames of each octave below the
+// new octaveCount.
+void advanceAnimation(NoiseGenerator& generator, std::uint32_t nowMs, OctaveBlend (&blends)[kMaxOctaves]);
 
 // Number of packed maps an octave count fills: its groups of four, at most the
 // four maps the record holds; 0 for counts of 0 and below.

@@ -6,9 +6,9 @@
 
 namespace swell {
 
-void animateOctavesFast(NoiseGenerator& g, const simd::Kernels& kernels, bool deferPacking) {
+void animateOctavesFast(NoiseGenerator& g, std::uint32_t nowMs, const simd::Kernels& kernels, bool deferPacking) {
     OctaveBlend blends[kMaxOctaves];
-    advanceAnimation(g, blends);
+    advanceAnimation(g, nowMs, blends);
 
     for (int o = 0; o < g.octaveCount; ++o) {
         const OctaveBlend& b = blends[o];

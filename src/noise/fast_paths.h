@@ -12,10 +12,12 @@ const simd::Kernels* activeKernels();
 
 // animateOctaves() on vector kernels. With deferPacking the maps of the
 // animated groups are only marked in deferredMaps; otherwise they are packed.
-void animateOctavesFast(NoiseGenerator& generator, const simd::Kernels& kernels, bool deferPacking);
+void animateOctavesFast(NoiseGenerator& generator, std::uint32_t nowMs, const simd::Kernels& kernels,
+                        bool deferPacking);
 
-// uploadTextures() on vector kernels. A map that deferredMaps owes (0 or 1) is
+// uploadTextures(sinks) on vector kernels. A map that deferredMaps owes (0 or 1) is
 // packed in the same pass that writes its texture's level 0.
-void uploadTexturesFast(NoiseGenerator& generator, const simd::Kernels& kernels);
+void uploadTexturesFast(NoiseGenerator& generator, TextureSink* const (&sinks)[kTextureCount],
+                        const simd::Kernels& kernels);
 
 }  // namespace swell

@@ -17,6 +17,8 @@ struct IDirect3DTexture9;
 
 namespace swell {
 
+class TextureSink;
+
 constexpr int kFrameSide = 16;
 constexpr int kFrameCells = kFrameSide * kFrameSide;
 constexpr int kBaseFrameCount = 256;
@@ -29,7 +31,8 @@ constexpr int kFractionBits = 14;
 constexpr std::int32_t kOne = 1 << kFractionBits;
 constexpr int kTextureCount = 2;
 
-// The animation's smoothed time step, shared by every generator; 0 at load.
+// The library's smoothed animation time step, which the plug-in's generator
+// advances; 0 at load. Other generators may keep a step of their own.
 extern double g_smoothedStep;
 
 // The working storage of the vector paths (noise/fast_paths.h). An update may
@@ -59,6 +62,10 @@ struct NoiseGenerator {
     double elapsedTime;
     IDirect3DTexture9* textures[kTextureCount];  // null while a texture does not exist
     IDirect3DDevice9* device;
+    // The smoothed time step this generator advances: g_smoothedStep for the
+    // plug-in's, ownSmoothedStep for one with an animation state of its own.
+    double* smoothedStep;
+    double ownSmoothedStep;
     // Bit q set: packedMaps[q] is owed the packing of octave group q from the
     // octave frames as they are now. update() leaves maps 2 and 3 owed, since
     // only the height query reads them; refreshPackedMaps() settles them, and
@@ -67,9 +74,15 @@ struct NoiseGenerator {
     // Kept after the fields above so that their order stays as documented.
     VectorScratch scratch;
 
-    // Records the size, table and device, starts the clock, builds the base
-    // frames from the calling thread's random source and creates the
-    // textures. Octave frames, maps and amplitudes start at zero.
+    // Records the size, table and device, starts the clock at `clockMs`,
+    // builds the base frames from the calling thread's random source and
+    // creates the textures. Octave frames, maps and amplitudes start at zero.
+    // The animation advances *smoothedStep, or with null ownSmoothedStep
+    // (starting at 0). Programs set a generator up with setUpNoise
+    // (noise/noise_setup.h).
+    NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device,
+                   std::uint32_t clockMs, double* smoothedStep);
+    // The same with the clock read now and the library's g_smoothedStep.
     NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device);
     NoiseGenerator(const NoiseGenerator&) = delete;
     NoiseGenerator& operator=(const NoiseGenerator&) = delete;
@@ -78,16 +91,25 @@ struct NoiseGenerator {
     // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
     void buildBaseFrames();
 
-    // The per-frame driver: animateOctaves(), then uploadTextures(). The vector
-    // paths do both in one pass and defer maps 2 and 3 (see deferredMaps).
+    // The per-frame driver: animateOctaves(nowMs), then uploadTextures(). The
+    // vector paths do both in one pass and defer maps 2 and 3 (see
+    // deferredMaps). `nowMs` is the millisecond clock's reading for this
+    // frame; without it the clock is read now (readClockMs()).
+    void update(std::uint32_t nowMs);
     void update();
+    // The same frame written into `sinks` (a null slot is skipped) instead
+    // of the generator's textures: memory images, for a program without a
+    // device.
+    void update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
 
-    // Advances time from the clock, blends three base frames per octave and
-    // packs the octaves four to a map. Only the first four groups are packed.
-    // Runs the path that setSimdLevel() chose (noise/simd_level.h).
+    // Advances time to the clock reading `nowMs`, blends three base frames per
+    // octave and packs the octaves four to a map. Only the first four groups
+    // are packed. Runs the path that setSimdLevel() chose (noise/simd_level.h).
+    void animateOctaves(std::uint32_t nowMs);
     void animateOctaves();
 
     // The plain reference of animateOctaves(), cell by cell.
+    void animateOctavesPlain(std::uint32_t nowMs);
     void animateOctavesPlain();
 
     // Packs every map that deferredMaps owes; afterwards deferredMaps is 0.
@@ -116,9 +138,12 @@ struct NoiseGenerator {
     // texture that does not exist and a level whose lock is refused. Runs the
     // path that setSimdLevel() chose.
     void uploadTextures();
+    // The same into `sinks` (sink i shows packed map i; a null one is skipped).
+    void uploadTextures(TextureSink* const (&sinks)[kTextureCount]);
 
     // The plain reference of uploadTextures(), texel by texel.
     void uploadTexturesPlain();
+    void uploadTexturesPlain(TextureSink* const (&sinks)[kTextureCount]);
 
     // Releases both textures and clears their slots.
     void releaseTextures();

@@ -6,6 +6,8 @@
 
 #include "noise/fast_paths.h"
 #include "noise/simd_level.h"
+#include "platform/clock.h"
+#include "textures/direct3d_texture.h"
 
 namespace swell {
 namespace {
@@ -60,6 +62,15 @@ SimdLevel currentLevel() {
     return static_cast<SimdLevel>(level);
 }
 
+// The generator's own textures as sinks; a slot without a texture gets none.
+struct DeviceSinks {
+    explicit DeviceSinks(IDirect3DTexture9* const (&textures)[kTextureCount])
+        : faces{Direct3DTextureSink(textures[0]), Direct3DTextureSink(textures[1])},
+          sinks{textures[0] ? &faces[0] : nullptr, textures[1] ? &faces[1] : nullptr} {}
+    Direct3DTextureSink faces[kTextureCount];
+    TextureSink* sinks[kTextureCount];
+};
+
 }  // namespace
 
 std::span<const SimdLevel> availableSimdLevels() {
@@ -97,30 +108,41 @@ const simd::Kernels* activeKernels() {
     }
 }
 
-void NoiseGenerator::animateOctaves() {
+void NoiseGenerator::animateOctaves() { animateOctaves(readClockMs()); }
+
+void NoiseGenerator::animateOctaves(std::uint32_t nowMs) {
     if (const simd::Kernels* kernels = activeKernels())
-        animateOctavesFast(*this, *kernels, false);
+        animateOctavesFast(*this, nowMs, *kernels, false);
     else
-        animateOctavesPlain();
+        animateOctavesPlain(nowMs);
 }
 
-void NoiseGenerator::uploadTextures() {
+void NoiseGenerator::uploadTextures(TextureSink* const (&sinks)[kTextureCount]) {
     if (const simd::Kernels* kernels = activeKernels())
-        uploadTexturesFast(*this, *kernels);
+        uploadTexturesFast(*this, sinks, *kernels);
     else
-        uploadTexturesPlain();
+        uploadTexturesPlain(sinks);
 }
 
-void NoiseGenerator::update() {
+void NoiseGenerator::update() { update(readClockMs()); }
+
+void NoiseGenerator::update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]) {
     if (const simd::Kernels* kernels = activeKernels()) {
         // Maps 0 and 1 are packed while their textures are written; maps 2
         // and 3 wait for a height query.
-        animateOctavesFast(*this, *kernels, true);
-        uploadTexturesFast(*this, *kernels);
+        animateOctavesFast(*this, nowMs, *kernels, true);
+        uploadTexturesFast(*this, sinks, *kernels);
     } else {
-        animateOctavesPlain();
-        uploadTexturesPlain();
+        animateOctavesPlain(nowMs);
+        uploadTexturesPlain(sinks);
     }
 }
+
+
+void NoiseGenerator::update(std::uint32_t nowMs) { update(nowMs, DeviceSinks(textures).sinks); }
+
+void NoiseGenerator::uploadTextures() { uploadTextures(DeviceSinks(textures).sinks); }
+
+void NoiseGenerator::uploadTexturesPlain() { uploadTexturesPlain(DeviceSinks(textures).sinks); }
 
 }  // namespace swell

@@ -8,7 +8,9 @@
 #include <new>
 
 #include "../../include/swell.h"
+#include "noise/noise_setup.h"
 #include "noise/random_source.h"
+#include "platform/clock.h"
 #include "plugin/module_state.h"
 
 namespace swell {
@@ -101,18 +103,17 @@ void SWELL_CALL NoiseDeviceinit(void) {
 
 void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves, float falloff, float speed,
                           float multiplier) {
+    const NoiseArgs args{octaves, falloff, speed, multiplier, size};
     if (g_generator != nullptr) {
         // Again: the tuning starts over from the arguments, the generator and
         // its textures stay.
-        assignDefaults(*g_parameters, octaves, falloff, speed, multiplier);
-        g_parameters->select(PARAM_STRENGTH);
+        assignArguments(*g_parameters, args);
         return;
     }
     ParameterTable* table = allocate<ParameterTable>();
     if (table == nullptr) return;
-    assignDefaults(*table, octaves, falloff, speed, multiplier);
-    table->select(PARAM_STRENGTH);
-    NoiseGenerator* generator = allocate<NoiseGenerator>(size, size, table, g_device);
+    NoiseGenerator* generator = setUpNoise(*table, args, g_device, readClockMs(), &g_smoothedStep,
+                                           [](auto&&... a) { return allocate<NoiseGenerator>(a...); });
     if (generator == nullptr) {
         delete table;
         return;

@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "noise/noise_generator.h"
-#include "platform/d3d9_api.h"
+#include "textures/direct3d_texture.h"
 #include "textures/texel_format.h"
-#include "textures/texture_levels.h"
 
 namespace swell {
 namespace {
@@ -22,10 +21,9 @@ std::uint16_t encodeTexel(std::int32_t height) {
 
 // Writes a side x side block of heights (rows `stride` apart) as texels. The
 // copy goes byte-wise so that any pitch, even an odd one, is safe.
-void writeLevel(const D3DLOCKED_RECT& rect, const std::int32_t* heights, int stride, int side) {
-    auto* base = static_cast<unsigned char*>(rect.pBits);
+void writeLevel(const LevelLock& lock, const std::int32_t* heights, int stride, int side) {
     for (int r = 0; r < side; ++r) {
-        unsigned char* row = base + static_cast<std::ptrdiff_t>(r) * rect.Pitch;
+        unsigned char* row = lock.bits + static_cast<std::ptrdiff_t>(r) * lock.pitch;
         const std::int32_t* source = heights + r * stride;
         for (int k = 0; k < side; ++k) {
             const std::uint16_t texel = encodeTexel(source[k]);
@@ -34,12 +32,12 @@ void writeLevel(const D3DLOCKED_RECT& rect, const std::int32_t* heights, int str
     }
 }
 
-void fillLevel(IDirect3DTexture9* texture, UINT level, DWORD flags, const std::int32_t* heights, int stride,
+void fillLevel(TextureSink& texture, unsigned level, bool discard, const std::int32_t* heights, int stride,
                int side) {
-    D3DLOCKED_RECT rect;
-    if (!lockLevel(texture, level, flags, side, rect)) return;
-    writeLevel(rect, heights, stride, side);
-    texture->UnlockRect(level);
+    LevelLock lock;
+    if (!lockLevel(texture, level, discard, side, lock)) return;
+    writeLevel(lock, heights, stride, side);
+    texture.unlock(level);
 }
 
 // floor((a + b + c + d) / 4) in two's complement.
@@ -49,10 +47,10 @@ std::int32_t boxReduce(std::int32_t a, std::int32_t b, std::int32_t c, std::int3
     return static_cast<std::int32_t>(sum) >> 2;
 }
 
-void fillTexture(IDirect3DTexture9* texture, const std::int32_t* map) {
-    fillLevel(texture, 0, D3DLOCK_DISCARD, map, kMapSide, kMapSide);
+void fillTexture(TextureSink& texture, const std::int32_t* map) {
+    fillLevel(texture, 0, true, map, kMapSide, kMapSide);
 
-    DWORD levels = texture->GetLevelCount();
+    unsigned levels = texture.levelCount();
     if (levels > kMaxLevels) levels = kMaxLevels;
     if (levels < 2) return;
 
@@ -66,9 +64,9 @@ void fillTexture(IDirect3DTexture9* texture, const std::int32_t* map) {
         for (int k = 0; k < kScratchSide; ++k)
             scratch[r * kScratchSide + k] = boxReduce(upper[2 * k], upper[2 * k + 1], lower[2 * k], lower[2 * k + 1]);
     }
-    fillLevel(texture, 1, 0, scratch, kScratchSide, kScratchSide);
+    fillLevel(texture, 1, false, scratch, kScratchSide, kScratchSide);
 
-    for (UINT m = 2; m < levels; ++m) {
+    for (unsigned m = 2; m < levels; ++m) {
         const int side = kMapSide >> m;
         for (int r = 0; r < side; ++r) {
             const std::int32_t* upper = scratch + 2 * r * kScratchSide;
@@ -77,7 +75,7 @@ void fillTexture(IDirect3DTexture9* texture, const std::int32_t* map) {
                 scratch[r * kScratchSide + k] =
                     boxReduce(upper[2 * k], upper[2 * k + 1], lower[2 * k], lower[2 * k + 1]);
         }
-        fillLevel(texture, m, 0, scratch, kScratchSide, side);
+        fillLevel(texture, m, false, scratch, kScratchSide, side);
     }
 }
 
@@ -86,17 +84,13 @@ void fillTexture(IDirect3DTexture9* texture, const std::int32_t* map) {
 void NoiseGenerator::createTextures() {
     if (device == nullptr) return;
     for (IDirect3DTexture9*& slot : textures) {
-        if (slot != nullptr) continue;  // a live texture is kept, never doubled
-        IDirect3DTexture9* created = nullptr;
-        const HRESULT result = device->CreateTexture(kTextureSide, kTextureSide, 0, D3DUSAGE_DYNAMIC, D3DFMT_L16,
-                                                     D3DPOOL_DEFAULT, &created, nullptr);
-        if (succeeded(result)) slot = created;
+        if (slot == nullptr) slot = createNoiseTexture(device);  // a live texture is kept, never doubled
     }
 }
 
-void NoiseGenerator::uploadTexturesPlain() {
+void NoiseGenerator::uploadTexturesPlain(TextureSink* const (&sinks)[kTextureCount]) {
     for (int i = 0; i < kTextureCount; ++i)
-        if (textures[i] != nullptr) fillTexture(textures[i], &packedMaps[i][0][0]);
+        if (sinks[i] != nullptr) fillTexture(*sinks[i], &packedMaps[i][0][0]);
 }
 
 void NoiseGenerator::releaseTextures() {

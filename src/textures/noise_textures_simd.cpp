@@ -10,7 +10,7 @@
 #include "noise/fast_paths.h"
 #include "noise/fixed_point.h"
 #include "textures/texel_format.h"
-#include "textures/texture_levels.h"
+#include "textures/texture_sink.h"
 
 namespace swell {
 namespace {
@@ -49,44 +49,42 @@ void encodeScalar(const std::int32_t* heights, int side, unsigned char* texels, 
     }
 }
 
-void fillLevel(IDirect3DTexture9* texture, UINT level, const std::int32_t* heights, int side,
+void fillLevel(TextureSink& texture, unsigned level, const std::int32_t* heights, int side,
                const simd::Kernels& kernels) {
-    D3DLOCKED_RECT rect;
-    if (!lockLevel(texture, level, 0, side, rect)) return;
-    auto* bits = static_cast<unsigned char*>(rect.pBits);
+    LevelLock lock;
+    if (!lockLevel(texture, level, false, side, lock)) return;
     if (side >= kVectorTexels)
-        kernels.encodeLevel(heights, side, bits, rect.Pitch);
+        kernels.encodeLevel(heights, side, lock.bits, lock.pitch);
     else
-        encodeScalar(heights, side, bits, rect.Pitch);
-    texture->UnlockRect(level);
+        encodeScalar(heights, side, lock.bits, lock.pitch);
+    texture.unlock(level);
 }
 
 // Writes every level of texture `slot` from packed map `slot`, packing the map
 // first in the same pass when `pack` is set.
-void fillTexture(NoiseGenerator& g, int slot, bool pack, const simd::Kernels& kernels) {
-    IDirect3DTexture9* texture = g.textures[slot];
+void fillTexture(NoiseGenerator& g, TextureSink& texture, int slot, bool pack, const simd::Kernels& kernels) {
     std::int32_t* map = &g.packedMaps[slot][0][0];
     const std::int32_t* frames[kOctavesPerMap];
     groupFrames(g, slot, frames);
 
-    D3DLOCKED_RECT rect;
-    const bool locked = lockLevel(texture, 0, D3DLOCK_DISCARD, kMapSide, rect);
-    auto* bits = locked ? static_cast<unsigned char*>(rect.pBits) : nullptr;
-    const std::ptrdiff_t pitch = locked ? rect.Pitch : 0;
+    LevelLock lock;
+    const bool locked = lockLevel(texture, 0, true, kMapSide, lock);
+    unsigned char* bits = locked ? lock.bits : nullptr;
+    const std::ptrdiff_t pitch = locked ? lock.pitch : 0;
     std::int32_t* level1 = chainLevel(g, 1);
     if (pack)
         kernels.packMap(frames, map, bits, pitch, level1, g.scratch.pack);
     else
         kernels.encodeMap(map, bits, pitch, level1);
-    if (locked) texture->UnlockRect(0);
+    if (locked) texture.unlock(0);
 
-    DWORD levels = texture->GetLevelCount();
+    unsigned levels = texture.levelCount();
     if (levels > kMaxLevels) levels = kMaxLevels;
     if (levels < 2) return;
 
     // As in the plain fill, the reduction goes on past a refused lock.
     fillLevel(texture, 1, level1, kMapSide >> 1, kernels);
-    for (UINT m = 2; m < levels; ++m) {
+    for (unsigned m = 2; m < levels; ++m) {
         const int side = kMapSide >> m;
         std::int32_t* heights = chainLevel(g, static_cast<int>(m));
         if (side >= kVectorHeights)
@@ -99,12 +97,12 @@ void fillTexture(NoiseGenerator& g, int slot, bool pack, const simd::Kernels& ke
 
 }  // namespace
 
-void uploadTexturesFast(NoiseGenerator& g, const simd::Kernels& kernels) {
+void uploadTexturesFast(NoiseGenerator& g, TextureSink* const (&sinks)[kTextureCount], const simd::Kernels& kernels) {
     for (int slot = 0; slot < kTextureCount; ++slot) {
         const std::uint32_t bit = 1u << slot;
         const bool owed = (g.deferredMaps & bit) != 0;
-        if (g.textures[slot] != nullptr) {
-            fillTexture(g, slot, owed, kernels);
+        if (sinks[slot] != nullptr) {
+            fillTexture(g, *sinks[slot], slot, owed, kernels);
         } else if (owed) {
             const std::int32_t* frames[kOctavesPerMap];
             groupFrames(g, slot, frames);

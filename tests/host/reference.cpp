@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "noise/random_source.h"
-#include "platform/clock.h"
+#include "noise/noise_setup.h"
 
 namespace swell::host {
 
@@ -47,19 +46,12 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 }
 
 Reference::Reference(const InitArgs& args) {
-    setClockSource(&ScriptedClock::forReference);
-    resetRandomState();
-    g_smoothedStep = 0.0;
-    assignDefaults(table_, args.octaves, args.falloff, args.speed, args.multiplier);
-    table_.select(PARAM_STRENGTH);
     device_.recordCalls = false;
-    generator_ = std::make_unique<NoiseGenerator>(args.size, args.size, &table_, device_.device());
+    generator_.reset(setUpNoise(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size},
+                                device_.device(), ScriptedClock::now, nullptr));
 }
 
-Reference::~Reference() {
-    generator_->releaseTextures();
-    setClockSource(nullptr);
-}
+Reference::~Reference() { generator_->releaseTextures(); }
 
 TexelChain Reference::chain(int texture) const {
     return chainOf(device_, device_.idOf(generator_->textures[texture]));

@@ -43,13 +43,14 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 
 class Reference {
 public:
-    // Reads the clock through ScriptedClock::forReference from now on.
+    // Set up as Noiseinit sets up, with the clock at ScriptedClock::now and
+    // an animation state of its own; each update reads ScriptedClock::now.
     explicit Reference(const InitArgs& args);
     ~Reference();
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
-    void update() { generator_->update(); }
+    void update() { generator_->update(ScriptedClock::now); }
     TexelChain chain(int texture) const;
     const NoiseGenerator& generator() const { return *generator_; }
 

@@ -1,10 +1,9 @@
 // The generator and its textures on the memory device, with a steady clock.
 //
-// The generator is built as the plug-in's initialisation builds it: a fresh
-// random state, the smoothed step back at 0, the defaults for the five
-// arguments, then the --set values, entry 0 selected, and the generator
-// constructed with width = height = size on the device. Construction reads the
-// clock at 0 ms; update k (k = 1, 2, ...) reads floor(k * 1000 / fps) ms,
+// The generator is set up as the plug-in's initialisation sets it up
+// (setUpNoise), with a smoothed step of its own, and then takes the --set
+// values (the construction reads nothing from the table). Construction reads
+// the clock at 0 ms; update k (k = 1, 2, ...) reads floor(k * 1000 / fps) ms,
 // taken modulo 2^32 like the real millisecond counter.
 #pragma once
 
@@ -14,7 +13,6 @@
 
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
-#include "platform/clock.h"
 #include "platform/memory_device.h"
 #include "preview/images.h"
 #include "preview/options.h"
@@ -50,7 +48,6 @@ private:
     MemoryDevice device_;
     ParameterTable table_;
     std::unique_ptr<NoiseGenerator> generator_;
-    ClockSource previousClock_;
 };
 
 }  // namespace swell::preview
