@@ -46,15 +46,25 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 }
 
 Reference::Reference(const InitArgs& args) {
-    device_.recordCalls = false;
-    generator_.reset(setUpNoise(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size},
-                                device_.device(), ScriptedClock::now, nullptr));
+    generator_.reset(setUpNoise(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size}, nullptr,
+                                ScriptedClock::now, nullptr));
 }
 
-Reference::~Reference() { generator_->releaseTextures(); }
+void Reference::update() {
+    TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
+    generator_->update(ScriptedClock::now, sinks);
+}
 
 TexelChain Reference::chain(int texture) const {
-    return chainOf(device_, device_.idOf(generator_->textures[texture]));
+    TexelChain chain;
+    for (int m = 0; m < static_cast<int>(kMaxLevels); ++m) {
+        LevelTexels level;
+        level.side = MemoryImage::side(m);
+        const std::uint16_t* texels = images_[texture].level(m);
+        level.texels.assign(texels, texels + level.side * level.side);
+        chain.push_back(std::move(level));
+    }
+    return chain;
 }
 
 }  // namespace swell::host

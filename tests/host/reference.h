@@ -1,5 +1,5 @@
 // What the DLL should produce: the same library, linked into the host, driven
-// with the same clock readings, on a memory device of its own. It is built as
+// with the same clock readings, writing into memory images of its own. It is built as
 // Noiseinit builds its generator, from a fresh random source and a zero
 // smoothed step (the host's copies of that state, not the DLL's).
 #pragma once
@@ -13,6 +13,7 @@
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
 #include "platform/memory_device.h"
+#include "textures/memory_image.h"
 
 namespace swell::host {
 
@@ -46,16 +47,15 @@ public:
     // Set up as Noiseinit sets up, with the clock at ScriptedClock::now and
     // an animation state of its own; each update reads ScriptedClock::now.
     explicit Reference(const InitArgs& args);
-    ~Reference();
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
-    void update() { generator_->update(ScriptedClock::now); }
+    void update();
     TexelChain chain(int texture) const;
     const NoiseGenerator& generator() const { return *generator_; }
 
 private:
-    MemoryDevice device_;
+    MemoryImage images_[kTextureCount];
     ParameterTable table_;
     std::unique_ptr<NoiseGenerator> generator_;
 };

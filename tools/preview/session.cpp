@@ -12,9 +12,8 @@ std::uint32_t updateTimeMs(std::int64_t k, float fps) {
 }
 
 Session::Session(const Options& options) : fps_(options.fps) {
-    device_.recordCalls = false;
     const NoiseArgs args{options.octaves, options.falloff, options.speed, options.multiplier, options.size};
-    generator_.reset(setUpNoise(table_, args, device_.device(), 0, nullptr));
+    generator_.reset(setUpNoise(table_, args, nullptr, 0, nullptr));
     tuning::applySettings(table_, options.settings);
 }
 
@@ -25,20 +24,18 @@ Session::~Session() {
 
 void Session::update() {
     ++updates_;
-    generator_->update(updateTimeMs(updates_, fps_));
+    TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
+    generator_->update(updateTimeMs(updates_, fps_), sinks);
 }
 
 std::vector<Grey16Image> Session::textureLevels(int which) const {
     std::vector<Grey16Image> levels;
-    const int id = device_.idOf(generator_->textures[which]);
-    if (id < 0) return levels;
-    const int count = device_.levelCount(id);
-    for (int level = 0; level < count; ++level) {
-        const int side = kMapSide >> level;
-        if (side < 1) break;
+    const MemoryImage& texture = images_[which];
+    for (int level = 0; level < static_cast<int>(kMaxLevels); ++level) {
+        const int side = MemoryImage::side(level);
         Grey16Image image(side, side);
         for (int r = 0; r < side; ++r)
-            for (int k = 0; k < side; ++k) image.at(k, r) = device_.texel(id, static_cast<UINT>(level), r, k);
+            for (int k = 0; k < side; ++k) image.at(k, r) = texture.texel(level, r, k);
         levels.push_back(std::move(image));
     }
     return levels;

@@ -1,4 +1,4 @@
-// The generator and its textures on the memory device, with a steady clock.
+// The generator and its two textures as memory images, with a steady clock.
 //
 // The generator is set up as the plug-in's initialisation sets it up
 // (setUpNoise), with a smoothed step of its own, and then takes the --set
@@ -13,7 +13,7 @@
 
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
-#include "platform/memory_device.h"
+#include "textures/memory_image.h"
 #include "preview/images.h"
 #include "preview/options.h"
 
@@ -36,16 +36,15 @@ public:
     NoiseGenerator& generator() { return *generator_; }
     ParameterTable& table() { return table_; }
     const ParameterTable& table() const { return table_; }
-    MemoryDevice& device() { return device_; }
 
-    // The texels of texture `which` (0 or 1) as the device holds them, one
-    // image per level, largest first. Empty when the texture does not exist.
+    // The texels of texture `which` (0 or 1) as the last update wrote them,
+    // one image per level, largest first.
     std::vector<Grey16Image> textureLevels(int which) const;
 
 private:
     float fps_;
     std::int64_t updates_ = 0;
-    MemoryDevice device_;
+    MemoryImage images_[kTextureCount];
     ParameterTable table_;
     std::unique_ptr<NoiseGenerator> generator_;
 };
