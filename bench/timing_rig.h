@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "noise/noise_setup.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 
 namespace swell::bench {
 

@@ -29,7 +29,7 @@
 #include "noise/noise_generator.h"
 #include "timing_rig.h"
 #include "noise/simd_level.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -79,16 +79,7 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
     state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
-void plainUpdate(benchmark::State& state, int octaves) {
-    Rig rig(octaves);
-    NoiseGenerator& g = *rig.generator;
-    timeFrames(state, [&] {
-        g.animateOctavesPlain(rig.nextFrameMs());
-        g.uploadTexturesPlain();
-    });
-}
-
-void fastUpdate(benchmark::State& state, SimdLevel level, int octaves) {
+void levelUpdate(benchmark::State& state, SimdLevel level, int octaves) {
     setSimdLevel(level);
     Rig rig(octaves);
     NoiseGenerator& g = *rig.generator;
@@ -187,11 +178,9 @@ void registerAll() {
             ->MinTime(0.05);
     };
     for (int octaves : kOctaveCounts) {
-        add(benchName("plain", octaves), [octaves](benchmark::State& s) { plainUpdate(s, octaves); });
         for (SimdLevel level : availableSimdLevels())
-            if (level != SimdLevel::Plain)
-                add(benchName(simdLevelName(level), octaves),
-                    [level, octaves](benchmark::State& s) { fastUpdate(s, level, octaves); });
+            add(benchName(simdLevelName(level), octaves),
+                [level, octaves](benchmark::State& s) { levelUpdate(s, level, octaves); });
         add(benchName("libnoise", octaves), [octaves](benchmark::State& s) { libnoiseFrame(s, octaves); });
         add(benchName("memset", octaves), [octaves](benchmark::State& s) { memsetFrame(s, octaves); });
     }

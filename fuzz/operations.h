@@ -39,8 +39,9 @@
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "plugin/module_state.h"
+#include "support/plugin_seams.h"
 #include "swell.h"
 
 namespace swell::fuzz {

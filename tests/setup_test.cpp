@@ -11,6 +11,7 @@
 #include "noise/noise_setup.h"
 #include "noise/random_source.h"
 #include "plugin/module_state.h"
+#include "support/plugin_seams.h"
 #include "support/manual_clock.h"
 #include "textures/memory_image.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "textures/direct3d_texture.h"
 #include "textures/memory_image.h"
 
@@ -49,10 +49,9 @@ TEST_P(LockRule, AnUnusableLockIsUndoneAndCountsAsRefused) {
     EXPECT_EQ(sink.locks, 1);
     // Only a granted lock is undone, and only when it cannot be used.
     EXPECT_EQ(sink.unlocks, c.grant && !c.usable ? 1 : 0);
-    if (c.usable) {
-        EXPECT_EQ(lock.bits, memory);
-        EXPECT_EQ(lock.pitch, c.pitch);
-    }
+    // A refused level leaves nothing to write through.
+    EXPECT_EQ(lock.bits, c.usable ? memory : nullptr);
+    EXPECT_EQ(lock.pitch, c.usable ? c.pitch : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LockRule,

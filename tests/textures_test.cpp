@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "noise/random_source.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "textures/memory_image.h"
 #include "support/generator_fixture.h"
 #include "support/manual_clock.h"

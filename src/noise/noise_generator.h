@@ -35,12 +35,12 @@ constexpr int kTextureCount = 2;
 // advances; 0 at load. Other generators may keep a step of their own.
 extern double g_smoothedStep;
 
-// The working storage of the vector paths (noise/fast_paths.h). An update may
+// The working storage of the frame driver's kernels. An update may
 // run on a script's small coroutine stack, so the rows, tiles and reduced
 // levels live here, made once with the generator, rather than on the stack;
 // no update allocates. Each call fills what it reads, nothing in it carries
-// from one call to the next, and the plain paths do not use it.
-struct VectorScratch {
+// from one call to the next.
+struct KernelScratch {
     // The heights of texture levels 1 to 7, each stored with a row stride of
     // its side, level after level.
     static constexpr int kLevelCells = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
@@ -72,7 +72,7 @@ struct NoiseGenerator {
     // the height query calls it first. Every other path packs at once.
     std::uint32_t deferredMaps;
     // Kept after the fields above so that their order stays as documented.
-    VectorScratch scratch;
+    KernelScratch scratch;
 
     // Records the size, table and device, starts the clock at `clockMs`,
     // builds the base frames from the calling thread's random source and
@@ -91,26 +91,22 @@ struct NoiseGenerator {
     // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
     void buildBaseFrames();
 
-    // The per-frame driver: animateOctaves(nowMs), then uploadTextures(). The
-    // vector paths do both in one pass and defer maps 2 and 3 (see
-    // deferredMaps). `nowMs` is the millisecond clock's reading for this
-    // frame; without it the clock is read now (readClockMs()).
+    // The per-frame driver: animateOctaves(nowMs), then uploadTextures(), on
+    // the kernels of the level that setSimdLevel() chose (noise/simd_level.h),
+    // in one pass that defers maps 2 and 3 (see deferredMaps). `nowMs` is the
+    // millisecond clock's reading for this frame; without it the clock is
+    // read now (readClockMs()). With `sinks` the frame goes into them (a null
+    // slot is skipped), for a program without a device (memory images),
+    // instead of into the generator's textures.
     void update(std::uint32_t nowMs);
     void update();
-    // The same frame written into `sinks` (a null slot is skipped) instead
-    // of the generator's textures: memory images, for a program without a
-    // device.
     void update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
 
-    // Advances time to the clock reading `nowMs`, blends three base frames per
-    // octave and packs the octaves four to a map. Only the first four groups
-    // are packed. Runs the path that setSimdLevel() chose (noise/simd_level.h).
+    // Advances time to the clock reading `nowMs` (without it, to the clock
+    // read now), blends three base frames per octave and packs the octaves
+    // four to a map. Only the first four groups are packed.
     void animateOctaves(std::uint32_t nowMs);
     void animateOctaves();
-
-    // The plain reference of animateOctaves(), cell by cell.
-    void animateOctavesPlain(std::uint32_t nowMs);
-    void animateOctavesPlain();
 
     // Packs every map that deferredMaps owes; afterwards deferredMaps is 0.
     void refreshPackedMaps();
@@ -135,15 +131,11 @@ struct NoiseGenerator {
     void createTextures();
 
     // Writes packed maps 0 and 1 into every level of the two textures; skips a
-    // texture that does not exist and a level whose lock is refused. Runs the
-    // path that setSimdLevel() chose.
+    // texture that does not exist and a level whose lock is refused. With
+    // `sinks`, into them instead (sink i shows packed map i; a null one is
+    // skipped).
     void uploadTextures();
-    // The same into `sinks` (sink i shows packed map i; a null one is skipped).
     void uploadTextures(TextureSink* const (&sinks)[kTextureCount]);
-
-    // The plain reference of uploadTextures(), texel by texel.
-    void uploadTexturesPlain();
-    void uploadTexturesPlain(TextureSink* const (&sinks)[kTextureCount]);
 
     // Releases both textures and clears their slots.
     void releaseTextures();

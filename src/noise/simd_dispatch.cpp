@@ -1,13 +1,10 @@
-// The one choice between the plain and the vector paths: the processor's
-// instruction sets are read once (CPUID), the best level is used unless a
-// test or benchmark forces another, and the generator's animateOctaves,
-// uploadTextures and update go to the paths of that level.
+// The one choice of the kernels: the processor's instruction sets are read
+// once (CPUID), the best level is used unless a test or benchmark forces
+// another, and the frame driver runs the kernel table of that level.
 #include <atomic>
 
-#include "noise/fast_paths.h"
+#include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
-#include "platform/clock.h"
-#include "textures/direct3d_texture.h"
 
 namespace swell {
 namespace {
@@ -62,14 +59,6 @@ SimdLevel currentLevel() {
     return static_cast<SimdLevel>(level);
 }
 
-// The generator's own textures as sinks; a slot without a texture gets none.
-struct DeviceSinks {
-    explicit DeviceSinks(IDirect3DTexture9* const (&textures)[kTextureCount])
-        : faces{Direct3DTextureSink(textures[0]), Direct3DTextureSink(textures[1])},
-          sinks{textures[0] ? &faces[0] : nullptr, textures[1] ? &faces[1] : nullptr} {}
-    Direct3DTextureSink faces[kTextureCount];
-    TextureSink* sinks[kTextureCount];
-};
 
 }  // namespace
 
@@ -99,50 +88,13 @@ const char* simdLevelName(SimdLevel level) {
     return "unknown";
 }
 
-const simd::Kernels* activeKernels() {
+const simd::Kernels& activeKernels() {
     switch (currentLevel()) {
-        case SimdLevel::Sse2: return &simd::kSse2Kernels;
-        case SimdLevel::Sse41: return &simd::kSse41Kernels;
-        case SimdLevel::Avx2: return &simd::kAvx2Kernels;
-        default: return nullptr;
+        case SimdLevel::Sse2: return simd::kSse2Kernels;
+        case SimdLevel::Sse41: return simd::kSse41Kernels;
+        case SimdLevel::Avx2: return simd::kAvx2Kernels;
+        default: return simd::kPlainKernels;
     }
 }
-
-void NoiseGenerator::animateOctaves() { animateOctaves(readClockMs()); }
-
-void NoiseGenerator::animateOctaves(std::uint32_t nowMs) {
-    if (const simd::Kernels* kernels = activeKernels())
-        animateOctavesFast(*this, nowMs, *kernels, false);
-    else
-        animateOctavesPlain(nowMs);
-}
-
-void NoiseGenerator::uploadTextures(TextureSink* const (&sinks)[kTextureCount]) {
-    if (const simd::Kernels* kernels = activeKernels())
-        uploadTexturesFast(*this, sinks, *kernels);
-    else
-        uploadTexturesPlain(sinks);
-}
-
-void NoiseGenerator::update() { update(readClockMs()); }
-
-void NoiseGenerator::update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]) {
-    if (const simd::Kernels* kernels = activeKernels()) {
-        // Maps 0 and 1 are packed while their textures are written; maps 2
-        // and 3 wait for a height query.
-        animateOctavesFast(*this, nowMs, *kernels, true);
-        uploadTexturesFast(*this, sinks, *kernels);
-    } else {
-        animateOctavesPlain(nowMs);
-        uploadTexturesPlain(sinks);
-    }
-}
-
-
-void NoiseGenerator::update(std::uint32_t nowMs) { update(nowMs, DeviceSinks(textures).sinks); }
-
-void NoiseGenerator::uploadTextures() { uploadTextures(DeviceSinks(textures).sinks); }
-
-void NoiseGenerator::uploadTexturesPlain() { uploadTexturesPlain(DeviceSinks(textures).sinks); }
 
 }  // namespace swell

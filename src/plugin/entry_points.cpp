@@ -9,7 +9,6 @@
 
 #include "../../include/swell.h"
 #include "noise/noise_setup.h"
-#include "noise/random_source.h"
 #include "platform/clock.h"
 #include "plugin/module_state.h"
 
@@ -25,15 +24,6 @@ DrawBeginFn g_drawBegin = nullptr;
 namespace {
 
 using Resolver = void* (*)(const char*);
-
-int g_allocationsBeforeFailure = -1;
-
-bool allocationAllowed() {
-    if (g_allocationsBeforeFailure < 0) return true;
-    if (g_allocationsBeforeFailure == 0) return false;
-    --g_allocationsBeforeFailure;
-    return true;
-}
 
 template <typename T, typename... Args>
 T* allocate(Args&&... args) {
@@ -59,26 +49,6 @@ void handOver(void* bitmap, int which) {
 
 }  // namespace
 
-namespace testing {
-
-void resetModuleState() {
-    if (g_generator) g_generator->releaseTextures();
-    delete g_generator;
-    delete g_parameters;
-    g_engineVars = nullptr;
-    g_device = nullptr;
-    g_parameters = nullptr;
-    g_generator = nullptr;
-    g_texturesReady = 1;
-    g_drawBegin = nullptr;
-    g_smoothedStep = 0.0;
-    g_allocationsBeforeFailure = -1;
-    resetRandomState();
-}
-
-void failAllocationAfter(int successes) { g_allocationsBeforeFailure = successes; }
-
-}  // namespace testing
 }  // namespace swell
 
 using namespace swell;

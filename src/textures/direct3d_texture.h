@@ -25,4 +25,16 @@ private:
     IDirect3DTexture9* texture_;
 };
 
+// A pair of textures as sinks; a slot without a texture gets no sink.
+struct Direct3DSinkPair {
+    explicit Direct3DSinkPair(IDirect3DTexture9* const (&textures)[2])
+        : faces{Direct3DTextureSink(textures[0]), Direct3DTextureSink(textures[1])},
+          sinks{textures[0] != nullptr ? &faces[0] : nullptr, textures[1] != nullptr ? &faces[1] : nullptr} {}
+    Direct3DSinkPair(const Direct3DSinkPair&) = delete;
+    Direct3DSinkPair& operator=(const Direct3DSinkPair&) = delete;
+
+    Direct3DTextureSink faces[2];
+    TextureSink* sinks[2];
+};
+
 }  // namespace swell

@@ -34,7 +34,8 @@ protected:
 
 // The one rule for taking a level: locks it and checks that the lock can hold
 // `side` texels per row; a lock that succeeded with unusable memory (no bits,
-// or a pitch shorter than a row) is undone and counts as refused.
+// or a pitch shorter than a row) is undone and counts as refused. A refused
+// level leaves `lock` empty (no bits, pitch 0).
 bool lockLevel(TextureSink& sink, unsigned level, bool discard, int side, LevelLock& lock);
 
 }  // namespace swell

@@ -12,7 +12,7 @@
 #include "engine_host.h"
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "textures/memory_image.h"
 
 namespace swell::host {

@@ -1,16 +1,13 @@
-// Creating, filling and releasing the generator's two L16 textures.
-//
-// A texel is the low 16 bits of a height plus 0x8000. Level m >= 1 is the 2 x 2
-// box reduction of level m - 1, floored, computed from the already floored
-// heights of the level above. Every write lies between a successful lock and
-// its unlock, inside the rows the lock reported.
+#include "support/oracle.h"
+
 #include <cstring>
 
-#include "noise/noise_generator.h"
+#include "noise/animation_shared.h"
+#include "noise/fixed_point.h"
 #include "textures/direct3d_texture.h"
 #include "textures/texel_format.h"
 
-namespace swell {
+namespace swell::oracle {
 namespace {
 
 constexpr int kScratchSide = kMapSide / 2;
@@ -81,24 +78,59 @@ void fillTexture(TextureSink& texture, const std::int32_t* map) {
 
 }  // namespace
 
-void NoiseGenerator::createTextures() {
-    if (device == nullptr) return;
-    for (IDirect3DTexture9*& slot : textures) {
-        if (slot == nullptr) slot = createNoiseTexture(device);  // a live texture is kept, never doubled
+void animateOctaves(NoiseGenerator& g, std::uint32_t nowMs) {
+    OctaveBlend blends[kMaxOctaves];
+    advanceAnimation(g, nowMs, blends);
+
+    // Octave frames: the weighted terms, each shifted before the sum.
+    for (int o = 0; o < g.octaveCount; ++o) {
+        const std::int32_t* const* b = blends[o].frame;
+        const std::int32_t* w = blends[o].weight;
+        std::int32_t* out = &g.octaveFrames[o][0][0];
+        for (int j = 0; j < kFrameCells; ++j) {
+            std::int32_t v = wrapMul(w[0], b[0][j]) >> 15;
+            v = wrapAdd(v, wrapMul(w[1], b[1][j]) >> 15);
+            v = wrapAdd(v, wrapMul(w[2], b[2][j]) >> 15);
+            out[j] = v;
+        }
+    }
+
+    // Packing. Only the four maps the record holds are packed; octaves 16 to
+    // 31 are animated and weigh in the normalisation but reach no map.
+    const int maps = packedGroupCount(g.octaveCount);
+    for (int q = 0; q < maps; ++q) packMap(g, q);
+    g.deferredMaps &= ~((1u << maps) - 1u);
+}
+
+void packMap(NoiseGenerator& g, int q) {
+    // Octaves g..g+3 spread by 8, 4, 2 and 1 into map g/4.
+    const int first = q * kOctavesPerMap;
+    for (int y = 0; y < kMapSide; ++y) {
+        for (int x = 0; x < kMapSide; ++x) {
+            std::int32_t p = g.octaveFrames[first + 3][y & 15][x & 15];
+            p = wrapAdd(p, g.sampleOctave(x, y, 3, first));
+            p = wrapAdd(p, g.sampleOctave(x, y, 2, first + 1));
+            p = wrapAdd(p, g.sampleOctave(x, y, 1, first + 2));
+            g.packedMaps[q][y][x] = p;
+        }
     }
 }
 
-void NoiseGenerator::uploadTexturesPlain(TextureSink* const (&sinks)[kTextureCount]) {
+void uploadTextures(NoiseGenerator& g, TextureSink* const (&sinks)[kTextureCount]) {
     for (int i = 0; i < kTextureCount; ++i)
-        if (sinks[i] != nullptr) fillTexture(*sinks[i], &packedMaps[i][0][0]);
+        if (sinks[i] != nullptr) fillTexture(*sinks[i], &g.packedMaps[i][0][0]);
 }
 
-void NoiseGenerator::releaseTextures() {
-    for (IDirect3DTexture9*& slot : textures) {
-        if (slot == nullptr) continue;
-        slot->Release();
-        slot = nullptr;
-    }
+void uploadTextures(NoiseGenerator& g) { uploadTextures(g, Direct3DSinkPair(g.textures).sinks); }
+
+void update(NoiseGenerator& g, std::uint32_t nowMs) {
+    animateOctaves(g, nowMs);
+    uploadTextures(g);
 }
 
-}  // namespace swell
+void update(NoiseGenerator& g, std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]) {
+    animateOctaves(g, nowMs);
+    uploadTextures(g, sinks);
+}
+
+}  // namespace swell::oracle

@@ -1,0 +1,38 @@
+#include "support/plugin_seams.h"
+
+#include "noise/random_source.h"
+#include "plugin/module_state.h"
+
+namespace swell {
+namespace {
+int g_allocationsBeforeFailure = -1;
+}  // namespace
+
+bool allocationAllowed() {
+    if (g_allocationsBeforeFailure < 0) return true;
+    if (g_allocationsBeforeFailure == 0) return false;
+    --g_allocationsBeforeFailure;
+    return true;
+}
+
+namespace testing {
+
+void resetModuleState() {
+    if (g_generator) g_generator->releaseTextures();
+    delete g_generator;
+    delete g_parameters;
+    g_engineVars = nullptr;
+    g_device = nullptr;
+    g_parameters = nullptr;
+    g_generator = nullptr;
+    g_texturesReady = 1;
+    g_drawBegin = nullptr;
+    g_smoothedStep = 0.0;
+    g_allocationsBeforeFailure = -1;
+    resetRandomState();
+}
+
+void failAllocationAfter(int successes) { g_allocationsBeforeFailure = successes; }
+
+}  // namespace testing
+}  // namespace swell
