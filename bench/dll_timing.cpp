@@ -8,9 +8,9 @@
 // so the table shows what NoiseUpdate allocates per frame.
 //
 // For each octave count (4, 8, 16, 32) the program interleaves rounds of:
-// NoiseUpdate of the DLL, the plain path (the update of this program's own
-// copy of the library on the plain kernels), this copy's update at every
-// vector level it runs, and a memset of the bytes a frame
+// NoiseUpdate of the DLL, the plain path (this program's own copy of the
+// library animating and filling cell by cell, texel by texel, as the tests'
+// oracle does), this copy's update at every vector level it runs, and a memset of the bytes a frame
 // writes (both textures with all levels, plus the packed maps it keeps). Each
 // figure is the median over the rounds of the mean time per frame.
 //
@@ -29,6 +29,7 @@
 #include "noise/noise_generator.h"
 #include "noise/simd_level.h"
 #include "support/memory_device.h"
+#include "support/oracle.h"
 #include "timing_rig.h"
 
 namespace {
@@ -230,9 +231,8 @@ int main(int argc, char** argv) {
             dllTimes.push_back(timeFrames(kFramesPerRound, [&] { plugin.update(); }));
             allocations += g_dllAllocations - before;
             frames += kFramesPerRound;
-            setSimdLevel(SimdLevel::Plain);
             plainTimes.push_back(
-                timeFrames(kPlainFramesPerRound, [&] { plain.generator->update(plain.nextFrameMs()); }));
+                timeFrames(kPlainFramesPerRound, [&] { oracle::update(*plain.generator, plain.nextFrameMs()); }));
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 setSimdLevel(levels[i]);
                 Rig& rig = *fast[i];

@@ -30,6 +30,7 @@
 #include "timing_rig.h"
 #include "noise/simd_level.h"
 #include "support/memory_device.h"
+#include "support/oracle.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -79,6 +80,14 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
     state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
+// The plain path: the animation and the fill cell by cell, texel by texel,
+// with no kernels (the tests' oracle).
+void plainUpdate(benchmark::State& state, int octaves) {
+    Rig rig(octaves);
+    NoiseGenerator& g = *rig.generator;
+    timeFrames(state, [&] { oracle::update(g, rig.nextFrameMs()); });
+}
+
 void levelUpdate(benchmark::State& state, SimdLevel level, int octaves) {
     setSimdLevel(level);
     Rig rig(octaves);
@@ -116,6 +125,11 @@ void memsetFrame(benchmark::State& state, int octaves) {
     state.counters["bytes"] = static_cast<double>(count);
 }
 
+// The frame driver at the plain level is "plain-kernels", beside the plain path.
+std::string levelColumn(SimdLevel level) {
+    return level == SimdLevel::Plain ? "plain-kernels" : simdLevelName(level);
+}
+
 // Console output as usual, and at the end the table of medians and ratios.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
@@ -135,8 +149,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::vector<std::string> paths = {"plain"};
-        for (SimdLevel level : availableSimdLevels())
-            if (level != SimdLevel::Plain) paths.push_back(simdLevelName(level));
+        for (SimdLevel level : availableSimdLevels()) paths.push_back(levelColumn(level));
         const std::string best = paths.back();
         paths.push_back("libnoise");
         paths.push_back("memset");
@@ -178,8 +191,9 @@ void registerAll() {
             ->MinTime(0.05);
     };
     for (int octaves : kOctaveCounts) {
+        add(benchName("plain", octaves), [octaves](benchmark::State& s) { plainUpdate(s, octaves); });
         for (SimdLevel level : availableSimdLevels())
-            add(benchName(simdLevelName(level), octaves),
+            add(benchName(levelColumn(level).c_str(), octaves),
                 [level, octaves](benchmark::State& s) { levelUpdate(s, level, octaves); });
         add(benchName("libnoise", octaves), [octaves](benchmark::State& s) { libnoiseFrame(s, octaves); });
         add(benchName("memset", octaves), [octaves](benchmark::State& s) { memsetFrame(s, octaves); });

@@ -13,6 +13,7 @@
 #include "plugin/module_state.h"
 #include "support/plugin_seams.h"
 #include "support/manual_clock.h"
+#include "support/memory_device.h"
 #include "textures/memory_image.h"
 
 namespace swell {
@@ -109,6 +110,31 @@ TEST(SetUp, ThePluginAndTheSetUpMakeTheSameMaps) {
     EXPECT_EQ(std::memcmp(g_generator->packedMaps, water.generator->packedMaps, sizeof(std::int32_t) * 2 * kMapCells),
               0);
     testing::resetModuleState();
+}
+
+TEST(SetUp, TheDeviceAndTheMemoryImagesReceiveTheSameTexels) {
+    // One set-up on a memory device, one with memory images, on one schedule.
+    const NoiseArgs args{.octaves = 12, .falloff = 0.6f, .speed = 2.0f, .multiplier = 1.25f};
+    MemoryDevice device;
+    device.recordCalls = false;
+    ParameterTable table;
+    std::unique_ptr<NoiseGenerator> onDevice(setUpNoise(table, args, device.device(), 0, nullptr));
+    Water inMemory(args);
+    for (std::uint32_t k = 1; k <= 30; ++k) {
+        onDevice->update(k * 1000 / 24);
+        inMemory.update(k * 1000 / 24);
+    }
+    for (int t = 0; t < kTextureCount; ++t) {
+        const int id = device.idOf(onDevice->textures[t]);
+        ASSERT_EQ(device.levelCount(id), static_cast<int>(kMaxLevels));
+        for (int m = 0; m < static_cast<int>(kMaxLevels); ++m)
+            for (int r = 0; r < MemoryImage::side(m); ++r)
+                for (int k = 0; k < MemoryImage::side(m); ++k)
+                    ASSERT_EQ(inMemory.images[t].texel(m, r, k), device.texel(id, static_cast<UINT>(m), r, k))
+                        << "texture " << t << " level " << m << " texel (" << r << ", " << k << ")";
+    }
+    onDevice->releaseTextures();
+    EXPECT_TRUE(device.violations().empty());
 }
 
 TEST(AnimationState, GeneratorsWithStatesOfTheirOwnDoNotDisturbEachOther) {

@@ -62,17 +62,19 @@ struct NoiseGenerator {
     double elapsedTime;
     IDirect3DTexture9* textures[kTextureCount];  // null while a texture does not exist
     IDirect3DDevice9* device;
-    // The smoothed time step this generator advances: g_smoothedStep for the
-    // plug-in's, ownSmoothedStep for one with an animation state of its own.
-    double* smoothedStep;
-    double ownSmoothedStep;
+    // The fields below are the implementation's own, kept after the
+    // documented ones so that their order stays as documented.
+    //
     // Bit q set: packedMaps[q] is owed the packing of octave group q from the
     // octave frames as they are now. update() leaves maps 2 and 3 owed, since
     // only the height query reads them; refreshPackedMaps() settles them, and
     // the height query calls it first. Every other path packs at once.
     std::uint32_t deferredMaps;
-    // Kept after the fields above so that their order stays as documented.
     KernelScratch scratch;
+    // The smoothed time step this generator advances: g_smoothedStep for the
+    // plug-in's, ownSmoothedStep for one with an animation state of its own.
+    double* smoothedStep;
+    double ownSmoothedStep;
 
     // Records the size, table and device, starts the clock at `clockMs`,
     // builds the base frames from the calling thread's random source and

@@ -107,10 +107,11 @@ void packMap(NoiseGenerator& g, int q) {
     const int first = q * kOctavesPerMap;
     for (int y = 0; y < kMapSide; ++y) {
         for (int x = 0; x < kMapSide; ++x) {
+            // sampleOctave's spread, inlined.
             std::int32_t p = g.octaveFrames[first + 3][y & 15][x & 15];
-            p = wrapAdd(p, g.sampleOctave(x, y, 3, first));
-            p = wrapAdd(p, g.sampleOctave(x, y, 2, first + 1));
-            p = wrapAdd(p, g.sampleOctave(x, y, 1, first + 2));
+            p = wrapAdd(p, spreadSample(&g.octaveFrames[first][0][0], x, y, 3));
+            p = wrapAdd(p, spreadSample(&g.octaveFrames[first + 1][0][0], x, y, 2));
+            p = wrapAdd(p, spreadSample(&g.octaveFrames[first + 2][0][0], x, y, 1));
             g.packedMaps[q][y][x] = p;
         }
     }

@@ -17,7 +17,8 @@ namespace swell::oracle {
 // every animated group packed at once.
 void animateOctaves(NoiseGenerator& generator, std::uint32_t nowMs);
 
-// Packs octave group q into packedMaps[q] cell by cell with sampleOctave.
+// Packs octave group q into packedMaps[q] cell by cell with the spread of
+// sampleOctave.
 void packMap(NoiseGenerator& generator, int q);
 
 // uploadTextures into `sinks`, or into the generator's own textures.
