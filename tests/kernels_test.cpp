@@ -1,7 +1,8 @@
 // Each kernel of each vector level against the same kernel of the plain
 // table, on full-range random inputs and odd pitches, so that a failure names
 // the kernel and the level at fault rather than a texel of a frame. (The plain
-// table itself is held to the oracle by fast_path_test.)
+// table itself is held to the oracle by fast_path_test, and its small levels,
+// which every level writes with it, to the reference chain of textures_test.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -152,40 +153,15 @@ TEST_P(Kernel, ReduceLevelOnEverySideItServes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorLevels, Kernel, ::testing::ValuesIn(vectorLevels()),
-                         [](const auto& p) { return std::string(simdLevelName(p.param)) == "sse4.1"
-                                                        ? std::string("sse41")
-                                                        : std::string(simdLevelName(p.param)); });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Kernel);
-
-// The plain table on the sides only it serves, against the documented rules:
-// a texel is the low 16 bits of the height plus 0x8000, a reduction the floor
-// of the quarter sum in 32-bit two's complement.
-TEST(PlainKernels, SmallLevelsFollowTheTexelAndReductionRules) {
-    std::mt19937 rng(7u);
-    for (int side = 1; side <= 8; side *= 2) {
-        const auto source = randomValues(rng, static_cast<std::size_t>(4 * side * side));
-        std::vector<std::int32_t> reduced(static_cast<std::size_t>(side * side));
-        simd::kPlainKernels.reduceLevel(source.data(), side, reduced.data());
-        TexelBuffer texels(side, 2 * side + 3);
-        simd::kPlainKernels.encodeLevel(reduced.data(), side, texels.rows(), texels.pitch);
-        for (int r = 0; r < side; ++r)
-            for (int k = 0; k < side; ++k) {
-                const auto at = [&](int y, int x) { return static_cast<std::int64_t>(source[static_cast<std::size_t>(y * 2 * side + x)]); };
-                const std::int64_t sum = at(2 * r, 2 * k) + at(2 * r, 2 * k + 1) + at(2 * r + 1, 2 * k) + at(2 * r + 1, 2 * k + 1);
-                const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
-                const auto floored = static_cast<std::int32_t>(
-                    wrapped >= 0 ? wrapped / 4 : -((-static_cast<std::int64_t>(wrapped) + 3) / 4));
-                ASSERT_EQ(reduced[static_cast<std::size_t>(r * side + k)], floored) << side << " " << r << " " << k;
-                std::uint16_t texel;
-                std::memcpy(&texel, texels.rows() + r * texels.pitch + 2 * k, 2);
-                ASSERT_EQ(texel, static_cast<std::uint16_t>((static_cast<std::uint32_t>(floored) + 0x8000u) & 0xFFFFu));
-            }
-        for (int r = 0; r < side; ++r)
-            for (std::ptrdiff_t b = 2 * side; b < texels.pitch; ++b)
-                ASSERT_EQ(texels.rows()[r * texels.pitch + b], kCanary) << "side " << side << " row " << r;
-    }
+// "sse2", "sse41", "avx2": test names take no dots.
+std::string levelName(const ::testing::TestParamInfo<SimdLevel>& p) {
+    std::string name = simdLevelName(p.param);
+    std::erase(name, '.');
+    return name;
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorLevels, Kernel, ::testing::ValuesIn(vectorLevels()), levelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Kernel);
 
 }  // namespace
 }  // namespace swell
