@@ -9,7 +9,8 @@ namespace swell {
 void NoiseGenerator::createTextures() {
     if (device == nullptr) return;
     for (IDirect3DTexture9*& slot : textures) {
-        if (slot == nullptr) slot = createNoiseTexture(device);  // a live texture is kept, never doubled
+        if (slot != nullptr) continue;  // a live texture is kept, never doubled
+        slot = createNoiseTexture(device);  // null when the device refuses
     }
 }
 
