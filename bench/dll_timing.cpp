@@ -8,9 +8,9 @@
 // so the table shows what NoiseUpdate allocates per frame.
 //
 // For each octave count (4, 8, 16, 32) the program interleaves rounds of:
-// NoiseUpdate of the DLL, the plain path (animateOctavesPlain and
-// uploadTexturesPlain of this program's own copy of the library), this copy's
-// update at every vector level it runs, and a memset of the bytes a frame
+// NoiseUpdate of the DLL, the plain path (this program's own copy of the
+// library animating and filling cell by cell, texel by texel, as the tests'
+// oracle does), this copy's update at every vector level it runs, and a memset of the bytes a frame
 // writes (both textures with all levels, plus the packed maps it keeps). Each
 // figure is the median over the rounds of the mean time per frame.
 //
@@ -28,7 +28,8 @@
 #include "../include/swell.h"
 #include "noise/noise_generator.h"
 #include "noise/simd_level.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
+#include "support/oracle.h"
 #include "timing_rig.h"
 
 namespace {
@@ -230,14 +231,12 @@ int main(int argc, char** argv) {
             dllTimes.push_back(timeFrames(kFramesPerRound, [&] { plugin.update(); }));
             allocations += g_dllAllocations - before;
             frames += kFramesPerRound;
-            plainTimes.push_back(timeFrames(kPlainFramesPerRound, [&] {
-                plain.generator->animateOctavesPlain();
-                plain.generator->uploadTexturesPlain();
-            }));
+            plainTimes.push_back(
+                timeFrames(kPlainFramesPerRound, [&] { oracle::update(*plain.generator, plain.nextFrameMs()); }));
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 setSimdLevel(levels[i]);
-                NoiseGenerator& g = *fast[i]->generator;
-                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { g.update(); }));
+                Rig& rig = *fast[i];
+                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { rig.generator->update(rig.nextFrameMs()); }));
             }
             int value = round;
             memsetTimes.push_back(timeFrames(kFramesPerRound, [&] {

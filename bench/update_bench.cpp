@@ -5,7 +5,7 @@
 //
 // Each frame animates, packs and uploads into a memory device that records no
 // calls and checks no writes, so the device costs only its lock calls. The
-// clock advances 16 ms at every reading. Every allocation of the program is
+// clock advances 16 ms at every frame. Every allocation of the program is
 // counted (the global operator new is replaced), and each benchmark reports
 // the allocations made per frame inside its timed loop.
 //
@@ -29,8 +29,8 @@
 #include "noise/noise_generator.h"
 #include "timing_rig.h"
 #include "noise/simd_level.h"
-#include "platform/clock.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
+#include "support/oracle.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -62,14 +62,10 @@ std::size_t bytesWritten(int octaves) {
     return 2 * texels * sizeof(std::uint16_t) + maps * kMapCells * sizeof(std::int32_t);
 }
 
-std::uint32_t g_frameClock = 0;
-std::uint32_t frameClock() { return g_frameClock += 16; }
-
-// The timing rig on the hand-driven clock, past the slow start of the
-// smoothed step.
+// The timing rig past the slow start of the smoothed step.
 struct Rig : bench::TimingRig {
-    explicit Rig(int octaves) : TimingRig(octaves, frameClock) {
-        for (int i = 0; i < 8; ++i) generator->update();
+    explicit Rig(int octaves) : TimingRig(octaves) {
+        for (int i = 0; i < 8; ++i) generator->update(nextFrameMs());
     }
 };
 
@@ -84,20 +80,19 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
     state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
+// The plain path: the animation and the fill cell by cell, texel by texel,
+// with no kernels (the tests' oracle).
 void plainUpdate(benchmark::State& state, int octaves) {
     Rig rig(octaves);
     NoiseGenerator& g = *rig.generator;
-    timeFrames(state, [&] {
-        g.animateOctavesPlain();
-        g.uploadTexturesPlain();
-    });
+    timeFrames(state, [&] { oracle::update(g, rig.nextFrameMs()); });
 }
 
-void fastUpdate(benchmark::State& state, SimdLevel level, int octaves) {
+void levelUpdate(benchmark::State& state, SimdLevel level, int octaves) {
     setSimdLevel(level);
     Rig rig(octaves);
     NoiseGenerator& g = *rig.generator;
-    timeFrames(state, [&] { g.update(); });
+    timeFrames(state, [&] { g.update(rig.nextFrameMs()); });
 }
 
 // The peer job: 2 x 128 x 128 samples of a 3D Perlin field with time as the
@@ -130,6 +125,11 @@ void memsetFrame(benchmark::State& state, int octaves) {
     state.counters["bytes"] = static_cast<double>(count);
 }
 
+// The frame driver at the plain level is "plain-kernels", beside the plain path.
+std::string levelColumn(SimdLevel level) {
+    return level == SimdLevel::Plain ? "plain-kernels" : simdLevelName(level);
+}
+
 // Console output as usual, and at the end the table of medians and ratios.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
@@ -149,8 +149,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::vector<std::string> paths = {"plain"};
-        for (SimdLevel level : availableSimdLevels())
-            if (level != SimdLevel::Plain) paths.push_back(simdLevelName(level));
+        for (SimdLevel level : availableSimdLevels()) paths.push_back(levelColumn(level));
         const std::string best = paths.back();
         paths.push_back("libnoise");
         paths.push_back("memset");
@@ -194,9 +193,8 @@ void registerAll() {
     for (int octaves : kOctaveCounts) {
         add(benchName("plain", octaves), [octaves](benchmark::State& s) { plainUpdate(s, octaves); });
         for (SimdLevel level : availableSimdLevels())
-            if (level != SimdLevel::Plain)
-                add(benchName(simdLevelName(level), octaves),
-                    [level, octaves](benchmark::State& s) { fastUpdate(s, level, octaves); });
+            add(benchName(levelColumn(level).c_str(), octaves),
+                [level, octaves](benchmark::State& s) { levelUpdate(s, level, octaves); });
         add(benchName("libnoise", octaves), [octaves](benchmark::State& s) { libnoiseFrame(s, octaves); });
         add(benchName("memset", octaves), [octaves](benchmark::State& s) { memsetFrame(s, octaves); });
     }

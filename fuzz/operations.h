@@ -49,9 +49,10 @@
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "plugin/module_state.h"
 #include "support/hostile_environment.h"
+#include "support/plugin_seams.h"
 #include "swell.h"
 
 #if defined(__SANITIZE_ADDRESS__)

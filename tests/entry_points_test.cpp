@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "plugin/module_state.h"
+#include "support/plugin_seams.h"
 #include "support/manual_clock.h"
 #include "swell.h"
 

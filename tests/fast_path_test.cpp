@@ -1,7 +1,7 @@
-// Every vector path this machine runs against the plain path, bit for bit:
-// octave frames, packed maps, amplitudes, times and every texel of every
-// level, over random frames, wrapping arithmetic, extreme settings and device
-// faults. Each side has its own generator, memory device and copy of the
+// The frame driver at every kernel level this machine runs (the plain one
+// included) against the oracle (support/oracle.h), bit for bit: octave
+// frames, packed maps, amplitudes, times and every texel of every level, over
+// random frames, wrapping arithmetic, extreme settings and device faults. Each side has its own generator, memory device and copy of the
 // shared smoothed time step; both read the same manual clock.
 #include <gtest/gtest.h>
 
@@ -16,9 +16,10 @@
 
 #include "noise/animation_shared.h"
 #include "noise/simd_level.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "support/generator_fixture.h"
 #include "support/manual_clock.h"
+#include "support/oracle.h"
 
 namespace swell {
 
@@ -142,13 +143,9 @@ int firstDifference(const std::int32_t* a, const std::int32_t* b, int count) {
     return sameTexels(plain, fast);
 }
 
-// The plain side runs the reference functions by name; the fast side the
-// dispatched update at its level.
+// The plain side runs the oracle; the fast side the frame driver at its level.
 void plainUpdate(Side& side) {
-    side.run([](NoiseGenerator& g) {
-        g.animateOctavesPlain();
-        g.uploadTexturesPlain();
-    });
+    side.run([](NoiseGenerator& g) { oracle::update(g, readClockMs()); });
 }
 
 void fastUpdate(Side& side, SimdLevel level) {
@@ -240,11 +237,10 @@ protected:
     LevelScope scope_;
 };
 
-std::vector<SimdLevel> vectorLevels() {
-    std::vector<SimdLevel> levels;
-    for (SimdLevel level : availableSimdLevels())
-        if (level != SimdLevel::Plain) levels.push_back(level);
-    return levels;
+// The plain kernels are one level among the others.
+std::vector<SimdLevel> kernelLevels() {
+    const auto levels = availableSimdLevels();
+    return {levels.begin(), levels.end()};
 }
 
 TEST(SimdLevels, PlainComesFirstAndEveryAvailableLevelCanBeChosen) {
@@ -265,7 +261,7 @@ TEST(SimdLevels, PlainComesFirstAndEveryAvailableLevelCanBeChosen) {
     EXPECT_EQ(simdLevel(), levels.back());
 }
 
-TEST_P(FastPath, RandomFramesMatchThePlainPath) {
+TEST_P(FastPath, RandomFramesMatchTheOracle) {
     std::mt19937 rng(20240611u + static_cast<unsigned>(GetParam()));
     ManualClock clock(1000);
     Side plain({}), fast({});
@@ -296,7 +292,7 @@ TEST_P(FastPath, RandomFramesMatchThePlainPath) {
     }
 }
 
-TEST_P(FastPath, AnimateAndUploadCalledApartMatchThePlainPath) {
+TEST_P(FastPath, AnimateAndUploadCalledApartMatchTheOracle) {
     std::mt19937 rng(77u + static_cast<unsigned>(GetParam()));
     ManualClock clock(5);
     Side plain({}), fast({});
@@ -342,7 +338,7 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
     // Octave frames of any value, packed into all four maps.
     for (int trial = 0; trial < 4; ++trial) {
         fill(&plain.g().octaveFrames[0][0][0], &fast.g().octaveFrames[0][0][0], sizeof plain.g().octaveFrames / 4);
-        for (int q = 0; q < kPackedMapCount; ++q) packMapPlain(plain.g(), q);
+        for (int q = 0; q < kPackedMapCount; ++q) oracle::packMap(plain.g(), q);
         fast.g().deferredMaps = 0xFu;
         ASSERT_TRUE(setSimdLevel(GetParam()));
         fast.g().refreshPackedMaps();
@@ -352,7 +348,7 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
     // Maps of any value, written to the textures.
     for (int trial = 0; trial < 4; ++trial) {
         fill(&plain.g().packedMaps[0][0][0], &fast.g().packedMaps[0][0][0], sizeof plain.g().packedMaps / 4);
-        plain.g().uploadTexturesPlain();
+        oracle::uploadTextures(plain.g());
         ASSERT_TRUE(setSimdLevel(GetParam()));
         fast.g().uploadTextures();
         ASSERT_TRUE(sameTexels(plain, fast)) << "trial " << trial;
@@ -366,7 +362,7 @@ struct Extreme {
     double time;
 };
 
-TEST_P(FastPath, ExtremeSettingsMatchThePlainPath) {
+TEST_P(FastPath, ExtremeSettingsMatchTheOracle) {
     const float inf = INFINITY, nan = NAN;
     const Extreme cases[] = {
         {"32 octaves near -1", {32, -0.999f, 1.0f, 1.0f, false}, 0.0},
@@ -505,7 +501,7 @@ std::string levelName(const ::testing::TestParamInfo<SimdLevel>& param) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FastPath, ::testing::ValuesIn(vectorLevels()), levelName);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FastPath, ::testing::ValuesIn(kernelLevels()), levelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FastPath);
 
 }  // namespace

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/fp_environment.h"
-#include "platform/memory_device.h"
 #include "plugin/module_state.h"
 #include "support/hostile_environment.h"
 #include "support/manual_clock.h"
+#include "support/memory_device.h"
+#include "support/plugin_seams.h"
 #include "swell.h"
 
 namespace swell {

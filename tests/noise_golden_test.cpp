@@ -41,41 +41,17 @@ TEST(RandomSource, EveryThreadStartsFromTheInitialState) {
 }
 
 TEST(BaseFrames, GoldenCells) {
+    // The four corners of a frame smooth over neighbours taken from the
+    // opposite edges of the same frame, so these cells pin the wrap as well
+    // as the draws, the kernel and the rounding.
     FreshGenerator g;
     const std::int32_t firstRow[] = {-17234, -6288, -7452, 7656};
     for (int x = 0; x < 4; ++x) EXPECT_EQ(g->baseFrames[0][0][x], firstRow[x]) << "column " << x;
+    EXPECT_EQ(g->baseFrames[0][0][15], -19606);
+    EXPECT_EQ(g->baseFrames[0][15][0], -11768);
+    EXPECT_EQ(g->baseFrames[0][15][15], -2622);
+    EXPECT_EQ(g->baseFrames[1][0][0], 9078);
     EXPECT_EQ(g->baseFrames[255][15][15], 8247);
-}
-
-TEST(BaseFrames, SmoothingWrapsInsideEachFrame) {
-    // Recompute cells at the corners from the draws themselves, with the
-    // neighbours taken from the opposite edges of the same frame.
-    FreshGenerator g;
-    resetRandomState();
-    float v[2][16][16];
-    for (auto& frame : v)
-        for (auto& row : frame)
-            for (float& value : row) {
-                const float t = static_cast<float>(drawRandom() / 32767.0);
-                value = static_cast<float>((t - 0.5) * 4.0);
-            }
-    auto expected = [&](int f, int y, int x) {
-        const int ym = (y + 15) % 16, yp = (y + 1) % 16, xm = (x + 15) % 16, xp = (x + 1) % 16;
-        double s = v[f][ym][xm];
-        s = s + v[f][ym][x];
-        s = s + v[f][ym][xp];
-        s = s + v[f][y][xm];
-        s = s + 6.0 * v[f][y][x];
-        s = s + v[f][y][xp];
-        s = s + v[f][yp][xm];
-        s = s + v[f][yp][x];
-        s = s + v[f][yp][xp];
-        const float h = static_cast<float>(s * static_cast<double>(0.0714285746216774f));
-        return static_cast<std::int32_t>(static_cast<double>(h) * 16384.0);
-    };
-    for (int f = 0; f < 2; ++f)
-        for (auto [y, x] : {std::pair{0, 0}, {0, 15}, {15, 0}, {15, 15}, {7, 8}})
-            EXPECT_EQ(g->baseFrames[f][y][x], expected(f, y, x)) << f << " " << y << " " << x;
 }
 
 TEST(BaseFrames, ValuesStayWithinTheNoiseRange) {

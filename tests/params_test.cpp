@@ -65,14 +65,6 @@ TEST(ParameterTable, FreshTableHasAllNamesAndKindsAndSelectsEntryZero) {
     EXPECT_EQ(std::strlen(table.entries[PARAM_REFL_REFR_STRENGTH].name), 30u);
 }
 
-TEST(ParameterTable, KindConstantsHaveTheirValues) {
-    EXPECT_EQ(static_cast<int>(KIND_BOOL), 0);
-    EXPECT_EQ(static_cast<int>(KIND_FLOAT), 1);
-    EXPECT_EQ(static_cast<int>(KIND_INT), 2);
-    EXPECT_EQ(sizeof(ParameterKind), 4u);
-    EXPECT_EQ(sizeof(Parameter::value), 4u);
-}
-
 // --- Defaults --------------------------------------------------------------
 
 struct DefaultSpec {

@@ -1,11 +1,13 @@
-// The two L16 textures on the recording memory device: how they are created,
-// the Direct3D calls of one upload, the texels of every mip level against a
-// reduction computed here from the packed maps, padded pitches, and what
-// happens when the device refuses a creation or a lock or reports odd level
-// counts. Every test ends with the device reporting no misuse.
+// The two L16 textures: the texels of every mip level against a reduction
+// computed here from the packed maps, read from memory images; and on the
+// recording memory device, how they are created, the Direct3D calls of one
+// upload, padded pitches, and what happens when the device refuses a creation
+// or a lock or reports odd level counts. Every test ends with the device
+// reporting no misuse.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -14,7 +16,8 @@
 #include <vector>
 
 #include "noise/random_source.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
+#include "textures/memory_image.h"
 #include "support/generator_fixture.h"
 #include "support/manual_clock.h"
 
@@ -65,16 +68,19 @@ std::vector<Heights> referenceChain(const std::int32_t (&map)[kMapSide][kMapSide
     return chain;
 }
 
-// Every texel of level m of texture `id` against the reference; reports the
+// Texel (row, column) of level m of one texture, wherever it lives.
+using TexelReader = std::function<std::uint16_t(int m, int row, int column)>;
+
+// Every texel of level m of a texture against the reference; reports the
 // first difference only.
-::testing::AssertionResult levelMatches(const MemoryDevice& device, int id, int m, const std::vector<Heights>& chain) {
+::testing::AssertionResult levelMatches(const TexelReader& texel, int slot, int m, const std::vector<Heights>& chain) {
     const int side = kSide >> m;
     for (int r = 0; r < side; ++r)
         for (int k = 0; k < side; ++k) {
             const std::uint16_t want = expectedTexel(chain[m][r * side + k]);
-            const std::uint16_t got = device.texel(id, static_cast<UINT>(m), r, k);
+            const std::uint16_t got = texel(m, r, k);
             if (got != want)
-                return ::testing::AssertionFailure() << "texture " << id << " level " << m << " texel (" << r
+                return ::testing::AssertionFailure() << "texture " << slot << " level " << m << " texel (" << r
                                                      << ", " << k << "): " << got << ", expected " << want;
         }
     return ::testing::AssertionSuccess();
@@ -89,6 +95,15 @@ Snapshot snapshot(const MemoryDevice& device, int id) {
         const int side = kSide >> m;
         for (int r = 0; r < side; ++r)
             for (int k = 0; k < side; ++k) levels[m].push_back(device.texel(id, static_cast<UINT>(m), r, k));
+    }
+    return levels;
+}
+
+Snapshot snapshot(const MemoryImage& image) {
+    Snapshot levels(kFullChain);
+    for (int m = 0; m < kFullChain; ++m) {
+        const int side = MemoryImage::side(m);
+        levels[m].assign(image.level(m), image.level(m) + side * side);
     }
     return levels;
 }
@@ -146,7 +161,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& p) {
 }
 
 // A generator on a memory device, with the clock held at 0 and the animation
-// paused: after animate() the packed maps hold the documented figures.
+// paused: after animate() the packed maps hold the documented figures. The
+// texel tests upload into the memory images `images` instead.
 class TextureFixture : public ::testing::Test {
 protected:
     void makeGenerator(const GeneratorSetup& setup = {}) {
@@ -158,15 +174,31 @@ protected:
     int id(int slot) { return device.idOf(gen()->textures[slot]); }
     std::vector<Heights> chainOf(int slot) { return referenceChain(gen()->packedMaps[slot]); }
 
-    void expectAllLevelsMatch(int slot) {
+    void uploadToImages() {
+        TextureSink* const sinks[kTextureCount] = {&images[0], &images[1]};
+        gen()->uploadTextures(sinks);
+    }
+    std::uint16_t texel(int slot, int m, int r, int k) const { return images[slot].texel(m, r, k); }
+
+    TexelReader deviceTexels(int slot) {
+        return [this, slot](int m, int r, int k) { return device.texel(id(slot), static_cast<UINT>(m), r, k); };
+    }
+
+    // Every level of texture `slot`, on the device or in its image.
+    void expectAllLevelsMatch(int slot) { expectLevelsMatch(slot, deviceTexels(slot)); }
+    void expectImageLevelsMatch(int slot) {
+        expectLevelsMatch(slot, [&](int m, int r, int k) { return texel(slot, m, r, k); });
+    }
+    void expectLevelsMatch(int slot, const TexelReader& read) {
         const std::vector<Heights> chain = chainOf(slot);
-        for (int m = 0; m < kFullChain; ++m) EXPECT_TRUE(levelMatches(device, id(slot), m, chain));
+        for (int m = 0; m < kFullChain; ++m) EXPECT_TRUE(levelMatches(read, slot, m, chain));
     }
 
     void TearDown() override { EXPECT_TRUE(noViolations(device)); }
 
     ManualClock clock{0};
     MemoryDevice device;  // outlives the generator, which releases on destruction
+    MemoryImage images[kTextureCount];
     std::unique_ptr<FreshGenerator> g;
 };
 
@@ -283,26 +315,27 @@ TEST_F(TextureFixture, GoldenTexelsAtTimeZero) {
     // Falloff 0.5, 8 octaves, paused at time 0.
     makeGenerator();
     animate();
-    gen()->uploadTextures();
+    uploadToImages();
     const std::uint16_t texture0[] = {30844, 30331, 30116, 30354};
     const std::uint16_t texture1[] = {32643, 32611, 32597, 32612};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(device.texel(id(0), 0, 0, k), texture0[k]) << "column " << k;
-        EXPECT_EQ(device.texel(id(1), 0, 0, k), texture1[k]) << "column " << k;
+        EXPECT_EQ(texel(0, 0, 0, k), texture0[k]) << "column " << k;
+        EXPECT_EQ(texel(1, 0, 0, k), texture1[k]) << "column " << k;
     }
-    expectAllLevelsMatch(0);
-    expectAllLevelsMatch(1);
+    expectImageLevelsMatch(0);
+    expectImageLevelsMatch(1);
 }
 
 TEST_F(TextureFixture, FourOctavesStillRefillTextureOneFromItsMap) {
     // Packed map 1 is not rebuilt below five octaves; it starts at zero, so
     // texture 1 is refilled with the encoding of 0 on every level.
     makeGenerator({.octaves = 4});
-    gen()->update();
+    TextureSink* const sinks[kTextureCount] = {&images[0], &images[1]};
+    gen()->update(16, sinks);
     ASSERT_EQ(gen()->octaveCount, 4);
-    for (const auto& level : snapshot(device, id(1)))
+    for (const auto& level : snapshot(images[1]))
         for (std::uint16_t t : level) ASSERT_EQ(t, 32768);
-    expectAllLevelsMatch(0);
+    expectImageLevelsMatch(0);
 }
 
 struct EncodingCase {
@@ -322,10 +355,10 @@ TEST_P(TexelEncoding, LowSixteenBitsOfHeightPlusBias) {
             gen()->packedMaps[0][r][k] = c.height;
             gen()->packedMaps[1][r][k] = -c.height;
         }
-    gen()->uploadTextures();
+    uploadToImages();
     for (int slot = 0; slot < 2; ++slot) {
         const std::uint16_t want = slot == 0 ? c.texel : c.negatedTexel;
-        const Snapshot levels = snapshot(device, id(slot));
+        const Snapshot levels = snapshot(images[slot]);
         for (std::size_t m = 0; m < levels.size(); ++m)
             for (std::uint16_t t : levels[m]) ASSERT_EQ(t, want) << "texture " << slot << " level " << m;
     }
@@ -352,12 +385,12 @@ TEST_P(BoxReduction, FloorsTheQuarterSum) {
     gen()->packedMaps[0][0][1] = c.block[1];
     gen()->packedMaps[0][1][0] = c.block[2];
     gen()->packedMaps[0][1][1] = c.block[3];
-    gen()->uploadTextures();
-    EXPECT_EQ(device.texel(id(0), 1, 0, 0), c.level1);
-    EXPECT_EQ(device.texel(id(0), 1, 0, 1), 32768);
+    uploadToImages();
+    EXPECT_EQ(texel(0, 1, 0, 0), c.level1);
+    EXPECT_EQ(texel(0, 1, 0, 1), 32768);
     // A negative result floors to -1 again on every level below.
     const std::uint16_t top = c.level1 < 32768 ? 32767 : 32768;
-    EXPECT_EQ(device.texel(id(0), 7, 0, 0), top);
+    EXPECT_EQ(texel(0, 7, 0, 0), top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoxReduction,
@@ -376,13 +409,13 @@ TEST_F(TextureFixture, ReductionCascadesFromFlooredLevels) {
     gen()->packedMaps[0][0][2] = 3;
     gen()->packedMaps[0][2][0] = 3;
     gen()->packedMaps[0][2][2] = 3;
-    gen()->uploadTextures();
-    EXPECT_EQ(device.texel(id(0), 1, 0, 0), 32767);
-    EXPECT_EQ(device.texel(id(0), 1, 0, 1), 32768);
-    EXPECT_EQ(device.texel(id(0), 1, 1, 0), 32768);
-    EXPECT_EQ(device.texel(id(0), 1, 1, 1), 32768);
-    EXPECT_EQ(device.texel(id(0), 2, 0, 0), 32767);
-    EXPECT_EQ(device.texel(id(0), 7, 0, 0), 32767);
+    uploadToImages();
+    EXPECT_EQ(texel(0, 1, 0, 0), 32767);
+    EXPECT_EQ(texel(0, 1, 0, 1), 32768);
+    EXPECT_EQ(texel(0, 1, 1, 0), 32768);
+    EXPECT_EQ(texel(0, 1, 1, 1), 32768);
+    EXPECT_EQ(texel(0, 2, 0, 0), 32767);
+    EXPECT_EQ(texel(0, 7, 0, 0), 32767);
 }
 
 // ---------------------------------------------------------------------------
@@ -525,7 +558,7 @@ TEST_P(LockRefused, OnlyTheRefusedLevelsAreLost) {
         if (c.refused.count(m) > 0)
             EXPECT_EQ(after[m], fresh[m]) << "refused level " << m << " was written";
         else
-            EXPECT_TRUE(levelMatches(device, id(0), static_cast<int>(m), chain));
+            EXPECT_TRUE(levelMatches(deviceTexels(0), 0, static_cast<int>(m), chain));
     }
     expectAllLevelsMatch(1);
 }
@@ -607,7 +640,7 @@ TEST_P(ReportedLevels, FillStopsAtTheCount) {
         const Snapshot after = snapshot(device, id(slot));
         for (int m = 0; m < kFullChain; ++m) {
             if (m < c.written)
-                EXPECT_TRUE(levelMatches(device, id(slot), m, chain));
+                EXPECT_TRUE(levelMatches(deviceTexels(slot), slot, m, chain));
             else
                 EXPECT_EQ(after[m], fresh[slot][m]) << "level " << m << " beyond the count was written";
         }

@@ -1,11 +1,10 @@
-// The octave animation: the scalar steps every path shares, and the plain
-// per-cell blend and packing that every vector path is tested against.
+// The octave animation's scalar steps, which every kernel level shares, and
+// the spread of one octave frame.
 #include <cmath>
 
 #include "noise/animation_shared.h"
 #include "noise/fixed_point.h"
 #include "noise/noise_generator.h"
-#include "platform/clock.h"
 
 namespace swell {
 
@@ -26,7 +25,7 @@ constexpr double kFrameCycle = kBaseFrameCount;
 
 // The step a frame adds to the smoothing. One that is not finite (a speed of
 // NaN or infinity) or that no double can blend adds nothing, so that such a
-// value never settles in g_smoothedStep or the time: the water slows and
+// value never settles in the smoothed step or the time: the water slows and
 // stands, and moves again once the speed is usable. Every other step, and so
 // all of the ordinary arithmetic, is left as it is.
 double usableStep(double step) { return std::fabs(step) < kNoFraction ? step : 0.0; }
@@ -59,7 +58,7 @@ FramePhase splitTime(double t) {
 
 }  // namespace
 
-void advanceAnimation(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
+void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends)[kMaxOctaves]) {
     ParameterTable& table = *g.parameters;
 
     // 1. Octave count, clamped above only.
@@ -76,14 +75,14 @@ void advanceAnimation(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
     for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
 
     // 3. Clock: the unsigned difference survives a wrap of the millisecond count.
-    const std::uint32_t now = readClockMs();
     const std::uint32_t delta = now - g.lastTickMs;
     g.lastTickMs = now;
     const double step = (static_cast<double>(table.getFloat(PARAM_ANIM_SPEED)) * kMsToSeconds) * delta;
-    g_smoothedStep = kSmoothingKeep * g_smoothedStep + kSmoothingTake * usableStep(step);
+    double& smoothed = *g.smoothedStep;
+    smoothed = kSmoothingKeep * smoothed + kSmoothingTake * usableStep(step);
 
     // 4. Time.
-    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + g_smoothedStep);
+    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + smoothed);
 
     // Per octave: three consecutive base frames with sin^2 weights a third of
     // a period apart, at the octave's own speed.
@@ -110,58 +109,9 @@ void groupFrames(const NoiseGenerator& g, int q, const std::int32_t* (&frames)[k
     for (int k = 0; k < kOctavesPerMap; ++k) frames[k] = &g.octaveFrames[q * kOctavesPerMap + k][0][0];
 }
 
-void packMapPlain(NoiseGenerator& g, int q) {
-    // Octaves g..g+3 spread by 8, 4, 2 and 1 into map g/4.
-    const int first = q * kOctavesPerMap;
-    for (int y = 0; y < kMapSide; ++y) {
-        for (int x = 0; x < kMapSide; ++x) {
-            std::int32_t p = g.octaveFrames[first + 3][y & 15][x & 15];
-            p = wrapAdd(p, g.sampleOctave(x, y, 3, first));
-            p = wrapAdd(p, g.sampleOctave(x, y, 2, first + 1));
-            p = wrapAdd(p, g.sampleOctave(x, y, 1, first + 2));
-            g.packedMaps[q][y][x] = p;
-        }
-    }
-}
-
-void NoiseGenerator::animateOctavesPlain() {
-    OctaveBlend blends[kMaxOctaves];
-    advanceAnimation(*this, blends);
-
-    // 5. Octave frames: the weighted terms, each shifted before the sum.
-    for (int o = 0; o < octaveCount; ++o) {
-        const std::int32_t* const* b = blends[o].frame;
-        const std::int32_t* w = blends[o].weight;
-        std::int32_t* out = &octaveFrames[o][0][0];
-        for (int j = 0; j < kFrameCells; ++j) {
-            std::int32_t v = wrapMul(w[0], b[0][j]) >> 15;
-            v = wrapAdd(v, wrapMul(w[1], b[1][j]) >> 15);
-            v = wrapAdd(v, wrapMul(w[2], b[2][j]) >> 15);
-            out[j] = v;
-        }
-    }
-
-    // 6. Packing. Only the four maps the record holds are packed; octaves 16
-    // to 31 are animated and weigh in the normalisation but reach no map.
-    const int maps = packedGroupCount(octaveCount);
-    for (int q = 0; q < maps; ++q) packMapPlain(*this, q);
-    deferredMaps &= ~((1u << maps) - 1u);
-}
-
 std::int32_t NoiseGenerator::sampleOctave(std::int32_t x, std::int32_t y, std::int32_t shift,
                                           std::int32_t octave) const {
-    const std::int32_t step = 1 << shift;
-    const std::int32_t cx = x >> shift, cy = y >> shift;
-    const std::int32_t fx = x & (step - 1), fy = y & (step - 1);
-    const std::int32_t gx = step - fx, gy = step - fy;
-    const std::int32_t x0 = cx & 15, x1 = (cx + 1) & 15;
-    const std::int32_t y0 = cy & 15, y1 = (cy + 1) & 15;
-    const auto& f = octaveFrames[octave];
-    std::int32_t s = wrapMul(gx * gy, f[y0][x0]);
-    s = wrapAdd(s, wrapMul(fx * gy, f[y0][x1]));
-    s = wrapAdd(s, wrapMul(gx * fy, f[y1][x0]));
-    s = wrapAdd(s, wrapMul(fx * fy, f[y1][x1]));
-    return s >> (2 * shift);
+    return spreadSample(&octaveFrames[octave][0][0], x, y, shift);
 }
 
 }  // namespace swell

@@ -16,7 +16,11 @@ constexpr double kCentreWeight = 6.0;
 }  // namespace
 
 NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
-                               IDirect3DDevice9* targetDevice) {
+                               IDirect3DDevice9* targetDevice)
+    : NoiseGenerator(width, height, table, targetDevice, readClockMs(), &g_smoothedStep) {}
+
+NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
+                               IDirect3DDevice9* targetDevice, std::uint32_t clockMs, double* step) {
     // Everything the first update may read before writing it starts at zero.
     std::memset(octaveFrames, 0, sizeof octaveFrames);
     std::memset(packedMaps, 0, sizeof packedMaps);
@@ -24,13 +28,15 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
     mapCursor = &packedMaps[0][0][0];
     textures[0] = textures[1] = nullptr;
     deferredMaps = 0;
+    ownSmoothedStep = 0.0;
+    smoothedStep = step != nullptr ? step : &ownSmoothedStep;
 
     device = targetDevice;
     grid.width = width;
     grid.height = height;
     parameters = table;
     elapsedTime = 0.0;
-    lastTickMs = readClockMs();
+    lastTickMs = clockMs;
     octaveCount = 0;
     grid.floatWidth = static_cast<float>(width);
     grid.floatHeight = static_cast<float>(height);

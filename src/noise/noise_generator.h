@@ -17,6 +17,8 @@ struct IDirect3DTexture9;
 
 namespace swell {
 
+class TextureSink;
+
 constexpr int kFrameSide = 16;
 constexpr int kFrameCells = kFrameSide * kFrameSide;
 constexpr int kBaseFrameCount = 256;
@@ -29,15 +31,16 @@ constexpr int kFractionBits = 14;
 constexpr std::int32_t kOne = 1 << kFractionBits;
 constexpr int kTextureCount = 2;
 
-// The animation's smoothed time step, shared by every generator; 0 at load.
+// The library's smoothed animation time step, which the plug-in's generator
+// advances; 0 at load. Other generators may keep a step of their own.
 extern double g_smoothedStep;
 
-// The working storage of the vector paths (noise/fast_paths.h). An update may
+// The working storage of the frame driver's kernels. An update may
 // run on a script's small coroutine stack, so the rows, tiles and reduced
 // levels live here, made once with the generator, rather than on the stack;
 // no update allocates. Each call fills what it reads, nothing in it carries
-// from one call to the next, and the plain paths do not use it.
-struct VectorScratch {
+// from one call to the next.
+struct KernelScratch {
     // The heights of texture levels 1 to 7, each stored with a row stride of
     // its side, level after level.
     static constexpr int kLevelCells = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
@@ -59,17 +62,29 @@ struct NoiseGenerator {
     double elapsedTime;
     IDirect3DTexture9* textures[kTextureCount];  // null while a texture does not exist
     IDirect3DDevice9* device;
+    // The fields below are the implementation's own, kept after the
+    // documented ones so that their order stays as documented.
+    //
     // Bit q set: packedMaps[q] is owed the packing of octave group q from the
     // octave frames as they are now. update() leaves maps 2 and 3 owed, since
     // only the height query reads them; refreshPackedMaps() settles them, and
     // the height query calls it first. Every other path packs at once.
     std::uint32_t deferredMaps;
-    // Kept after the fields above so that their order stays as documented.
-    VectorScratch scratch;
+    KernelScratch scratch;
+    // The smoothed time step this generator advances: g_smoothedStep for the
+    // plug-in's, ownSmoothedStep for one with an animation state of its own.
+    double* smoothedStep;
+    double ownSmoothedStep;
 
-    // Records the size, table and device, starts the clock, builds the base
-    // frames from the calling thread's random source and creates the
-    // textures. Octave frames, maps and amplitudes start at zero.
+    // Records the size, table and device, starts the clock at `clockMs`,
+    // builds the base frames from the calling thread's random source and
+    // creates the textures. Octave frames, maps and amplitudes start at zero.
+    // The animation advances *smoothedStep, or with null ownSmoothedStep
+    // (starting at 0). Programs set a generator up with setUpNoise
+    // (noise/noise_setup.h).
+    NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device,
+                   std::uint32_t clockMs, double* smoothedStep);
+    // The same with the clock read now and the library's g_smoothedStep.
     NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device);
     NoiseGenerator(const NoiseGenerator&) = delete;
     NoiseGenerator& operator=(const NoiseGenerator&) = delete;
@@ -78,17 +93,22 @@ struct NoiseGenerator {
     // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
     void buildBaseFrames();
 
-    // The per-frame driver: animateOctaves(), then uploadTextures(). The vector
-    // paths do both in one pass and defer maps 2 and 3 (see deferredMaps).
+    // The per-frame driver: animateOctaves(nowMs), then uploadTextures(), on
+    // the kernels of the level that setSimdLevel() chose (noise/simd_level.h),
+    // in one pass that defers maps 2 and 3 (see deferredMaps). `nowMs` is the
+    // millisecond clock's reading for this frame; without it the clock is
+    // read now (readClockMs()). With `sinks` the frame goes into them (a null
+    // slot is skipped), for a program without a device (memory images),
+    // instead of into the generator's textures.
+    void update(std::uint32_t nowMs);
     void update();
+    void update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
 
-    // Advances time from the clock, blends three base frames per octave and
-    // packs the octaves four to a map. Only the first four groups are packed.
-    // Runs the path that setSimdLevel() chose (noise/simd_level.h).
+    // Advances time to the clock reading `nowMs` (without it, to the clock
+    // read now), blends three base frames per octave and packs the octaves
+    // four to a map. Only the first four groups are packed.
+    void animateOctaves(std::uint32_t nowMs);
     void animateOctaves();
-
-    // The plain reference of animateOctaves(), cell by cell.
-    void animateOctavesPlain();
 
     // Packs every map that deferredMaps owes; afterwards deferredMaps is 0.
     void refreshPackedMaps();
@@ -113,12 +133,11 @@ struct NoiseGenerator {
     void createTextures();
 
     // Writes packed maps 0 and 1 into every level of the two textures; skips a
-    // texture that does not exist and a level whose lock is refused. Runs the
-    // path that setSimdLevel() chose.
+    // texture that does not exist and a level whose lock is refused. With
+    // `sinks`, into them instead (sink i shows packed map i; a null one is
+    // skipped).
     void uploadTextures();
-
-    // The plain reference of uploadTextures(), texel by texel.
-    void uploadTexturesPlain();
+    void uploadTextures(TextureSink* const (&sinks)[kTextureCount]);
 
     // Releases both textures and clears their slots.
     void releaseTextures();

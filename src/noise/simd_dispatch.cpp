@@ -1,11 +1,10 @@
-// The one choice between the plain and the vector paths: the processor's
-// instruction sets are read once (CPUID), the best level is used unless a
-// test or benchmark forces another, and the generator's animateOctaves,
-// uploadTextures and update go to the paths of that level.
+// The one choice of the kernels: the processor's instruction sets are read
+// once (CPUID), the best level is used unless a test or benchmark forces
+// another, and the frame driver runs the kernel table of that level.
 #include <array>
 #include <atomic>
 
-#include "noise/fast_paths.h"
+#include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
 
 namespace swell {
@@ -81,6 +80,7 @@ SimdLevel currentLevel() {
     return static_cast<SimdLevel>(level);
 }
 
+
 }  // namespace
 
 std::span<const SimdLevel> availableSimdLevels() {
@@ -109,38 +109,12 @@ const char* simdLevelName(SimdLevel level) {
     return "unknown";
 }
 
-const simd::Kernels* activeKernels() {
+const simd::Kernels& activeKernels() {
     switch (currentLevel()) {
-        case SimdLevel::Sse2: return &simd::kSse2Kernels;
-        case SimdLevel::Sse41: return &simd::kSse41Kernels;
-        case SimdLevel::Avx2: return &simd::kAvx2Kernels;
-        default: return nullptr;
-    }
-}
-
-void NoiseGenerator::animateOctaves() {
-    if (const simd::Kernels* kernels = activeKernels())
-        animateOctavesFast(*this, *kernels, false);
-    else
-        animateOctavesPlain();
-}
-
-void NoiseGenerator::uploadTextures() {
-    if (const simd::Kernels* kernels = activeKernels())
-        uploadTexturesFast(*this, *kernels);
-    else
-        uploadTexturesPlain();
-}
-
-void NoiseGenerator::update() {
-    if (const simd::Kernels* kernels = activeKernels()) {
-        // Maps 0 and 1 are packed while their textures are written; maps 2
-        // and 3 wait for a height query.
-        animateOctavesFast(*this, *kernels, true);
-        uploadTexturesFast(*this, *kernels);
-    } else {
-        animateOctavesPlain();
-        uploadTexturesPlain();
+        case SimdLevel::Sse2: return simd::kSse2Kernels;
+        case SimdLevel::Sse41: return simd::kSse41Kernels;
+        case SimdLevel::Avx2: return simd::kAvx2Kernels;
+        default: return simd::kPlainKernels;
     }
 }
 

@@ -1,9 +1,11 @@
-// The vector kernels behind the fast animation and texture paths, one table
-// per instruction-set level (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp).
+// The kernels behind the frame driver, one table per instruction-set level:
+// the plain table cell by cell (simd_plain.cpp), and the vector tables
+// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp). A new level is one more
+// table here, its file, and its case in simd_dispatch.cpp.
 //
-// Each kernel gives the bits of the plain path: products, sums and shifts in
-// wrapping 32-bit two's complement, every shift right arithmetic. Only integer
-// work is done here; the scalar work per octave stays in animation.cpp.
+// Every table gives the same bits: products, sums and shifts in wrapping
+// 32-bit two's complement, every shift right arithmetic. Only integer work is
+// done here; the scalar work per octave stays in animation.cpp.
 //
 // The kernel files are compiled for their own instruction sets, so they
 // include nothing that defines an inline function with external linkage (a
@@ -50,16 +52,25 @@ struct Kernels {
     void (*encodeMap)(const std::int32_t* map, unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1);
 
     // Writes side x side heights (row stride side) as texels; side is a
-    // multiple of 16.
+    // multiple of 16 for the vector tables, any side for the plain one.
     void (*encodeLevel)(const std::int32_t* heights, int side, unsigned char* texels, std::ptrdiff_t pitch);
 
     // dst (side x side) = the floored 2 x 2 means of src (2 side x 2 side),
-    // both with row stride equal to their side; side is a multiple of 8.
+    // both with row stride equal to their side; side is a multiple of 8 for
+    // the vector tables, any side for the plain one.
     void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
 };
 
+extern const Kernels kPlainKernels;
 extern const Kernels kSse2Kernels;
 extern const Kernels kSse41Kernels;
 extern const Kernels kAvx2Kernels;
 
 }  // namespace swell::simd
+
+namespace swell {
+
+// The table of the level in use (simd_dispatch.cpp).
+const simd::Kernels& activeKernels();
+
+}  // namespace swell

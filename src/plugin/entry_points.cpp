@@ -9,7 +9,8 @@
 #include <new>
 
 #include "../../include/swell.h"
-#include "noise/random_source.h"
+#include "noise/noise_setup.h"
+#include "platform/clock.h"
 #include "platform/fp_environment.h"
 #include "plugin/module_state.h"
 
@@ -25,15 +26,6 @@ DrawBeginFn g_drawBegin = nullptr;
 namespace {
 
 using Resolver = void* (*)(const char*);
-
-int g_allocationsBeforeFailure = -1;
-
-bool allocationAllowed() {
-    if (g_allocationsBeforeFailure < 0) return true;
-    if (g_allocationsBeforeFailure == 0) return false;
-    --g_allocationsBeforeFailure;
-    return true;
-}
 
 // Memory for the table and the generator comes straight from the C heap and
 // a refusal is a null pointer: nothing here goes through operator new, whose
@@ -106,26 +98,6 @@ void releaseForUnload() {
     g_texturesReady = 0;
 }
 
-namespace testing {
-
-void resetModuleState() {
-    if (g_generator) g_generator->releaseTextures();
-    destroy(g_generator);
-    destroy(g_parameters);
-    g_engineVars = nullptr;
-    g_device = nullptr;
-    g_parameters = nullptr;
-    g_generator = nullptr;
-    g_texturesReady = 1;
-    g_drawBegin = nullptr;
-    g_smoothedStep = 0.0;
-    g_allocationsBeforeFailure = -1;
-    resetRandomState();
-}
-
-void failAllocationAfter(int successes) { g_allocationsBeforeFailure = successes; }
-
-}  // namespace testing
 }  // namespace swell
 
 using namespace swell;
@@ -151,18 +123,17 @@ void SWELL_CALL NoiseDeviceinit(void) {
 void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves, float falloff, float speed,
                           float multiplier) {
     const FpEnvironmentGuard environment;
+    const NoiseArgs args{octaves, falloff, speed, multiplier, size};
     if (g_generator != nullptr) {
         // Again: the tuning starts over from the arguments, the generator and
         // its textures stay.
-        assignDefaults(*g_parameters, octaves, falloff, speed, multiplier);
-        g_parameters->select(PARAM_STRENGTH);
+        assignArguments(*g_parameters, args);
         return;
     }
     ParameterTable* table = create<ParameterTable>();
     if (table == nullptr) return;
-    assignDefaults(*table, octaves, falloff, speed, multiplier);
-    table->select(PARAM_STRENGTH);
-    NoiseGenerator* generator = create<NoiseGenerator>(size, size, table, g_device);
+    NoiseGenerator* generator = setUpNoise(*table, args, g_device, readClockMs(), &g_smoothedStep,
+                                           [](auto&&... a) { return create<NoiseGenerator>(a...); });
     if (generator == nullptr) {
         destroy(table);
         return;

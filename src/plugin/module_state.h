@@ -1,5 +1,5 @@
 // The plug-in's module-level state. It lives from the loading of the library
-// until the process ends; only the test seams below ever reset it.
+// until the process ends.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +26,9 @@ extern DrawBeginFn g_drawBegin;
 // textures must not be drawn again, as after reset_noise.
 void releaseForUnload();
 
-namespace testing {
+// Whether the plug-in may allocate its next record: always in swell.dll
+// (plugin/allocation.cpp). Programs that test the plug-in link their own,
+// which can refuse.
+bool allocationAllowed();
 
-// Returns the module to its state at load: releases live textures, frees the
-// table and the generator, clears every g_ value and the smoothed time step,
-// and restarts the calling thread's random source. Not exported by the DLL.
-void resetModuleState();
-
-// Makes the allocation after `successes` more successful ones fail (-1: never).
-void failAllocationAfter(int successes);
-
-}  // namespace testing
 }  // namespace swell

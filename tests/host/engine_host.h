@@ -50,7 +50,6 @@ struct ScriptedClock {
     static inline std::uint32_t now = 0;
     static inline int dllReads = 0;  // readings the DLL took
     static DWORD WINAPI timeGetTimeForDll();
-    static std::uint32_t forReference() { return now; }
 };
 
 // The engine variable block with its resolver at byte 2608. The resolver

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "host_runs.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "support/hostile_environment.h"
 
 namespace swell::host {
@@ -220,8 +220,10 @@ private:
         RefusingHeap::grants = grants;
         RefusingHeap::requests = 0;
         device_.clearCalls();
-        const int reads = ScriptedClock::dllReads;
         library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        // Noiseinit itself may read the clock before the heap refuses the
+        // generator; the calls after it must not.
+        const int reads = ScriptedClock::dllReads;
         checks_.expect(RefusingHeap::requests == grants + 1, "Noiseinit asked the heap " +
                                                                  std::to_string(RefusingHeap::requests) +
                                                                  " times, expected " + std::to_string(grants + 1));

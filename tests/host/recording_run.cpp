@@ -13,7 +13,7 @@
 
 #include "host_runs.h"
 #include "platform/d3d9_api.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 
 namespace swell::host {
 namespace {

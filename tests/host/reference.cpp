@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "noise/random_source.h"
-#include "platform/clock.h"
+#include "noise/noise_setup.h"
 
 namespace swell::host {
 
@@ -47,27 +46,29 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 }
 
 Reference::Reference(const InitArgs& args) {
-    setClockSource(&ScriptedClock::forReference);
-    resetRandomState();
-    g_smoothedStep = 0.0;
-    assignDefaults(table_, args.octaves, args.falloff, args.speed, args.multiplier);
-    table_.select(PARAM_STRENGTH);
-    device_.recordCalls = false;
-    generator_ = std::make_unique<NoiseGenerator>(args.size, args.size, &table_, device_.device());
+    generator_.reset(setUpNoise(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size}, nullptr,
+                                ScriptedClock::now, nullptr));
 }
 
 void Reference::reinit(const InitArgs& args) {
-    assignDefaults(table_, args.octaves, args.falloff, args.speed, args.multiplier);
-    table_.select(PARAM_STRENGTH);
+    assignArguments(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size});
 }
 
-Reference::~Reference() {
-    generator_->releaseTextures();
-    setClockSource(nullptr);
+void Reference::update() {
+    TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
+    generator_->update(ScriptedClock::now, sinks);
 }
 
 TexelChain Reference::chain(int texture) const {
-    return chainOf(device_, device_.idOf(generator_->textures[texture]));
+    TexelChain chain;
+    for (int m = 0; m < static_cast<int>(kMaxLevels); ++m) {
+        LevelTexels level;
+        level.side = MemoryImage::side(m);
+        const std::uint16_t* texels = images_[texture].level(m);
+        level.texels.assign(texels, texels + level.side * level.side);
+        chain.push_back(std::move(level));
+    }
+    return chain;
 }
 
 }  // namespace swell::host

@@ -1,5 +1,5 @@
 // What the DLL should produce: the same library, linked into the host, driven
-// with the same clock readings, on a memory device of its own. It is built as
+// with the same clock readings, writing into memory images of its own. It is built as
 // Noiseinit builds its generator, from a fresh random source and a zero
 // smoothed step (the host's copies of that state, not the DLL's).
 #pragma once
@@ -12,7 +12,8 @@
 #include "engine_host.h"
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
+#include "textures/memory_image.h"
 
 namespace swell::host {
 
@@ -43,21 +44,21 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 
 class Reference {
 public:
-    // Reads the clock through ScriptedClock::forReference from now on.
+    // Set up as Noiseinit sets up, with the clock at ScriptedClock::now and
+    // an animation state of its own; each update reads ScriptedClock::now.
     explicit Reference(const InitArgs& args);
-    ~Reference();
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
     // What a second Noiseinit does: the arguments and the defaults again,
     // entry 0 selected; the generator stays.
     void reinit(const InitArgs& args);
-    void update() { generator_->update(); }
+    void update();
     TexelChain chain(int texture) const;
     const NoiseGenerator& generator() const { return *generator_; }
 
 private:
-    MemoryDevice device_;
+    MemoryImage images_[kTextureCount];
     ParameterTable table_;
     std::unique_ptr<NoiseGenerator> generator_;
 };

@@ -1,32 +1,23 @@
-// A generator built as the plug-in builds it: on a fresh random state, with
-// the default table for the given initialisation arguments, and the smoothed
-// time step back at its load value.
+// A generator set up as the plug-in sets its generator up (noise/noise_setup.h):
+// a fresh random source, the table for the given initialisation arguments,
+// and the library's smoothed time step back at its load value. The clock
+// starts at the reading of the installed clock source.
 #pragma once
 
 #include <memory>
 
-#include "noise/noise_generator.h"
-#include "noise/random_source.h"
-#include "params/parameter_table.h"
+#include "noise/noise_setup.h"
+#include "platform/clock.h"
 
 namespace swell::test {
 
-struct GeneratorSetup {
-    std::int32_t octaves = 8;
-    float falloff = 0.5f;
-    float speed = 1.0f;
-    float multiplier = 1.0f;
-    std::int32_t size = 128;
-};
+using GeneratorSetup = NoiseArgs;
 
 struct FreshGenerator {
-    explicit FreshGenerator(const GeneratorSetup& setup = {}, IDirect3DDevice9* device = nullptr) {
-        resetRandomState();
-        g_smoothedStep = 0.0;
-        assignDefaults(table, setup.octaves, setup.falloff, setup.speed, setup.multiplier);
-        table.select(PARAM_STRENGTH);
-        generator = std::make_unique<NoiseGenerator>(setup.size, setup.size, &table, device);
-    }
+    explicit FreshGenerator(const GeneratorSetup& setup = {}, IDirect3DDevice9* device = nullptr)
+        : generator(setUpNoise(table, setup, device, readClockMs(), &g_smoothedStep)) {}
+    FreshGenerator(const FreshGenerator&) = delete;
+    FreshGenerator& operator=(const FreshGenerator&) = delete;
     ~FreshGenerator() {
         if (generator) generator->releaseTextures();
     }
@@ -34,7 +25,7 @@ struct FreshGenerator {
     NoiseGenerator* operator->() { return generator.get(); }
     NoiseGenerator& operator*() { return *generator; }
 
-    ParameterTable table;
+    ParameterTable table;  // before the generator, which the set-up makes on it
     std::unique_ptr<NoiseGenerator> generator;
 };
 

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Checks the export and import tables of swell.dll with objdump -p:
 # exactly the eight entry points, undecorated, and imports from Windows
-# system DLLs only.
-# usage: check_dll_tables.sh <objdump> <swell.dll>
+# system DLLs only; and with nm, when given, that the DLL holds none of the
+# test-support library (the memory device, the oracle, the plug-in's test
+# seams).
+# usage: check_dll_tables.sh <objdump> <swell.dll> [<nm>]
 set -eu
 objdump=$1
 dll=$2
+nm=${3:-}
 
 tables=$("$objdump" -p "$dll")
 
@@ -39,6 +42,20 @@ for name in $imports; do
         status=1
     fi
 done
+if [ -n "$nm" ]; then
+    symbols=$("$nm" -C "$dll")
+    if ! printf '%s\n' "$symbols" | grep -q 'NoiseGenerator::update'; then
+        echo "nm shows none of the library's symbols; nothing to check the test code against" >&2
+        status=1
+    fi
+    test_code=$(printf '%s\n' "$symbols" |
+        grep -E 'swell::testing::|swell::oracle::|MemoryDevice|g_allocationsBeforeFailure' || true)
+    if [ -n "$test_code" ]; then
+        echo "test code in the DLL:" >&2
+        printf '%s\n' "$test_code" | head -20 >&2
+        status=1
+    fi
+fi
 if [ "$status" -eq 0 ]; then
     echo "exports: $(echo $exports)"
     echo "imports: $(echo $imports)"

@@ -1,44 +1,41 @@
-// The library's DllMain, linked into a test program: it agrees to every
-// notification the loader sends, and on an unload by FreeLibrary (not at
-// process exit) releases the textures that are still alive.
+// DllMain agrees to every notification the loader sends: swell.dll loads,
+// sees threads come and go, unloads and loads again, and the DllMain it holds
+// answers TRUE to each reason code. On an unload by FreeLibrary (not at
+// process exit) it releases the textures that are still alive and frees what
+// Noiseinit made; that part is checked on the library's DllMain linked into
+// this program with the plug-in's module state.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_device.h"
+#include <thread>
+
 #include "plugin/module_state.h"
+#include "support/memory_device.h"
+#include "support/plugin_seams.h"
 #include "swell.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 namespace {
 
-struct Notification {
-    const char* name;
-    DWORD reason;
-};
-
-class DllMainReasons : public ::testing::TestWithParam<Notification> {};
-
-TEST_P(DllMainReasons, ReturnsTrue) {
-    const DWORD reason = GetParam().reason;
-    // The loader passes a non-null reserved pointer for static loads and
-    // process termination, null otherwise; neither matters.
-    int marker = 0;
-    EXPECT_EQ(DllMain(GetModuleHandleW(nullptr), reason, nullptr), TRUE);
-    EXPECT_EQ(DllMain(GetModuleHandleW(nullptr), reason, &marker), TRUE);
-    EXPECT_EQ(DllMain(nullptr, reason, nullptr), TRUE);
-    EXPECT_EQ(marker, 0);
+TEST(DllMain, TheLoaderAttachesAndDetachesSwellDll) {
+    for (int round = 0; round < 2; ++round) {
+        // A DllMain that refused the process attach would fail the load.
+        HMODULE dll = LoadLibraryW(L"swell.dll");
+        ASSERT_NE(dll, nullptr) << "round " << round << ", error " << GetLastError();
+        std::thread([] {}).join();  // a thread attach and a thread detach
+        EXPECT_NE(GetProcAddress(dll, "NoiseUpdate"), nullptr);
+        EXPECT_TRUE(FreeLibrary(dll));
+    }
 }
 
-std::string notificationName(const ::testing::TestParamInfo<Notification>& p) { return p.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Table, DllMainReasons,
-                         ::testing::Values(Notification{"ProcessAttach", DLL_PROCESS_ATTACH},
-                                           Notification{"ProcessDetach", DLL_PROCESS_DETACH},
-                                           Notification{"ThreadAttach", DLL_THREAD_ATTACH},
-                                           Notification{"ThreadDetach", DLL_THREAD_DETACH}),
-                         notificationName);
+TEST(DllMain, AnswersTrueToEveryReason) {
+    // The loader ignores the answer to all but the process attach, so the
+    // others are asked directly.
+    for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
+        EXPECT_EQ(DllMain(GetModuleHandleW(nullptr), reason, nullptr), TRUE) << "reason " << reason;
+}
 
 TEST(DllMainUnload, FreeLibraryReleasesAndFreesEverythingProcessExitTouchesNothing) {
     for (const bool processExit : {false, true}) {

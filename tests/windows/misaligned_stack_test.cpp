@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "noise/simd_level.h"
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "plugin/module_state.h"
+#include "support/plugin_seams.h"
 #include "swell.h"
 
 // swellCallMisaligned(fn, offset, args, count): calls the cdecl function fn

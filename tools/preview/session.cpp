@@ -2,19 +2,9 @@
 
 #include <cmath>
 
-#include "noise/random_source.h"
-#include "platform/clock.h"
+#include "noise/noise_setup.h"
 
 namespace swell::preview {
-namespace {
-
-// The clock source is a plain function, so its reading lives here; one
-// session runs at a time.
-std::uint32_t g_nowMs = 0;
-std::uint32_t readSteadyClock() { return g_nowMs; }
-
-}  // namespace
-
 std::uint32_t updateTimeMs(std::int64_t k, float fps) {
     const double ms = std::floor(static_cast<double>(k) * 1000.0 / static_cast<double>(fps));
     if (!std::isfinite(ms) || ms < 0.0) return 0;
@@ -22,41 +12,30 @@ std::uint32_t updateTimeMs(std::int64_t k, float fps) {
 }
 
 Session::Session(const Options& options) : fps_(options.fps) {
-    device_.recordCalls = false;
-    previousClock_ = setClockSource(&readSteadyClock);
-    g_nowMs = 0;
-
-    resetRandomState();
-    g_smoothedStep = 0.0;
-    assignDefaults(table_, options.octaves, options.falloff, options.speed, options.multiplier);
+    const NoiseArgs args{options.octaves, options.falloff, options.speed, options.multiplier, options.size};
+    generator_.reset(setUpNoise(table_, args, nullptr, 0, nullptr));
     tuning::applySettings(table_, options.settings);
-    table_.select(PARAM_STRENGTH);
-    generator_ = std::make_unique<NoiseGenerator>(options.size, options.size, &table_, device_.device());
 }
 
 Session::~Session() {
     generator_->releaseTextures();
     generator_.reset();
-    setClockSource(previousClock_);
 }
 
 void Session::update() {
     ++updates_;
-    g_nowMs = updateTimeMs(updates_, fps_);
-    generator_->update();
+    TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
+    generator_->update(updateTimeMs(updates_, fps_), sinks);
 }
 
 std::vector<Grey16Image> Session::textureLevels(int which) const {
     std::vector<Grey16Image> levels;
-    const int id = device_.idOf(generator_->textures[which]);
-    if (id < 0) return levels;
-    const int count = device_.levelCount(id);
-    for (int level = 0; level < count; ++level) {
-        const int side = kMapSide >> level;
-        if (side < 1) break;
+    const MemoryImage& texture = images_[which];
+    for (int level = 0; level < static_cast<int>(kMaxLevels); ++level) {
+        const int side = MemoryImage::side(level);
         Grey16Image image(side, side);
         for (int r = 0; r < side; ++r)
-            for (int k = 0; k < side; ++k) image.at(k, r) = device_.texel(id, static_cast<UINT>(level), r, k);
+            for (int k = 0; k < side; ++k) image.at(k, r) = texture.texel(level, r, k);
         levels.push_back(std::move(image));
     }
     return levels;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 #include "preview/png_io.h"
 #include "preview/run.h"
 #include "support/generator_fixture.h"

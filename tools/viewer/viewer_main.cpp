@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
-#include "noise/random_source.h"
+#include "noise/noise_setup.h"
 #include "platform/clock.h"
 #include "text_overlay.h"
 #include "viewer_keys.h"
@@ -427,14 +427,13 @@ int viewerMain(const std::vector<std::string>& args) {
         return kExitFailure;
     }
 
-    // As Noiseinit does it: fresh random state, defaults and the arguments,
-    // entry 0 selected, then the generator (base frames, textures).
+    // Set up as Noiseinit sets up (with a smoothed step of its own), then
+    // the --set values, which the construction does not read.
     if (v.scripted) setClockSource(scriptClock);
-    resetRandomState();
-    assignDefaults(v.table, v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier);
+    const NoiseArgs noiseArgs{v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier,
+                              v.options.size};
+    v.generator = setUpNoise(v.table, noiseArgs, v.device, readClockMs(), nullptr);
     tuning::applySettings(v.table, v.options.settings);
-    v.table.select(PARAM_STRENGTH);
-    v.generator = new (std::nothrow) NoiseGenerator(v.options.size, v.options.size, &v.table, v.device);
     if (v.generator == nullptr || v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;

@@ -1,6 +1,6 @@
 #include <deque>
 
-#include "platform/memory_device_interfaces.h"
+#include "support/memory_device_interfaces.h"
 
 namespace swell {
 

@@ -1,8 +1,8 @@
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 
 #include <cstring>
 
-#include "platform/memory_device_interfaces.h"
+#include "support/memory_device_interfaces.h"
 
 namespace swell {
 namespace {

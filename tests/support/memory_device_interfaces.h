@@ -4,7 +4,7 @@
 // them through the toolchain's headers.
 #pragma once
 
-#include "platform/memory_device.h"
+#include "support/memory_device.h"
 
 namespace swell {
 

@@ -1,0 +1,34 @@
+// The generator's own two textures on its device: their creation, release,
+// and the frame and upload written into them.
+#include "noise/noise_generator.h"
+#include "platform/clock.h"
+#include "textures/direct3d_texture.h"
+
+namespace swell {
+
+void NoiseGenerator::createTextures() {
+    if (device == nullptr) return;
+    for (IDirect3DTexture9*& slot : textures) {
+        if (slot != nullptr) continue;  // a live texture is kept, never doubled
+        slot = createNoiseTexture(device);  // null when the device refuses
+    }
+}
+
+void NoiseGenerator::releaseTextures() {
+    for (IDirect3DTexture9*& slot : textures) {
+        IDirect3DTexture9* texture = slot;
+        if (texture == nullptr) continue;
+        // The slot is cleared before the call: a Release that comes back into
+        // the plug-in (and releases again) finds nothing left to release twice.
+        slot = nullptr;
+        texture->Release();
+    }
+}
+
+void NoiseGenerator::update(std::uint32_t nowMs) { update(nowMs, Direct3DSinkPair(textures).sinks); }
+
+void NoiseGenerator::update() { update(readClockMs()); }
+
+void NoiseGenerator::uploadTextures() { uploadTextures(Direct3DSinkPair(textures).sinks); }
+
+}  // namespace swell

@@ -1,0 +1,41 @@
+// What the texture fill writes through: a chain of 16-bit levels, each locked
+// for its bits and pitch, written, then unlocked. A sink knows nothing of the
+// noise; a Direct3D 9 texture (textures/direct3d_texture.h) is one, a plain
+// memory image (textures/memory_image.h) another.
+#pragma once
+
+#include <cstddef>
+
+namespace swell {
+
+constexpr int kTextureSide = 128;
+constexpr unsigned kMaxLevels = 8;  // 128, 64, ..., 1
+
+// Where a locked level's texels lie: texel (r, k) is the 16-bit word at
+// bits + r * pitch + 2 * k.
+struct LevelLock {
+    unsigned char* bits = nullptr;
+    std::ptrdiff_t pitch = 0;
+};
+
+class TextureSink {
+public:
+    // Locks level `level` for writing; `discard` (asked for level 0 only)
+    // lets the sink drop the texture's old contents. False when refused.
+    virtual bool lock(unsigned level, bool discard, LevelLock& lock) = 0;
+    // Ends the writes to a level that lock() granted.
+    virtual void unlock(unsigned level) = 0;
+    // The number of levels the texture has.
+    virtual unsigned levelCount() = 0;
+
+protected:
+    ~TextureSink() = default;
+};
+
+// The one rule for taking a level: locks it and checks that the lock can hold
+// `side` texels per row; a lock that succeeded with unusable memory (no bits,
+// or a pitch shorter than a row) is undone and counts as refused. A refused
+// level leaves `lock` empty (no bits, pitch 0).
+bool lockLevel(TextureSink& sink, unsigned level, bool discard, int side, LevelLock& lock);
+
+}  // namespace swell

@@ -1,0 +1,167 @@
+// Each kernel of each vector level against the same kernel of the plain
+// table, on full-range random inputs and odd pitches, so that a failure names
+// the kernel and the level at fault rather than a texel of a frame. (The plain
+// table itself is held to the oracle by fast_path_test, and its small levels,
+// which every level writes with it, to the reference chain of textures_test.)
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "noise/simd_kernels.h"
+#include "noise/simd_level.h"
+
+namespace swell {
+namespace {
+
+using simd::Kernels;
+
+constexpr int kCells = 256;
+constexpr int kMap = 128 * 128;
+constexpr unsigned char kCanary = 0xA5;
+
+const Kernels& tableOf(SimdLevel level) {
+    switch (level) {
+        case SimdLevel::Sse2: return simd::kSse2Kernels;
+        case SimdLevel::Sse41: return simd::kSse41Kernels;
+        case SimdLevel::Avx2: return simd::kAvx2Kernels;
+        default: return simd::kPlainKernels;
+    }
+}
+
+std::vector<SimdLevel> vectorLevels() {
+    std::vector<SimdLevel> levels;
+    for (SimdLevel level : availableSimdLevels())
+        if (level != SimdLevel::Plain) levels.push_back(level);
+    return levels;
+}
+
+// Values of every size: full range, the frames' range, and the edges.
+std::vector<std::int32_t> randomValues(std::mt19937& rng, std::size_t n) {
+    std::vector<std::int32_t> v(n);
+    const std::int32_t edges[] = {INT32_MIN, INT32_MIN + 1, -32769, -32768, -1, 0, 1, 32767, 32768, INT32_MAX};
+    for (std::int32_t& x : v) {
+        const auto bits = static_cast<std::uint32_t>(rng());
+        switch (bits % 3) {
+            case 0: x = static_cast<std::int32_t>(rng()); break;
+            case 1: x = static_cast<std::int32_t>(bits % 65537u) - 32768; break;
+            default: x = edges[(bits >> 8) % std::size(edges)]; break;
+        }
+    }
+    return v;
+}
+
+// Texel rows `pitch` bytes apart with canaries between them and around them.
+struct TexelBuffer {
+    TexelBuffer(int side, std::ptrdiff_t rowPitch)
+        : pitch(rowPitch), bytes(static_cast<std::size_t>(rowPitch * side + 64), kCanary) {}
+    unsigned char* rows() { return bytes.data() + 32; }
+    std::ptrdiff_t pitch;
+    std::vector<unsigned char> bytes;
+};
+
+::testing::AssertionResult sameInts(const char* what, const std::vector<std::int32_t>& got,
+                                    const std::vector<std::int32_t>& want) {
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (got[i] != want[i])
+            return ::testing::AssertionFailure() << what << " element " << i << ": " << got[i] << ", plain " << want[i];
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameBytes(const char* what, const TexelBuffer& got, const TexelBuffer& want) {
+    for (std::size_t i = 0; i < want.bytes.size(); ++i)
+        if (got.bytes[i] != want.bytes[i])
+            return ::testing::AssertionFailure() << what << " byte " << i << " (row " << (static_cast<std::ptrdiff_t>(i) - 32) / want.pitch
+                                                 << "): " << int(got.bytes[i]) << ", plain " << int(want.bytes[i]);
+    return ::testing::AssertionSuccess();
+}
+
+class Kernel : public ::testing::TestWithParam<SimdLevel> {
+protected:
+    const Kernels& vector() const { return tableOf(GetParam()); }
+    const Kernels& plain() const { return simd::kPlainKernels; }
+    std::mt19937 rng{20251230u};
+};
+
+TEST_P(Kernel, BlendFrame) {
+    for (int trial = 0; trial < 200; ++trial) {
+        const auto b0 = randomValues(rng, kCells), b1 = randomValues(rng, kCells), b2 = randomValues(rng, kCells);
+        const auto w = randomValues(rng, 3);
+        std::vector<std::int32_t> got(kCells), want(kCells);
+        vector().blendFrame(b0.data(), b1.data(), b2.data(), w[0], w[1], w[2], got.data());
+        plain().blendFrame(b0.data(), b1.data(), b2.data(), w[0], w[1], w[2], want.data());
+        ASSERT_TRUE(sameInts("blendFrame", got, want)) << "trial " << trial;
+    }
+}
+
+TEST_P(Kernel, PackMapWithAndWithoutItsTexelsAndFirstReduction) {
+    auto scratch = std::make_unique<simd::PackScratch>();
+    for (int trial = 0; trial < 12; ++trial) {
+        std::vector<std::int32_t> frames[4];
+        for (auto& f : frames) f = randomValues(rng, kCells);
+        const std::int32_t* pointers[4] = {frames[0].data(), frames[1].data(), frames[2].data(), frames[3].data()};
+        const std::ptrdiff_t pitch = 256 + (trial % 4) * 3;  // odd pitches too
+        const bool outputs = trial % 3 != 2;
+        std::vector<std::int32_t> gotMap(kMap), wantMap(kMap), gotLevel1(64 * 64), wantLevel1(64 * 64);
+        TexelBuffer gotTexels(128, pitch), wantTexels(128, pitch);
+        vector().packMap(pointers, gotMap.data(), outputs ? gotTexels.rows() : nullptr, pitch,
+                         outputs ? gotLevel1.data() : nullptr, *scratch);
+        plain().packMap(pointers, wantMap.data(), outputs ? wantTexels.rows() : nullptr, pitch,
+                        outputs ? wantLevel1.data() : nullptr, *scratch);
+        ASSERT_TRUE(sameInts("packMap map", gotMap, wantMap)) << "trial " << trial;
+        ASSERT_TRUE(sameBytes("packMap texels", gotTexels, wantTexels)) << "trial " << trial;
+        ASSERT_TRUE(sameInts("packMap level 1", gotLevel1, wantLevel1)) << "trial " << trial;
+    }
+}
+
+TEST_P(Kernel, EncodeMap) {
+    for (int trial = 0; trial < 12; ++trial) {
+        const auto map = randomValues(rng, kMap);
+        const std::ptrdiff_t pitch = 256 + trial;
+        std::vector<std::int32_t> gotLevel1(64 * 64), wantLevel1(64 * 64);
+        TexelBuffer got(128, pitch), want(128, pitch);
+        vector().encodeMap(map.data(), got.rows(), pitch, gotLevel1.data());
+        plain().encodeMap(map.data(), want.rows(), pitch, wantLevel1.data());
+        ASSERT_TRUE(sameBytes("encodeMap texels", got, want)) << "pitch " << pitch;
+        ASSERT_TRUE(sameInts("encodeMap level 1", gotLevel1, wantLevel1)) << "pitch " << pitch;
+    }
+}
+
+TEST_P(Kernel, EncodeLevelOnEverySideItServes) {
+    for (int side : {16, 32, 64, 128}) {
+        const auto heights = randomValues(rng, static_cast<std::size_t>(side * side));
+        for (std::ptrdiff_t pad : {0, 1, 7, 64}) {
+            const std::ptrdiff_t pitch = 2 * side + pad;
+            TexelBuffer got(side, pitch), want(side, pitch);
+            vector().encodeLevel(heights.data(), side, got.rows(), pitch);
+            plain().encodeLevel(heights.data(), side, want.rows(), pitch);
+            ASSERT_TRUE(sameBytes("encodeLevel", got, want)) << "side " << side << " pitch " << pitch;
+        }
+    }
+}
+
+TEST_P(Kernel, ReduceLevelOnEverySideItServes) {
+    for (int side : {8, 16, 32, 64}) {
+        const auto source = randomValues(rng, static_cast<std::size_t>(4 * side * side));
+        std::vector<std::int32_t> got(static_cast<std::size_t>(side * side)), want(got.size());
+        vector().reduceLevel(source.data(), side, got.data());
+        plain().reduceLevel(source.data(), side, want.data());
+        ASSERT_TRUE(sameInts("reduceLevel", got, want)) << "side " << side;
+    }
+}
+
+// "sse2", "sse41", "avx2": test names take no dots.
+std::string levelName(const ::testing::TestParamInfo<SimdLevel>& p) {
+    std::string name = simdLevelName(p.param);
+    std::erase(name, '.');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorLevels, Kernel, ::testing::ValuesIn(vectorLevels()), levelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Kernel);
+
+}  // namespace
+}  // namespace swell
