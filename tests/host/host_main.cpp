@@ -9,6 +9,7 @@
 //                                    the bitmaps hold, checks the frames and
 //                                    writes render_0..3.png and render.png
 //   swell-host --render [...]        the same as --real --render
+//   swell-host --version             the version
 //
 // Either way the DLL is bound through an engine block, driven by its exported
 // names in the script's order with a scripted clock, and every texel it writes
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "host_runs.h"
+#include "version_option.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (swell::answerVersion(argc, argv, "swell-host")) return 0;
     enum class Mode { None, Recording, Real } mode = Mode::None;
     swell::host::HostOptions options;
     for (int i = 1; i < argc; ++i) {

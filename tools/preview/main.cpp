@@ -5,9 +5,11 @@
 
 #include "preview/options.h"
 #include "preview/run.h"
+#include "version_option.h"
 
 int main(int argc, char** argv) {
     using namespace swell::preview;
+    if (swell::answerVersion(argc, argv, "swell-preview")) return 0;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = parseArguments(args);
     if (!parsed.ok) {

@@ -27,6 +27,7 @@
 #include "text_overlay.h"
 #include "viewer_keys.h"
 #include "viewer_options.h"
+#include "version_option.h"
 #include "water_render.h"
 
 namespace swell::viewer {
@@ -459,6 +460,7 @@ int viewerMain(const std::vector<std::string>& args) {
 }  // namespace swell::viewer
 
 int main(int argc, char** argv) {
+    if (swell::answerVersion(argc, argv, "swell-viewer")) return 0;
     std::vector<std::string> args(argv + 1, argv + argc);
     return swell::viewer::viewerMain(args);
 }
