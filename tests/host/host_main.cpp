@@ -1,10 +1,15 @@
 // swell-host: plays the host engine for swell.dll.
 //
 //   swell-host --recording           the DLL on a recording memory device
-//   swell-host --real [--render] [--out DIR] [--time N]
+//   swell-host --real [--render] [--out DIR] [--time N [--work US]]
 //                                    the DLL on a Direct3D 9 device; DIR gets
 //                                    PNGs of both textures and of the animation,
-//                                    N NoiseUpdate calls are timed; --render
+//                                    N NoiseUpdate calls are timed (split into
+//                                    the time inside the device's LockRect and
+//                                    UnlockRect and the plug-in's own work;
+//                                    with --render also in N drawn frames,
+//                                    NoiseUpdate before and after US µs of the
+//                                    game's CPU work, 1000 by default); --render
 //                                    also draws lit water from the textures
 //                                    the bitmaps hold, checks the frames and
 //                                    writes render_0..3.png and render.png
@@ -26,7 +31,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES]\n");
+    std::fprintf(stderr, "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES [--work US]] | --version\n");
     return 2;
 }
 
@@ -52,6 +57,11 @@ int main(int argc, char** argv) {
             const long frames = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || frames < 1 || frames > 1000000) return usage();
             options.timedFrames = static_cast<int>(frames);
+        } else if (arg == "--work" && i + 1 < argc) {
+            char* end = nullptr;
+            const double us = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(us >= 0.0 && us <= 100000.0)) return usage();
+            options.gameWorkUs = us;
         } else {
             return usage();
         }
@@ -59,7 +69,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     switch (mode) {
         case Mode::Recording:
-            if (!options.outDir.empty() || options.timedFrames != 0 || options.render) return usage();
+            if (!options.outDir.empty() || options.timedFrames != 0 || options.render || options.gameWorkUs != 1000.0)
+                return usage();
             return swell::host::runRecording(options);
         case Mode::Real:
             return swell::host::runRealDevice(options);

@@ -14,6 +14,7 @@ struct HostOptions {
     std::string outDir;  // empty: write no images
     int timedFrames = 0;  // NoiseUpdate calls to time on the real device
     bool render = false;  // the real device also draws the water from the bitmaps' textures
+    double gameWorkUs = 1000.0;  // the game's CPU work in each timed frame that draws
 };
 
 // Each returns the process exit code: 0 when every check held.

@@ -22,6 +22,7 @@
 #include "png_writer.h"
 #include "render_stats.h"
 #if SWELL_HOST_RENDER
+#include "lock_timer.h"
 #include "water_scene.h"
 #endif
 
@@ -389,25 +390,92 @@ private:
         save(name, encodeRgb8(frame.width, frame.height, frame.rgb.data()));
     }
 
-    void timeUpdates() {
-        LARGE_INTEGER frequency, start, stop;
+#if SWELL_HOST_RENDER
+    // How a timed frame places NoiseUpdate.
+    enum class FrameKind {
+        UpdatesOnly,      // NoiseUpdate after NoiseUpdate, nothing drawn
+        UpdateFirst,      // NoiseUpdate, the game's CPU work, the water drawn and presented
+        UpdateAfterWork,  // the game's CPU work, NoiseUpdate, the water drawn and presented
+    };
+
+    struct Cost {
+        double totalUs = 0.0;  // inside NoiseUpdate
+        double locksUs = 0.0;  // of that, inside the device's LockRect and UnlockRect
+        long long lockCalls = 0;
+        int frames = 0;
+    };
+
+    // Stands for the game's own work on the CPU in a frame.
+    static void spin(double microseconds) {
+        LARGE_INTEGER frequency, start, now;
         QueryPerformanceFrequency(&frequency);
-        double total = 0.0, fastest = 1e30;
+        QueryPerformanceCounter(&start);
+        const auto ticks = static_cast<LONGLONG>(microseconds * 1e-6 * static_cast<double>(frequency.QuadPart));
+        do QueryPerformanceCounter(&now);
+        while (now.QuadPart - start.QuadPart < ticks);
+    }
+
+    Cost timeFrames(FrameKind kind) {
+        Cost cost;
         for (int f = 0; f < options_.timedFrames; ++f) {
             ScriptedClock::now += frameDelta(f);
+            if (kind == FrameKind::UpdateAfterWork) spin(options_.gameWorkUs);
+            LARGE_INTEGER start, stop;
+            const render::LockTotals before = render::textureLockTotals();
             QueryPerformanceCounter(&start);
             library_.update();
             QueryPerformanceCounter(&stop);
-            const double us = static_cast<double>(stop.QuadPart - start.QuadPart) * 1e6 /
-                              static_cast<double>(frequency.QuadPart);
-            total += us;
-            fastest = std::min(fastest, us);
+            const render::LockTotals after = render::textureLockTotals();
+            cost.totalUs += render::ticksToMicroseconds(stop.QuadPart - start.QuadPart);
+            cost.locksUs += render::ticksToMicroseconds(after.ticks - before.ticks);
+            cost.lockCalls += after.calls - before.calls;
+            ++cost.frames;
+            if (kind == FrameKind::UpdateFirst) spin(options_.gameWorkUs);
+            if (kind != FrameKind::UpdatesOnly) {
+                std::string error;
+                if (!checks_.expect(scene_->drawAndPresent(textures_[0], textures_[1], static_cast<int>(kBackBufferWidth),
+                                                           static_cast<int>(kBackBufferHeight), error),
+                                    "timed frame: " + error))
+                    break;
+            }
             reference_->update();
         }
-        compare("after the timed frames");
-        std::printf("NoiseUpdate on the real device: %.1f us per frame (mean of %d frames, fastest %.1f us)\n",
-                    total / options_.timedFrames, options_.timedFrames, fastest);
+        return cost;
     }
+
+    void printCost(const char* what, const Cost& c) {
+        if (c.frames == 0) return;
+        const double n = c.frames;
+        std::printf("NoiseUpdate on the real device, %s: %.1f us per frame = %.1f us in LockRect/UnlockRect + %.1f us "
+                    "own work (mean of %d frames)\n",
+                    what, c.totalUs / n, c.locksUs / n, (c.totalUs - c.locksUs) / n, c.frames);
+        // Each update locks and unlocks every level of both textures once.
+        checks_.expect(c.lockCalls == 4LL * kFullChain * c.frames,
+                       std::string("the timed locks of ") + what + " counted " + std::to_string(c.lockCalls) +
+                           " calls, expected " + std::to_string(4LL * kFullChain * c.frames));
+    }
+
+    // The cost of NoiseUpdate split into the time inside the device's texture
+    // locks and the plug-in's own work: with nothing drawn, and in frames that
+    // draw the water, with NoiseUpdate before and after the game's CPU work.
+    void timeUpdates() {
+        if (!checks_.expect(render::timeTextureLocks(textures_[0]), "the texture locks cannot be timed")) return;
+        printCost("nothing drawn", timeFrames(FrameKind::UpdatesOnly));
+        if (options_.render) {
+            char what[96];
+            std::snprintf(what, sizeof what, "%ux%u frames drawn, called before %.0f us of game work", kBackBufferWidth,
+                          kBackBufferHeight, options_.gameWorkUs);
+            printCost(what, timeFrames(FrameKind::UpdateFirst));
+            std::snprintf(what, sizeof what, "%ux%u frames drawn, called after %.0f us of game work", kBackBufferWidth,
+                          kBackBufferHeight, options_.gameWorkUs);
+            printCost(what, timeFrames(FrameKind::UpdateAfterWork));
+        }
+        compare("after the timed frames");
+    }
+
+#else
+    void timeUpdates() { checks_.fail("this swell-host was built without the lock timer (tools/render)"); }
+#endif
 
     // PNGs: level 0 of both textures as 16-bit texels, an 8-bit view of each
     // stretched to its own range, texture 0 at eight moments 100 ms apart, and

@@ -27,6 +27,7 @@
 #include "text_overlay.h"
 #include "viewer_keys.h"
 #include "viewer_options.h"
+#include "lock_timer.h"
 #include "version_option.h"
 #include "water_render.h"
 
@@ -40,6 +41,11 @@ constexpr int kTileMaxSide = 128;
 constexpr int kMargin = 8;
 constexpr std::size_t kCostWindow = 30;  // frames in the shown mean
 constexpr int kCostRefresh = 15;         // frames between refreshes of the shown mean
+
+struct FrameCost {
+    double totalUs;  // the update
+    double locksUs;  // of that, inside the device's LockRect and UnlockRect
+};
 constexpr int kMaxLostWaits = 200;       // 50 ms each: how long a script waits for a lost device
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
@@ -78,9 +84,11 @@ struct Viewer {
     int exitCode = kExitOk;
     std::deque<Action> typed;  // keyboard actions not yet performed
 
-    std::deque<double> costs;  // update cost per frame, microseconds
+    std::deque<FrameCost> costs;  // of the last frames
     double shownCost = 0.0;
+    double shownLocks = 0.0;
     double costSum = 0.0;
+    double lockSum = 0.0;
     long long costFrames = 0;
     LARGE_INTEGER frequency{};
 };
@@ -266,21 +274,30 @@ void perform(Viewer& v, Action action) {
     std::fflush(stdout);
 }
 
+// The update's cost and, of that, the time inside the device's texture locks
+// (render::timeTextureLocks), each the mean of the last frames.
 void timedUpdate(Viewer& v) {
     LARGE_INTEGER before, after;
+    const render::LockTotals locksBefore = render::textureLockTotals();
     QueryPerformanceCounter(&before);
     v.generator->update();
     QueryPerformanceCounter(&after);
     const double us = static_cast<double>(after.QuadPart - before.QuadPart) * 1e6 /
                       static_cast<double>(v.frequency.QuadPart);
-    v.costs.push_back(us);
+    const double locksUs = render::ticksToMicroseconds(render::textureLockTotals().ticks - locksBefore.ticks);
+    v.costs.push_back({us, locksUs});
     if (v.costs.size() > kCostWindow) v.costs.pop_front();
     v.costSum += us;
+    v.lockSum += locksUs;
     ++v.costFrames;
     if (v.costFrames == 1 || v.costFrames % kCostRefresh == 0) {
-        double sum = 0.0;
-        for (double c : v.costs) sum += c;
+        double sum = 0.0, locks = 0.0;
+        for (const FrameCost& c : v.costs) {
+            sum += c.totalUs;
+            locks += c.locksUs;
+        }
         v.shownCost = sum / static_cast<double>(v.costs.size());
+        v.shownLocks = locks / static_cast<double>(v.costs.size());
     }
 }
 
@@ -295,7 +312,8 @@ float heightRange(const NoiseGenerator& g, int map) {
 
 std::vector<std::string> overlayLines(Viewer& v) {
     char cost[96];
-    std::snprintf(cost, sizeof cost, "update %.0f us per frame%s", v.shownCost,
+    std::snprintf(cost, sizeof cost, "update %.0f us per frame: %.0f us in the device's locks, %.0f us own work%s",
+                  v.shownCost, v.shownLocks, v.shownCost - v.shownLocks,
                   v.table.getBool(PARAM_PAUSED) ? "   (animation paused)" : "");
     char entry[96];
     std::snprintf(entry, sizeof entry, "[%d/%d] ", v.table.selected + 1, static_cast<int>(PARAM_COUNT));
@@ -395,8 +413,9 @@ void run(Viewer& v) {
         if (lastFrame) break;
     }
     if (v.costFrames > 0)
-        std::printf("update: %.1f us per frame (mean of %lld frames)\n", v.costSum / static_cast<double>(v.costFrames),
-                    v.costFrames);
+        std::printf("update: %.1f us per frame = %.1f us in LockRect/UnlockRect + %.1f us own work (mean of %lld frames)\n",
+                    v.costSum / static_cast<double>(v.costFrames), v.lockSum / static_cast<double>(v.costFrames),
+                    (v.costSum - v.lockSum) / static_cast<double>(v.costFrames), v.costFrames);
 }
 
 int viewerMain(const std::vector<std::string>& args) {
@@ -440,6 +459,8 @@ int viewerMain(const std::vector<std::string>& args) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;
     }
+    if (!render::timeTextureLocks(v.generator->textures[0]))
+        std::fprintf(stderr, "swell-viewer: the texture locks cannot be timed; their share shows as 0\n");
 
     run(v);
 
