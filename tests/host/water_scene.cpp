@@ -53,11 +53,7 @@ bool WaterScene::drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, i
     device_->EndScene();
     for (DWORD stage = 0; stage < 2; ++stage) device_->SetTexture(stage, nullptr);
 
-    render::Image image;
-    if (!render::readRenderTarget(device_, &image, &error)) return false;
-    frame.width = image.width;
-    frame.height = image.height;
-    frame.rgb = std::move(image.rgb);
+    if (!render::readRenderTarget(device_, &frame, &error)) return false;
     hr = device_->Present(nullptr, nullptr, nullptr, nullptr);
     if (FAILED(hr)) {
         error = "Present failed with " + hex(hr);

@@ -16,6 +16,10 @@
 #   FLAT_CHECK    screenshots whose water must not be flat
 #   CHANGE_CHECK  two screenshots whose water must differ
 #   FLAT_EXPECTED screenshots whose water must be flat (the check must fail)
+#   PREVIEW       swell-preview-shade, run first with PREVIEW_ARGS (no display)
+#   SAME_FILES    pairs of files that must hold the same bytes
+#   AGREE         two pictures whose colour channels may differ by a mean of
+#                 at most MAX_DIFFERENCE (of 255)
 #
 # The checks look at the water alone: below the horizon, left of the texture
 # tiles, clear of the text (which changes with the update cost).
@@ -60,6 +64,14 @@ if(SETUP_PREFIX)
     message(FATAL_ERROR "wineboot failed (${rc}): ${err}")
   endif()
   return()
+endif()
+
+if(PREVIEW)
+  wine_session(rc out err ${RUN_WINE} ${PREVIEW} ${PREVIEW_ARGS})
+  message("--- swell-preview-shade\n${out}${err}---")
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "swell-preview-shade exited with '${rc}'")
+  endif()
 endif()
 
 if(TYPE_KEYS)
@@ -140,4 +152,15 @@ foreach(picture IN LISTS FLAT_EXPECTED)
 endforeach()
 if(CHANGE_CHECK)
   png_stats(0 --region ${water_region} --min-detail ${min_detail} --min-change ${min_change} ${CHANGE_CHECK})
+endif()
+while(SAME_FILES)
+  list(POP_FRONT SAME_FILES first second)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${first} ${WORK_DIR}/${second} RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${first} and ${second} differ")
+  endif()
+  message("${first} and ${second} are the same")
+endwhile()
+if(AGREE)
+  png_stats(0 --max-difference ${MAX_DIFFERENCE} ${AGREE})
 endif()

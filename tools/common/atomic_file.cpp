@@ -1,0 +1,234 @@
+#include "common/atomic_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace swell::files {
+namespace {
+
+// The temporary names of a path: ".name.XXXXXX" in the same folder.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+#ifndef _WIN32
+// The temporary that a signal must remove: written before it is published,
+// read by the handler alone. One output is open at a time.
+char g_pending[4096 + 256];
+volatile std::sig_atomic_t g_pendingSet = 0;
+
+extern "C" void removePendingAndRaise(int signal) {
+    if (g_pendingSet) unlink(g_pending);
+    g_pendingSet = 0;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void installHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = removePendingAndRaise;
+        sigemptyset(&action.sa_mask);
+        // An ignored signal stays ignored (as under nohup).
+        struct sigaction old {};
+        sigaction(s, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void publish(const std::string& temporary) {
+    installHandlers();
+    if (temporary.size() >= sizeof g_pending) return;  // made by mkstemp, so it fits in practice
+    g_pendingSet = 0;
+    std::memcpy(g_pending, temporary.c_str(), temporary.size() + 1);
+    g_pendingSet = 1;
+}
+
+void unpublish() { g_pendingSet = 0; }
+
+int openTemporary(const std::string& path, std::string& name) {
+    std::string pattern = folderOf(path) + "." + nameOf(path) + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    // Block the signals between making the file and publishing its name.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    const int fd = mkstemp(buffer.data());
+    const int saved = errno;
+    if (fd >= 0) {
+        name = buffer.data();
+        publish(name);
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    errno = saved;
+    return fd;
+}
+#else
+void unpublish() {}
+
+int openTemporary(const std::string& path, std::string& name) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%lu.%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
+                      counter++);
+        const std::string candidate = folderOf(path) + "." + nameOf(path) + suffix;
+        const int fd = _open(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+#endif
+
+void removeFile(const std::string& name) {
+#ifdef _WIN32
+    _unlink(name.c_str());
+#else
+    unlink(name.c_str());
+#endif
+}
+
+}  // namespace
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::open(const std::string& path, std::string& error) {
+    discard();
+    path_ = path;
+    const int fd = openTemporary(path, temporary_);
+    if (fd < 0) {
+        error = "cannot write '" + path + "': " + errnoText(errno);
+        temporary_.clear();
+        return false;
+    }
+#ifdef _WIN32
+    stream_ = _fdopen(fd, "wb");
+#else
+    stream_ = fdopen(fd, "wb");
+#endif
+    if (stream_ == nullptr) {
+        const int saved = errno;
+#ifdef _WIN32
+        _close(fd);
+#else
+        close(fd);
+#endif
+        return fail(error, saved);
+    }
+    return true;
+}
+
+bool AtomicFile::fail(std::string& error, int savedErrno) {
+    error = "cannot write '" + path_ + "': " + errnoText(savedErrno);
+    discard();
+    return false;
+}
+
+bool AtomicFile::commit(std::string& error, bool replace) {
+    if (stream_ == nullptr) {
+        error = "cannot write '" + path_ + "': not open";
+        return false;
+    }
+    errno = 0;
+    const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    const int flushError = errno;
+    errno = 0;
+    const bool closed = std::fclose(stream_) == 0;
+    const int closeError = errno;
+    stream_ = nullptr;
+    if (!flushed || !closed) return fail(error, !flushed && flushError != 0 ? flushError : (closeError ? closeError : EIO));
+#ifdef _WIN32
+    const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (!MoveFileExA(temporary_.c_str(), path_.c_str(), flags)) {
+        const DWORD code = GetLastError();
+        const int saved = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS ? EEXIST
+                          : code == ERROR_ACCESS_DENIED                               ? EACCES
+                                                                                      : EIO;
+        return fail(error, saved);
+    }
+#else
+    // mkstemp makes the file 0600; an output is an ordinary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(temporary_.c_str(), 0666 & ~mask);
+    if (replace) {
+        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return fail(error, errno);
+    } else {
+        // A hard link fails when the name is taken, so nothing is replaced.
+        if (link(temporary_.c_str(), path_.c_str()) != 0) return fail(error, errno);
+        unlink(temporary_.c_str());
+    }
+#endif
+    unpublish();
+    temporary_.clear();
+    return true;
+}
+
+void AtomicFile::discard() {
+    if (stream_ != nullptr) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        removeFile(temporary_);
+        unpublish();
+        temporary_.clear();
+    }
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error,
+                    bool replace) {
+    if (bytes.empty()) {
+        error = "cannot write '" + path + "': nothing to write (the image is empty or too large)";
+        return false;
+    }
+    AtomicFile file;
+    if (!file.open(path, error)) return false;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size())
+        return file.fail(error, errno != 0 ? errno : EIO);
+    return file.commit(error, replace);
+}
+
+bool canWriteBeside(const std::string& path, std::string& error) {
+    std::string folder = folderOf(path);
+    const std::string shown = folder.empty() ? std::string(".") : folder;
+    AtomicFile probe;
+    std::string why;
+    if (!probe.open(folder + ".swell-check", why)) {
+        error = "cannot write to the folder '" + shown + "' of '" + path + "': " + errnoText(errno);
+        return false;
+    }
+    probe.discard();
+    return true;
+}
+
+}  // namespace swell::files
