@@ -215,10 +215,18 @@ TEST(ValueText, ReadsBackThroughSet) {
 
     for (const float value : {1.0f / 3.0f, 0.9001f, -0.0f, std::numeric_limits<float>::max(),
                               std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
-                              std::numeric_limits<float>::denorm_min(), 123456.789f}) {
+                              std::numeric_limits<float>::denorm_min(), 123456.789f,
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
         table.setFloat(PARAM_SUN_STRENGTH, value);
         roundTrip(table.entries[PARAM_SUN_STRENGTH]);
     }
+    // The viewer's scale key takes the largest float to infinity; what it then
+    // prints still reads back.
+    table.setFloat(PARAM_STRENGTH, std::numeric_limits<float>::max());
+    table.select(PARAM_STRENGTH);
+    table.scaleUp();
+    ASSERT_TRUE(std::isinf(table.getFloat(PARAM_STRENGTH)));
+    roundTrip(table.entries[PARAM_STRENGTH]);
 }
 
 }  // namespace
