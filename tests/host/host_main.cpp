@@ -9,6 +9,11 @@
 //                                    the bitmaps hold, checks the frames and
 //                                    writes render_0..3.png and render.png
 //   swell-host --render [...]        the same as --real --render
+//   swell-host --texels DIR [--frames N] [--fps F] [--size N] [--octaves N]
+//              [--falloff F] [--speed F] [--multiplier F]
+//                                    the DLL on the memory device on
+//                                    swell-preview's clock schedule; DIR gets
+//                                    level 0 of both textures as 16-bit PNGs
 //
 // Either way the DLL is bound through an engine block, driven by its exported
 // names in the script's order with a scripted clock, and every texel it writes
@@ -24,14 +29,17 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES]\n");
+    std::fprintf(stderr,
+                 "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES]\n"
+                 "       swell-host --texels DIR [--frames N] [--fps F] [--size N] [--octaves N] [--falloff F]\n"
+                 "                  [--speed F] [--multiplier F]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum class Mode { None, Recording, Real } mode = Mode::None;
+    enum class Mode { None, Recording, Real, Texels } mode = Mode::None;
     swell::host::HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -44,6 +52,23 @@ int main(int argc, char** argv) {
             if (mode == Mode::None) mode = Mode::Real;
         } else if (arg == "--out" && i + 1 < argc) {
             options.outDir = argv[++i];
+        } else if (arg == "--texels" && i + 1 < argc) {
+            mode = Mode::Texels;
+            options.outDir = argv[++i];
+        } else if (arg == "--frames" && i + 1 < argc) {
+            std::int32_t frames = 0;
+            std::string why;
+            if (!swell::tuning::parseInt(argv[++i], frames, why) || frames < 0) return usage();
+            options.frames = frames;
+        } else if (arg == "--fps" && i + 1 < argc) {
+            std::string why;
+            if (!swell::tuning::parseFloat(argv[++i], options.fps, why) || !(options.fps > 0.0f)) return usage();
+        } else if (swell::tuning::isInitOption(arg) && arg != "--set" && i + 1 < argc) {
+            std::string error;
+            if (!swell::tuning::parseInitOption(arg, argv[++i], options.arguments, error)) {
+                std::fprintf(stderr, "swell-host: %s\n", error.c_str());
+                return 2;
+            }
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long frames = std::strtol(argv[++i], &end, 10);
@@ -60,6 +85,8 @@ int main(int argc, char** argv) {
             return swell::host::runRecording(options);
         case Mode::Real:
             return swell::host::runRealDevice(options);
+        case Mode::Texels:
+            return swell::host::runTexels(options);
         case Mode::None:
             break;
     }

@@ -490,10 +490,10 @@ private:
     // reported once and stops the writing.
     bool prepareOutput() {
         if (options_.outDir.empty()) return true;
-        std::string error;
-        if (!makeFolder(options_.outDir) || !files::canWriteBeside(options_.outDir + "/texture0.png", error)) {
-            std::fprintf(stderr, "swell-host: output folder '%s': %s\n", options_.outDir.c_str(),
-                         error.empty() ? "cannot be made" : error.c_str());
+        std::string reason;
+        if (!makeFolder(options_.outDir) || !files::canWriteIn(options_.outDir, reason)) {
+            std::fprintf(stderr, "swell-host: cannot write to output folder '%s': %s\n", options_.outDir.c_str(),
+                         reason.empty() ? "it cannot be made" : reason.c_str());
             return false;
         }
         return true;

@@ -218,17 +218,26 @@ bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
     return file.commit(error, replace);
 }
 
-bool canWriteBeside(const std::string& path, std::string& error) {
-    std::string folder = folderOf(path);
-    const std::string shown = folder.empty() ? std::string(".") : folder;
+bool canWriteIn(const std::string& folder, std::string& reason) {
+    std::string inside = folder;
+    if (!inside.empty() && inside.back() != '/' && inside.back() != '\\') inside += '/';
     AtomicFile probe;
-    std::string why;
-    if (!probe.open(folder + ".swell-check", why)) {
-        error = "cannot write to the folder '" + shown + "' of '" + path + "': " + errnoText(errno);
+    std::string error;
+    if (!probe.open(inside + ".swell-check", error)) {
+        reason = errnoText(errno);
         return false;
     }
     probe.discard();
     return true;
+}
+
+bool canWriteBeside(const std::string& path, std::string& error) {
+    const std::string folder = folderOf(path);
+    std::string reason;
+    if (canWriteIn(folder, reason)) return true;
+    error = "cannot write to the folder '" + (folder.empty() ? std::string(".") : folder) + "' of '" + path + "': " +
+            reason;
+    return false;
 }
 
 }  // namespace swell::files

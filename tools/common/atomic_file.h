@@ -51,6 +51,10 @@ private:
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error,
                     bool replace = true);
 
+// Whether a file can be made in `folder` (empty: the working directory);
+// otherwise the system's reason goes to `reason`.
+bool canWriteIn(const std::string& folder, std::string& reason);
+
 // Whether a file can be made in the folder of `path` (the folder of a file
 // name without one is the working directory); otherwise one line naming the
 // folder and the system's reason goes to `error`.

@@ -74,12 +74,10 @@ std::string prepareOutputFolder(const std::string& folder, std::vector<std::stri
     }
 
     // A file that can be made can be renamed into place beside it.
-    std::string error;
-    if (!files::canWriteBeside(joinPath(folder, kShadedFile), error)) {
+    std::string reason;
+    if (!files::canWriteIn(folder, reason)) {
         undo();
-        const std::size_t colon = error.rfind(": ");
-        return "cannot write to output folder " + shown + ": " +
-               (colon == std::string::npos ? error : error.substr(colon + 2));
+        return "cannot write to output folder " + shown + ": " + reason;
     }
     if (madeFolders != nullptr) *madeFolders = made;
     return {};

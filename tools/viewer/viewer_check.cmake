@@ -16,7 +16,10 @@
 #   FLAT_CHECK    screenshots whose water must not be flat
 #   CHANGE_CHECK  two screenshots whose water must differ
 #   FLAT_EXPECTED screenshots whose water must be flat (the check must fail)
+#   PRE_FILES     files made in WORK_DIR (holding "earlier") before the run;
+#                 they must hold the same afterwards
 #   PREVIEW       swell-preview-shade, run first with PREVIEW_ARGS (no display)
+#   HOST          swell-host, run next with HOST_ARGS (no display)
 #   SAME_FILES    pairs of files that must hold the same bytes
 #   AGREE         two pictures whose colour channels may differ by a mean of
 #                 at most MAX_DIFFERENCE (of 255)
@@ -66,11 +69,23 @@ if(SETUP_PREFIX)
   return()
 endif()
 
+foreach(name IN LISTS PRE_FILES)
+  file(WRITE ${WORK_DIR}/${name} "earlier")
+endforeach()
+
 if(PREVIEW)
   wine_session(rc out err ${RUN_WINE} ${PREVIEW} ${PREVIEW_ARGS})
   message("--- swell-preview-shade\n${out}${err}---")
   if(NOT rc STREQUAL "0")
     message(FATAL_ERROR "swell-preview-shade exited with '${rc}'")
+  endif()
+endif()
+
+if(HOST)
+  wine_session(rc out err ${RUN_WINE} ${HOST} ${HOST_ARGS})
+  message("--- swell-host\n${out}${err}---")
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "swell-host exited with '${rc}'")
   endif()
 endif()
 
@@ -152,6 +167,16 @@ foreach(picture IN LISTS FLAT_EXPECTED)
 endforeach()
 if(CHANGE_CHECK)
   png_stats(0 --region ${water_region} --min-detail ${min_detail} --min-change ${min_change} ${CHANGE_CHECK})
+endif()
+foreach(name IN LISTS PRE_FILES)
+  file(READ ${WORK_DIR}/${name} kept)
+  if(NOT kept STREQUAL "earlier")
+    message(FATAL_ERROR "${name}, there before the run, was overwritten")
+  endif()
+endforeach()
+file(GLOB temporaries ${WORK_DIR}/.*.tmp)
+if(temporaries)
+  message(FATAL_ERROR "temporaries left: ${temporaries}")
 endif()
 while(SAME_FILES)
   list(POP_FRONT SAME_FILES first second)
