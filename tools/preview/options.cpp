@@ -174,8 +174,8 @@ std::string usageText() {
                   "                                                    (default %g)\n"
                   "  --every N       every N-th update is an animation frame (default %d;\n"
                   "                  at most %d frames are kept)\n"
-                  "  --width W       width of shaded.png, %d to %d     (default %d)\n"
-                  "  --height H      height of shaded.png, %d to %d    (default %d)\n"
+                  "  --width W       shaded.png width, %d to %d      (default %d)\n"
+                  "  --height H      shaded.png height, %d to %d     (default %d)\n"
                   "  --out DIR       output folder, made if missing    (default %s);\n"
                   "                  the preview's own earlier files in it are replaced\n"
                   "                  or removed, nothing else is touched\n"
@@ -186,7 +186,7 @@ std::string usageText() {
                   "                  four (or beyond 16) add nothing to it\n"
                   "  --help          this text\n"
                   "\n"
-                  "Table entries for --set (name, kind, default):\n",
+                  "Table entries for --set (number from 0, name, kind, default):\n",
                   d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
                   static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
@@ -203,15 +203,17 @@ std::string usageText() {
         if (i == PARAM_ANIM_SPEED) note = "  (--speed)";
         if (i == PARAM_ANIM_MULTI) note = "  (--multiplier)";
         char line[160];
-        std::snprintf(line, sizeof line, "  %-32s %-8s %s%s\n", e.name, tuning::kindName(e.kind),
+        std::snprintf(line, sizeof line, "  %2d %-32s %-8s %s%s\n", i, e.name, tuning::kindName(e.kind),
                       tuning::valueText(e).c_str(), note);
         text += line;
     }
     text +=
         "\n"
-        "The shaded view uses \"Noise strength\", \"Noise scale\", \"Projector elevation\"\n"
-        "(camera height), \"Sun location vertical\" and \"Sun location horizontal\"\n"
-        "(angles in radians), \"Sun shininess\", \"Sun strength\" and the water colour.\n";
+        "The shaded view is what examples/water.hlsl draws and swell-viewer shows, with\n"
+        "the same camera: it uses \"Noise strength\", \"Noise scale\", \"Projector\n"
+        "elevation\" (camera height), \"Sun location vertical\" and \"Sun location\n"
+        "horizontal\" (angles in radians), \"Sun shininess\", \"Sun strength\" and the\n"
+        "water colour.\n";
     return text;
 }
 
