@@ -91,21 +91,21 @@ const std::string kLongValue(120000, 'w');
 
 const HostileCase kHostileCases[] = {
     // Standard output that cannot be written is a failure, not a success.
-    {"help_to_a_full_stdout", {"--help"}, {"/dev/full", ""}, 1,
+    {"help_to_a_full_stdout", {"--help"}, {"/dev/full", "", {}}, 1,
      "swell-preview: cannot write to standard output: No space left on device", false},
-    {"images_to_a_full_stdout", {"--frames", "1", "--every", "1", "--out", "<out>"}, {"/dev/full", ""}, 1,
+    {"images_to_a_full_stdout", {"--frames", "1", "--every", "1", "--out", "<out>"}, {"/dev/full", "", {}}, 1,
      "swell-preview: cannot write to standard output: No space left on device", true},
     // The CSV failure is reported at once, with the reason, and nothing is
     // written after it (no plot, the folder taken back).
-    {"probe_to_a_full_stdout", {"probe", "--at", "0,0", "--frames", "100000", "--out", "<out>"}, {"/dev/full", ""}, 1,
+    {"probe_to_a_full_stdout", {"probe", "--at", "0,0", "--frames", "100000", "--out", "<out>"}, {"/dev/full", "", {}}, 1,
      "swell-preview: cannot write the CSV to standard output: No space left on device", false},
     // The probe keeps no series of --frames values: with 2^31 - 1 updates
     // under a 600 MB limit it starts, and stops at the first failed write.
     {"probe_memory_is_bounded", {"probe", "--at", "0,0", "--frames", "2147483647", "--out", "<out>"},
-     {"/dev/full", "ulimit -v 600000"}, 1, "cannot write the CSV to standard output: No space left on device", false},
+     {"/dev/full", "ulimit -v 600000", {}}, 1, "cannot write the CSV to standard output: No space left on device", false},
     // A file beyond the size limit fails with the system's reason instead of
     // SIGXFSZ ending the process with its temporary left.
-    {"file_size_limit", {"--frames", "1", "--every", "1", "--out", "<out>"}, {"", "ulimit -f 8"}, 1,
+    {"file_size_limit", {"--frames", "1", "--every", "1", "--out", "<out>"}, {"", "ulimit -f 8", {}}, 1,
      "frame_0001.png': File too large", false},
     // --help as the value of another option is that option's value.
     {"help_as_a_value", {"--set", "--help", "--out", "<out>"}, {}, 2,
@@ -275,11 +275,23 @@ TEST(FullDisk, TheFailingWriteSaysWhyAndLeavesNoTemporary) {
 // A system that refuses threads: the shaded view is drawn on fewer threads,
 // or on the calling one, and the run succeeds.
 TEST(Threads, RefusedThreadsStillGiveThePicture) {
-    if (geteuid() == 0) GTEST_SKIP() << "the limit on processes does not bind root; the shading test covers the fallback";
+    // The limit on processes does not bind root: as root, the run goes to an
+    // unprivileged user (where setpriv is there to do it).
+    RunHow how{"", "ulimit -u 1", {}};
     TempDir dir;
-    const auto run = runTool({"--frames", "1", "--out", dir.path()}, {"", "ulimit -u 1"});
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "running as root without setpriv: the limit on threads cannot bind here";
+        how.wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        chmod(dir.path().c_str(), 0777);
+    }
+    const auto run = runTool({"--frames", "1", "--out", dir / "out"}, how);
     EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
+    DecodedPng shaded;
+    std::string error;
+    EXPECT_TRUE(readPng(dir / "out/shaded.png", shaded, error)) << error;
+    EXPECT_EQ(shaded.width, 640);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct ToolResult {
 struct RunHow {
     std::string stdoutPath;
     std::string shellFirst;
+    std::vector<std::string> wrapper;  // a program that runs the rest (such as setpriv), first
 };
 
 // Runs the program with `args`, standard output and error going to files (so
@@ -73,8 +74,10 @@ inline ToolResult runTool(const std::vector<std::string>& args, const RunHow& ho
         dup2(in, STDIN_FILENO);
         std::vector<char*> argv;
         static char program[] = SWELL_PREVIEW_PROGRAM;
-        static char shell[] = "/bin/sh", dashC[] = "-c";
+        static char shell[] = "/bin/bash", dashC[] = "-c";
         std::string script = how.shellFirst + " && exec \"$0\" \"$@\"";
+        std::vector<std::string> wrapper(how.wrapper);
+        for (std::string& w : wrapper) argv.push_back(w.data());
         if (!how.shellFirst.empty()) {
             argv.push_back(shell);
             argv.push_back(dashC);
@@ -84,7 +87,7 @@ inline ToolResult runTool(const std::vector<std::string>& args, const RunHow& ho
         std::vector<std::string> copies(args);
         for (std::string& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(how.shellFirst.empty() ? program : shell, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
