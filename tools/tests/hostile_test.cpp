@@ -277,6 +277,9 @@ TEST(FullDisk, TheFailingWriteSaysWhyAndLeavesNoTemporary) {
 TEST(Threads, RefusedThreadsStillGiveThePicture) {
     // The limit on processes does not bind root: as root, the run goes to an
     // unprivileged user (where setpriv is there to do it).
+#ifdef SWELL_UNDER_ASAN
+    GTEST_SKIP() << "the leak checker needs a thread of its own at exit, which the limit refuses";
+#endif
     RunHow how{"", "ulimit -u 1", {}};
     TempDir dir;
     if (geteuid() == 0) {

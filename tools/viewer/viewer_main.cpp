@@ -268,6 +268,11 @@ void perform(Viewer& v, Action action) {
             std::printf("%s = %s\n", v.table.entries[PARAM_PAUSED].name, v.table.getBool(PARAM_PAUSED) ? "true" : "false");
         else
             std::printf("%s\n", v.table.describe());
+        // An octave count the generator treats otherwise than it reads.
+        const std::string warning = tuning::octaveWarning(v.table.entries[PARAM_OCTAVES].value.i);
+        if (v.table.selected == PARAM_OCTAVES && action != Action::Next && action != Action::Previous &&
+            !warning.empty())
+            std::fprintf(stderr, "swell-viewer: %s\n", warning.c_str());
     } else {
         switch (action) {
         case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options.size).c_str()); break;
