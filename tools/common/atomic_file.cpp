@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -106,6 +107,23 @@ int openTemporary(const std::string& path, std::string& name) {
 }
 #endif
 
+// The errno of a failed write: on Windows the C library's errno does not
+// always carry the system's reason (a full disk may read as EINVAL), so the
+// last Windows error decides where it names one.
+int writeErrno(int fallback) {
+#ifdef _WIN32
+    switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    default: break;
+    }
+#endif
+    return fallback != 0 ? fallback : EIO;
+}
+
 void removeFile(const std::string& name) {
 #ifdef _WIN32
     _unlink(name.c_str());
@@ -157,14 +175,17 @@ bool AtomicFile::commit(std::string& error, bool replace) {
         error = "cannot write '" + path_ + "': not open";
         return false;
     }
+#ifdef _WIN32
+    SetLastError(0);
+#endif
     errno = 0;
     const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    const int flushError = errno;
+    const int flushError = flushed ? 0 : writeErrno(errno);
     errno = 0;
     const bool closed = std::fclose(stream_) == 0;
-    const int closeError = errno;
+    const int closeError = closed ? 0 : writeErrno(errno);
     stream_ = nullptr;
-    if (!flushed || !closed) return fail(error, !flushed && flushError != 0 ? flushError : (closeError ? closeError : EIO));
+    if (!flushed || !closed) return fail(error, !flushed ? flushError : closeError);
 #ifdef _WIN32
     const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
     if (!MoveFileExA(temporary_.c_str(), path_.c_str(), flags)) {
@@ -212,9 +233,23 @@ bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
     }
     AtomicFile file;
     if (!file.open(path, error)) return false;
+#ifdef _WIN32
+    // Straight to the handle: the C library's fwrite loses the system's
+    // reason for a failed write (a full disk reads as EINVAL).
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream())));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - at, 1u << 20));
+        DWORD written = 0;
+        SetLastError(0);
+        if (!WriteFile(handle, bytes.data() + at, chunk, &written, nullptr) || written == 0)
+            return file.fail(error, writeErrno(EIO));
+        at += written;
+    }
+#else
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size())
-        return file.fail(error, errno != 0 ? errno : EIO);
+        return file.fail(error, writeErrno(errno));
+#endif
     return file.commit(error, replace);
 }
 

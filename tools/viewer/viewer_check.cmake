@@ -16,6 +16,10 @@
 #   FLAT_CHECK    screenshots whose water must not be flat
 #   CHANGE_CHECK  two screenshots whose water must differ
 #   FLAT_EXPECTED screenshots whose water must be flat (the check must fail)
+#   FULL_DISK     a folder of WORK_DIR that becomes a 16 KiB tmpfs for the run
+#                 (the test is skipped, exit code 77, where none can be
+#                 mounted); afterwards it must be empty: no temporary, no
+#                 truncated file
 #   PRE_FILES     files made in WORK_DIR (holding "earlier") before the run;
 #                 they must hold the same afterwards
 #   PREVIEW       swell-preview-shade, run first with PREVIEW_ARGS (no display)
@@ -73,6 +77,16 @@ foreach(name IN LISTS PRE_FILES)
   file(WRITE ${WORK_DIR}/${name} "earlier")
 endforeach()
 
+if(FULL_DISK)
+  set(full ${WORK_DIR}/${FULL_DISK})
+  file(MAKE_DIRECTORY ${full})
+  execute_process(COMMAND mount -t tmpfs -o size=16k tmpfs ${full} RESULT_VARIABLE mounted ERROR_VARIABLE why)
+  if(NOT mounted EQUAL 0)
+    message("cannot mount a small tmpfs here (${why}); the full-disk case is not run")
+    cmake_language(EXIT 77)
+  endif()
+endif()
+
 if(PREVIEW)
   wine_session(rc out err ${RUN_WINE} ${PREVIEW} ${PREVIEW_ARGS})
   message("--- swell-preview-shade\n${out}${err}---")
@@ -96,6 +110,13 @@ elseif(DISPLAY_NEEDED)
   wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${PROGRAM} ${ARGS})
 else()
   wine_session(rc out err ${RUN_WINE} ${PROGRAM} ${ARGS})
+endif()
+if(FULL_DISK)
+  file(GLOB left RELATIVE ${full} ${full}/* ${full}/.*)
+  execute_process(COMMAND umount ${full})
+  if(left)
+    message(FATAL_ERROR "the full disk holds ${left} after the run: a truncated file or a temporary")
+  endif()
 endif()
 string(REGEX REPLACE "X connection to [^\n]* broken [^\n]*\n" "" err "${err}")
 message("--- standard output\n${out}--- error output\n${err}---")
