@@ -1,10 +1,11 @@
 # The unpacked tar.gz as another engine uses it: examples/consumer built out of
 # tree with find_package(swell CONFIG) and, again, with pkg-config alone; both
-# must print the golden line. The first four texels are the plug-in's
-# documented values at time 0; all eight are those the plug-in's entry points
-# and swell.dll under Wine write (tests/capi, the host's real-device run).
-#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=examples/consumer -DC_COMPILER=cc -P check_consumer.cmake
-set(golden "texture 0 row 0: 30844 30331 30116 30354 30209 30322 30671 30658")
+# must print the golden line (GOLDEN, SWELL_CONSUMER_LINE of cmake/testing.cmake).
+# The first four texels are the plug-in's documented values at time 0; all
+# eight are those the plug-in's entry points write (tests/capi) and swell.dll
+# writes under Wine for the same arguments and clock (host_texels_as_consumer).
+#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=examples/consumer -DC_COMPILER=cc "-DGOLDEN=..." -P check_consumer.cmake
+set(golden "${GOLDEN}")
 set(prefix ${WORK_DIR}/unpacked/${NAME})
 set(build ${WORK_DIR}/consumer)
 file(REMOVE_RECURSE ${build})

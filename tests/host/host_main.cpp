@@ -14,6 +14,11 @@
 //                                    the bitmaps hold, checks the frames and
 //                                    writes render_0..3.png and render.png
 //   swell-host --render [...]        the same as --real --render
+//   swell-host --texels DIR [--frames N] [--fps F] [--size N] [--octaves N]
+//              [--falloff F] [--speed F] [--multiplier F]
+//                                    the DLL on the memory device on
+//                                    swell-preview's clock schedule; DIR gets
+//                                    level 0 of both textures as 16-bit PNGs
 //   swell-host --version             the version
 //
 // Either way the DLL is bound through an engine block, driven by its exported
@@ -26,20 +31,24 @@
 #include <string>
 
 #include "host_runs.h"
-#include "version_option.h"
+#include "common/version_option.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES [--work US]] | --version\n");
+    std::fprintf(stderr,
+                 "usage: swell-host --recording | --real [--render] [--out DIR] [--time FRAMES [--work US]]\n"
+                 "       swell-host --texels DIR [--frames N] [--fps F] [--size N] [--octaves N] [--falloff F]\n"
+                 "                  [--speed F] [--multiplier F]\n"
+                 "       swell-host --version\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (swell::answerVersion(argc, argv, "swell-host")) return 0;
-    enum class Mode { None, Recording, Real } mode = Mode::None;
+    if (int status = 0; swell::answerVersion(argc, argv, "swell-host", status)) return status;
+    enum class Mode { None, Recording, Real, Texels } mode = Mode::None;
     swell::host::HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -52,6 +61,23 @@ int main(int argc, char** argv) {
             if (mode == Mode::None) mode = Mode::Real;
         } else if (arg == "--out" && i + 1 < argc) {
             options.outDir = argv[++i];
+        } else if (arg == "--texels" && i + 1 < argc) {
+            mode = Mode::Texels;
+            options.outDir = argv[++i];
+        } else if (arg == "--frames" && i + 1 < argc) {
+            std::int32_t frames = 0;
+            std::string why;
+            if (!swell::tuning::parseInt(argv[++i], frames, why) || frames < 0) return usage();
+            options.frames = frames;
+        } else if (arg == "--fps" && i + 1 < argc) {
+            std::string why;
+            if (!swell::tuning::parseFloat(argv[++i], options.fps, why) || !(options.fps > 0.0f)) return usage();
+        } else if (swell::tuning::isInitOption(arg) && arg != "--set" && i + 1 < argc) {
+            std::string error;
+            if (!swell::tuning::parseInitOption(arg, argv[++i], options.arguments, error)) {
+                std::fprintf(stderr, "swell-host: %s\n", error.c_str());
+                return 2;
+            }
         } else if (arg == "--time" && i + 1 < argc) {
             char* end = nullptr;
             const long frames = std::strtol(argv[++i], &end, 10);
@@ -74,6 +100,8 @@ int main(int argc, char** argv) {
             return swell::host::runRecording(options);
         case Mode::Real:
             return swell::host::runRealDevice(options);
+        case Mode::Texels:
+            return swell::host::runTexels(options);
         case Mode::None:
             break;
     }

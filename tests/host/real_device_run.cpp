@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "host_runs.h"
-#include "png_writer.h"
+#include "common/atomic_file.h"
+#include "common/defaults.h"
+#include "common/png_writer.h"
 #include "render_stats.h"
 #if SWELL_HOST_RENDER
 #include "lock_timer.h"
@@ -28,6 +30,10 @@
 
 namespace swell::host {
 namespace {
+
+using png::encodeGrey16;
+using png::encodeGrey8;
+using png::encodeRgb8;
 
 constexpr int kFullChain = 8;
 constexpr std::uint32_t kStartMs = 0xFFFFFFFFu - 2000u;  // passes 2^32 during the warm-up
@@ -67,9 +73,13 @@ struct DeviceChoice {
 
 class RealDeviceRun {
 public:
-    // Octave count and falloff as for the golden texels; speed and multiplier
-    // make the animation visible within the frames written out.
-    RealDeviceRun(const HostOptions& options) : options_(options), args_{96, 0, 8, 0.5f, 1.0f, 1.25f} {}
+    // The tools' default arguments (tools/common/defaults.h), so that the
+    // demo shows the water the preview and the viewer show. Every texel is
+    // compared with the library in the host; the recording run pins that
+    // library to the golden texels.
+    RealDeviceRun(const HostOptions& options)
+        : options_(options),
+          args_{defaults::kSize, 0, defaults::kOctaves, defaults::kFalloff, defaults::kSpeed, defaults::kMultiplier} {}
 
     ~RealDeviceRun() {
 #if SWELL_HOST_RENDER
@@ -81,6 +91,7 @@ public:
     }
 
     int run() {
+        if (!prepareOutput()) return 2;
         if (!createDevice()) return 2;
         if (options_.render && !createScene()) return 2;
         EngineBlock::device = device_;
@@ -97,7 +108,6 @@ public:
         // Time 0, then the animation runs.
         for (int f = 0; f < 2; ++f) step(0);
         compare("at time 0");
-        checkGoldenTexels(checks_, "real device", read(0), read(1));
         printFirstTexels("texture 0 level 0 row 0 at time 0", read(0));
         printFirstTexels("texture 1 level 0 row 0 at time 0", read(1));
         printFirstHeights("packed map 0 row 0 at time 0 (library in the host)", reference_->generator(), 0);
@@ -383,11 +393,7 @@ private:
 
     void saveRender(const std::string& name, const RgbImage& frame) {
         if (options_.outDir.empty()) return;
-        if (!makeFolder(options_.outDir)) {
-            checks_.fail("cannot create " + options_.outDir);
-            return;
-        }
-        save(name, encodeRgb8(frame.width, frame.height, frame.rgb.data()));
+        save(name, encodeRgb8(frame.width, frame.height, frame.pixels.data()));
     }
 
 #if SWELL_HOST_RENDER
@@ -481,10 +487,6 @@ private:
     // stretched to its own range, texture 0 at eight moments 100 ms apart, and
     // an 8-bit sheet of both textures over those moments.
     void writeImages() {
-        if (!makeFolder(options_.outDir)) {
-            checks_.fail("cannot create " + options_.outDir);
-            return;
-        }
         std::vector<TexelChain> frames[2];
         for (int a = 0; a < kAnimationFrames; ++a) {
             if (a > 0)
@@ -506,7 +508,9 @@ private:
         }
         for (int a = 0; a < kAnimationFrames; ++a) {
             const LevelTexels& level0 = frames[0][static_cast<std::size_t>(a)].front();
-            save("frame_" + std::to_string(a) + ".png", encodeGrey16(level0.side, level0.side, level0.texels.data()));
+            // Raw 16-bit texels, as texture0.png: data, not a picture.
+            save("frame_" + std::to_string(a) + "_raw16.png",
+                 encodeGrey16(level0.side, level0.side, level0.texels.data()));
         }
         saveSheet(frames);
     }
@@ -549,10 +553,26 @@ private:
         save("animation.png", encodeGrey8(width, height, sheet.data()));
     }
 
+    // The output folder is made and tried before anything runs, so that a bad
+    // one gives one line and no run; a later write failure (a full disk) is
+    // reported once and stops the writing.
+    bool prepareOutput() {
+        if (options_.outDir.empty()) return true;
+        std::string reason;
+        if (!makeFolder(options_.outDir) || !files::canWriteIn(options_.outDir, reason)) {
+            std::fprintf(stderr, "swell-host: cannot write to output folder '%s': %s\n", options_.outDir.c_str(),
+                         reason.empty() ? "it cannot be made" : reason.c_str());
+            return false;
+        }
+        return true;
+    }
+
     void save(const std::string& name, const std::vector<std::uint8_t>& png) {
+        if (outputFailed_) return;
         std::string error;
         const std::string path = options_.outDir + "/" + name;
-        if (checks_.expect(writeFile(path, png, error), error)) std::printf("wrote %s\n", path.c_str());
+        outputFailed_ = !files::writeWholeFile(path, png, error);
+        if (checks_.expect(!outputFailed_, error)) std::printf("wrote %s\n", path.c_str());
     }
 
     static bool makeFolder(const std::string& path) {
@@ -566,6 +586,7 @@ private:
     }
 
     HostOptions options_;
+    bool outputFailed_ = false;
     InitArgs args_;
     Checks checks_;
     PluginLibrary library_;

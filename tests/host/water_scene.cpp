@@ -66,11 +66,7 @@ bool WaterScene::present(std::string& error) {
 bool WaterScene::drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
                            RgbImage& frame, std::string& error) {
     if (!draw(coarse, fine, width, height, error)) return false;
-    render::Image image;
-    if (!render::readRenderTarget(device_, &image, &error)) return false;
-    frame.width = image.width;
-    frame.height = image.height;
-    frame.rgb = std::move(image.rgb);
+    if (!render::readRenderTarget(device_, &frame, &error)) return false;
     return present(error);
 }
 

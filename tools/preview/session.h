@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/schedule.h"
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
@@ -22,7 +23,7 @@
 namespace swell::preview {
 
 // The clock reading of update k at `fps` updates per second.
-std::uint32_t updateTimeMs(std::int64_t k, float fps);
+using swell::updateTimeMs;
 
 class Session {
 public:
