@@ -40,7 +40,7 @@ namespace {
 
 constexpr char kWindowClass[] = "swell-viewer";
 constexpr int kOverlayWidth = 760;
-constexpr int kOverlayHeight = 120;  // room for the key hints wrapped at small widths
+constexpr int kOverlayHeight = 152;  // room for the cost and the key hints wrapped at small widths
 constexpr int kTileMaxSide = 128;
 constexpr int kMargin = 8;
 constexpr std::size_t kCostWindow = 30;  // frames in the shown mean
@@ -336,27 +336,34 @@ float heightRange(const NoiseGenerator& g, int map) {
 }
 
 std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
-    char cost[128];
-    std::snprintf(cost, sizeof cost, "update %.0f us per frame: %.0f us in the device's locks, %.0f us own work%s",
-                  v.shownCost, v.shownLocks, v.shownCost - v.shownLocks,
-                  v.table.getBool(PARAM_PAUSED) ? "   (animation paused)" : "");
     // Entries are numbered from 0, as the README's table numbers them.
     char entry[96];
     std::snprintf(entry, sizeof entry, "#%d of 0-%d: ", v.table.selected, static_cast<int>(PARAM_COUNT) - 1);
-    std::vector<std::string> lines = {std::string(entry) + v.table.describe(), cost};
-    // The key hints, in as many lines as the picture's width needs.
+    std::vector<std::string> lines = {std::string(entry) + v.table.describe()};
+    // The cost and the key hints, each in as many lines as the picture's
+    // width needs.
     const int room = std::min(v.overlay.lineRoom(), pictureWidth - 8);
-    std::string line;
-    for (const std::string& hint : keyHints()) {
-        const std::string longer = line.empty() ? hint : line + "   " + hint;
-        if (!line.empty() && v.overlay.textWidth(longer) > room) {
-            lines.push_back(line);
-            line = hint;
-        } else {
-            line = longer;
+    const auto addWrapped = [&](const std::vector<std::string>& pieces, const char* gap) {
+        std::string line;
+        for (const std::string& piece : pieces) {
+            const std::string longer = line.empty() ? piece : line + gap + piece;
+            if (!line.empty() && v.overlay.textWidth(longer) > room) {
+                lines.push_back(line);
+                line = piece;
+            } else {
+                line = longer;
+            }
         }
-    }
-    if (!line.empty()) lines.push_back(line);
+        if (!line.empty()) lines.push_back(line);
+    };
+    char total[48], locks[48], own[48];
+    std::snprintf(total, sizeof total, "update %.0f us per frame:", v.shownCost);
+    std::snprintf(locks, sizeof locks, "%.0f us in the device's locks,", v.shownLocks);
+    std::snprintf(own, sizeof own, "%.0f us own work", v.shownCost - v.shownLocks);
+    std::vector<std::string> cost = {total, locks, own};
+    if (v.table.getBool(PARAM_PAUSED)) cost.push_back("(animation paused)");
+    addWrapped(cost, " ");
+    addWrapped(keyHints(), "   ");
     return lines;
 }
 
