@@ -10,6 +10,13 @@ else()
   include(GoogleTest)
 endif()
 
+# The first texels of row 0 of texture 0's level 0 for size 128, 8 octaves,
+# falloff 0.5, speed 0 and multiplier 1.0, made at clock 0 and updated once at
+# clock 16. examples/consumer prints them from the native library
+# (packaging/) and swell-host --texels from swell.dll under Wine
+# (tests/host/), so the two builds are held to the same texels.
+set(SWELL_CONSUMER_LINE "texture 0 row 0: 30844 30331 30116 30354 30209 30322 30671 30658")
+
 # swell_add_test(name sources... LIBS libs...)
 # Natively every test case becomes a ctest entry; under Wine each program runs
 # as one entry, since every start of a Windows program costs a Wine start-up.

@@ -42,12 +42,16 @@
 // The vertex shader takes clip-space positions and the unnormalised eye ray
 // of each corner of a full-screen quad; the rays are interpolated across it.
 
-float4 eyePosition  : register(c0);
-float4 sunDirection : register(c1);
-float4 waterColour  : register(c2);
-float4 tiling       : register(c3);
-float4 skyHorizon   : register(c4);
-float4 skyZenith    : register(c5);
+// The initial values are the default look (the parameter table's defaults for
+// the sun, the glint, the water colour, the eye height and the noise scale and
+// strength): what swell-preview and swell-viewer draw without tuning. A test
+// holds them equal to the tools' look.
+float4 eyePosition  : register(c0) = float4(0.0, 7.0, 0.0, 600.0);
+float4 sunDirection : register(c1) = float4(0.1681407, 0.4624853, 0.8705378, 84.0);
+float4 waterColour  : register(c2) = float4(0.17, 0.27, 0.26, 12.0);
+float4 tiling       : register(c3) = float4(0.00296875, 0.0475, 1.026, 16.416);
+float4 skyHorizon   : register(c4) = float4(0.72, 0.80, 0.86, 0.02);
+float4 skyZenith    : register(c5) = float4(0.25, 0.42, 0.66, 0.45);
 
 sampler2D coarseHeights : register(s0);  // texture 0: octaves 0 to 3
 sampler2D fineHeights   : register(s1);  // texture 1: octaves 4 to 7

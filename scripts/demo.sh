@@ -41,10 +41,13 @@ echo
 echo "=== summary ==="
 grep -E '^(texture [01]|packed map [01]) .* at time 0( \(library in the host\))?:' "$log" || true
 grep -E '^render .*: (detail variance|[0-9.]+ % of the water changed)' "$log" || true
-cost=$(sed -n 's/^NoiseUpdate on the real device: \([0-9.]*\) us per frame.*/\1/p' "$log")
-[ -n "$cost" ] && echo "NoiseUpdate costs ${cost} µs per frame (1000 frames, both textures, all mip levels)"
+# The cost of NoiseUpdate (both textures, all mip levels), split into the
+# time inside the device's LockRect/UnlockRect and the plug-in's own work.
+echo "NoiseUpdate per frame (mean of 1000 frames each):"
+sed -n 's/^NoiseUpdate on the real device, \(.*\): \([0-9.]*\) us per frame = \([0-9.]*\) us in LockRect\/UnlockRect + \([0-9.]*\) us own work.*/  \1: \2 µs = \3 µs waiting in the device'"'"'s locks + \4 µs own work/p' "$log"
 echo "images: texture0.png and texture1.png (16-bit texels of level 0), *_view.png (8-bit, stretched),"
-echo "        frame_0..7.png (texture 0 every 100 ms), animation.png (both textures, 8 frames)"
+echo "        frame_0..7_raw16.png (raw 16-bit texels of texture 0 every 100 ms: data, not pictures),"
+echo "        animation.png (both textures over those 8 moments, stretched to be seen)"
 echo "renders (lit water drawn with both textures, 640x360):"
 for f in render.png render_0.png render_1.png render_2.png render_3.png; do
   [ -f "$out/$f" ] || { echo "demo: $out/$f was not written" >&2; exit 1; }

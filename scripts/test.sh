@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: the native suite, the 32-bit Windows suite under Wine (with the
-# DLL on a recording device and on a real Direct3D 9 device), and the native
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# DLL on a recording device and on a real Direct3D 9 device), the native
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# release packages built twice (they must be identical), and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +13,16 @@ for preset in native windows sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The release packages: built twice from scratch, they must be the same bytes.
+echo "=== release packages ==="
+first=$(scripts/release.sh | sed -n '/^=== dist/,$p')
+second=$(scripts/release.sh | sed -n '/^=== dist/,$p')
+echo "$first"
+if [ "$first" != "$second" ]; then
+  echo "test: two release builds of the same commit differ" >&2
+  exit 1
+fi
 
 if [ -x scripts/fuzz.sh ]; then
   echo "=== fuzz ==="

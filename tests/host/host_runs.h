@@ -1,10 +1,11 @@
-// The host's two runs and what they share: binding the DLL, the scripted
+// The host's runs and what they share: binding the DLL, the scripted
 // clock's frame pattern, the golden texels and the printing of rows.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "common/tuning_options.h"
 #include "engine_host.h"
 #include "reference.h"
 
@@ -14,6 +15,12 @@ struct HostOptions {
     std::string outDir;  // empty: write no images
     int timedFrames = 0;  // NoiseUpdate calls to time on the real device
     bool render = false;  // the real device also draws the water from the bitmaps' textures
+    double gameWorkUs = 1000.0;  // the game's CPU work in each timed frame that draws
+    // The texels run: the Noiseinit arguments (the tools' defaults unless
+    // given), the updates and their rate.
+    tuning::InitArguments arguments;
+    std::int64_t frames = 240;
+    float fps = 60.0f;
 };
 
 // Each returns the process exit code: 0 when every check held.
@@ -21,6 +28,7 @@ int runRecording(const HostOptions& options);
 int runRealDevice(const HostOptions& options);
 int runFpEnvironment(const HostOptions& options);
 int runRefusingHeap(const HostOptions& options);
+int runTexels(const HostOptions& options);
 
 // Loads swell.dll, points its timeGetTime at the scripted clock and binds it
 // to `block` with A6_DLLAPI, checking the result and the names it asked for.

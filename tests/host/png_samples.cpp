@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "png_writer.h"
+#include "common/atomic_file.h"
+#include "common/png_writer.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint16_t> samples;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) samples.push_back(static_cast<std::uint16_t>(formula16(x, y)));
-        if (!swell::host::writeFile(name(dir, "16", s), swell::host::encodeGrey16(s.width, s.height, samples.data()),
+        if (!swell::files::writeWholeFile(name(dir, "16", s), swell::png::encodeGrey16(s.width, s.height, samples.data()),
                                     error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> samples;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) samples.push_back(static_cast<std::uint8_t>(formula8(x, y)));
-        if (!swell::host::writeFile(name(dir, "8", s), swell::host::encodeGrey8(s.width, s.height, samples.data()),
+        if (!swell::files::writeWholeFile(name(dir, "8", s), swell::png::encodeGrey8(s.width, s.height, samples.data()),
                                     error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
                 for (std::uint32_t v : formulaRgb(x, y)) rgb.push_back(static_cast<std::uint8_t>(v));
-        if (!swell::host::writeFile(name(dir, "rgb", s), swell::host::encodeRgb8(s.width, s.height, rgb.data()),
+        if (!swell::files::writeWholeFile(name(dir, "rgb", s), swell::png::encodeRgb8(s.width, s.height, rgb.data()),
                                     error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ++failures;

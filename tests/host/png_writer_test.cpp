@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "png_writer.h"
+#include "common/png_writer.h"
 
-namespace swell::host {
+namespace swell::png {
 namespace {
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
@@ -206,4 +206,4 @@ TEST(PngEncode, RefusesEmptyAndMissingImages) {
 }
 
 }  // namespace
-}  // namespace swell::host
+}  // namespace swell::png

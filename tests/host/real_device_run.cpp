@@ -22,14 +22,21 @@
 #include <vector>
 
 #include "host_runs.h"
-#include "png_writer.h"
+#include "common/atomic_file.h"
+#include "common/defaults.h"
+#include "common/png_writer.h"
 #include "render_stats.h"
 #if SWELL_HOST_RENDER
+#include "lock_timer.h"
 #include "water_scene.h"
 #endif
 
 namespace swell::host {
 namespace {
+
+using png::encodeGrey16;
+using png::encodeGrey8;
+using png::encodeRgb8;
 
 constexpr int kFullChain = 8;
 constexpr std::uint32_t kStartMs = 0xFFFFFFFFu - 2000u;  // passes 2^32 during the warm-up
@@ -69,9 +76,13 @@ struct DeviceChoice {
 
 class RealDeviceRun {
 public:
-    // Octave count and falloff as for the golden texels; speed and multiplier
-    // make the animation visible within the frames written out.
-    RealDeviceRun(const HostOptions& options) : options_(options), args_{96, 0, 8, 0.5f, 1.0f, 1.25f} {}
+    // The tools' default arguments (tools/common/defaults.h), so that the
+    // demo shows the water the preview and the viewer show. Every texel is
+    // compared with the library in the host; the recording run pins that
+    // library to the golden texels.
+    RealDeviceRun(const HostOptions& options)
+        : options_(options),
+          args_{defaults::kSize, 0, defaults::kOctaves, defaults::kFalloff, defaults::kSpeed, defaults::kMultiplier} {}
 
     ~RealDeviceRun() {
 #if SWELL_HOST_RENDER
@@ -83,6 +94,7 @@ public:
     }
 
     int run() {
+        if (!prepareOutput()) return 2;
         if (!createDevice()) return 2;
         if (options_.render && !createScene()) return 2;
         EngineBlock::device = device_;
@@ -99,7 +111,6 @@ public:
         // Time 0, then the animation runs.
         for (int f = 0; f < 2; ++f) step(0);
         compare("at time 0");
-        checkGoldenTexels(checks_, "real device", read(0), read(1));
         printFirstTexels("texture 0 level 0 row 0 at time 0", read(0));
         printFirstTexels("texture 1 level 0 row 0 at time 0", read(1));
         printFirstHeights("packed map 0 row 0 at time 0 (library in the host)", reference_->generator(), 0);
@@ -441,41 +452,100 @@ private:
 
     void saveRender(const std::string& name, const RgbImage& frame) {
         if (options_.outDir.empty()) return;
-        if (!makeFolder(options_.outDir)) {
-            checks_.fail("cannot create " + options_.outDir);
-            return;
-        }
-        save(name, encodeRgb8(frame.width, frame.height, frame.rgb.data()));
+        save(name, encodeRgb8(frame.width, frame.height, frame.pixels.data()));
     }
 
-    void timeUpdates() {
-        LARGE_INTEGER frequency, start, stop;
+#if SWELL_HOST_RENDER
+    // How a timed frame places NoiseUpdate.
+    enum class FrameKind {
+        UpdatesOnly,      // NoiseUpdate after NoiseUpdate, nothing drawn
+        UpdateFirst,      // NoiseUpdate, the game's CPU work, the water drawn and presented
+        UpdateAfterWork,  // the game's CPU work, NoiseUpdate, the water drawn and presented
+    };
+
+    struct Cost {
+        double totalUs = 0.0;  // inside NoiseUpdate
+        double locksUs = 0.0;  // of that, inside the device's LockRect and UnlockRect
+        long long lockCalls = 0;
+        int frames = 0;
+    };
+
+    // Stands for the game's own work on the CPU in a frame.
+    static void spin(double microseconds) {
+        LARGE_INTEGER frequency, start, now;
         QueryPerformanceFrequency(&frequency);
-        double total = 0.0, fastest = 1e30;
+        QueryPerformanceCounter(&start);
+        const auto ticks = static_cast<LONGLONG>(microseconds * 1e-6 * static_cast<double>(frequency.QuadPart));
+        do QueryPerformanceCounter(&now);
+        while (now.QuadPart - start.QuadPart < ticks);
+    }
+
+    Cost timeFrames(FrameKind kind) {
+        Cost cost;
         for (int f = 0; f < options_.timedFrames; ++f) {
             ScriptedClock::now += frameDelta(f);
+            if (kind == FrameKind::UpdateAfterWork) spin(options_.gameWorkUs);
+            LARGE_INTEGER start, stop;
+            const render::LockTotals before = render::textureLockTotals();
             QueryPerformanceCounter(&start);
             library_.update();
             QueryPerformanceCounter(&stop);
-            const double us = static_cast<double>(stop.QuadPart - start.QuadPart) * 1e6 /
-                              static_cast<double>(frequency.QuadPart);
-            total += us;
-            fastest = std::min(fastest, us);
+            const render::LockTotals after = render::textureLockTotals();
+            cost.totalUs += render::ticksToMicroseconds(stop.QuadPart - start.QuadPart);
+            cost.locksUs += render::ticksToMicroseconds(after.ticks - before.ticks);
+            cost.lockCalls += after.calls - before.calls;
+            ++cost.frames;
+            if (kind == FrameKind::UpdateFirst) spin(options_.gameWorkUs);
+            if (kind != FrameKind::UpdatesOnly) {
+                std::string error;
+                if (!checks_.expect(scene_->drawAndPresent(textures_[0], textures_[1], static_cast<int>(kBackBufferWidth),
+                                                           static_cast<int>(kBackBufferHeight), error),
+                                    "timed frame: " + error))
+                    break;
+            }
             reference_->update();
         }
-        compare("after the timed frames");
-        std::printf("NoiseUpdate on the real device: %.1f us per frame (mean of %d frames, fastest %.1f us)\n",
-                    total / options_.timedFrames, options_.timedFrames, fastest);
+        return cost;
     }
+
+    void printCost(const char* what, const Cost& c) {
+        if (c.frames == 0) return;
+        const double n = c.frames;
+        std::printf("NoiseUpdate on the real device, %s: %.1f us per frame = %.1f us in LockRect/UnlockRect + %.1f us "
+                    "own work (mean of %d frames)\n",
+                    what, c.totalUs / n, c.locksUs / n, (c.totalUs - c.locksUs) / n, c.frames);
+        // Each update locks and unlocks every level of both textures once.
+        checks_.expect(c.lockCalls == 4LL * kFullChain * c.frames,
+                       std::string("the timed locks of ") + what + " counted " + std::to_string(c.lockCalls) +
+                           " calls, expected " + std::to_string(4LL * kFullChain * c.frames));
+    }
+
+    // The cost of NoiseUpdate split into the time inside the device's texture
+    // locks and the plug-in's own work: with nothing drawn, and in frames that
+    // draw the water, with NoiseUpdate before and after the game's CPU work.
+    void timeUpdates() {
+        if (!checks_.expect(render::timeTextureLocks(textures_[0]), "the texture locks cannot be timed")) return;
+        printCost("nothing drawn", timeFrames(FrameKind::UpdatesOnly));
+        if (options_.render) {
+            char what[96];
+            std::snprintf(what, sizeof what, "%ux%u frames drawn, called before %.0f us of game work", kBackBufferWidth,
+                          kBackBufferHeight, options_.gameWorkUs);
+            printCost(what, timeFrames(FrameKind::UpdateFirst));
+            std::snprintf(what, sizeof what, "%ux%u frames drawn, called after %.0f us of game work", kBackBufferWidth,
+                          kBackBufferHeight, options_.gameWorkUs);
+            printCost(what, timeFrames(FrameKind::UpdateAfterWork));
+        }
+        compare("after the timed frames");
+    }
+
+#else
+    void timeUpdates() { checks_.fail("this swell-host was built without the lock timer (tools/render)"); }
+#endif
 
     // PNGs: level 0 of both textures as 16-bit texels, an 8-bit view of each
     // stretched to its own range, texture 0 at eight moments 100 ms apart, and
     // an 8-bit sheet of both textures over those moments.
     void writeImages() {
-        if (!makeFolder(options_.outDir)) {
-            checks_.fail("cannot create " + options_.outDir);
-            return;
-        }
         std::vector<TexelChain> frames[2];
         for (int a = 0; a < kAnimationFrames; ++a) {
             if (a > 0)
@@ -497,7 +567,9 @@ private:
         }
         for (int a = 0; a < kAnimationFrames; ++a) {
             const LevelTexels& level0 = frames[0][static_cast<std::size_t>(a)].front();
-            save("frame_" + std::to_string(a) + ".png", encodeGrey16(level0.side, level0.side, level0.texels.data()));
+            // Raw 16-bit texels, as texture0.png: data, not a picture.
+            save("frame_" + std::to_string(a) + "_raw16.png",
+                 encodeGrey16(level0.side, level0.side, level0.texels.data()));
         }
         saveSheet(frames);
     }
@@ -540,10 +612,26 @@ private:
         save("animation.png", encodeGrey8(width, height, sheet.data()));
     }
 
+    // The output folder is made and tried before anything runs, so that a bad
+    // one gives one line and no run; a later write failure (a full disk) is
+    // reported once and stops the writing.
+    bool prepareOutput() {
+        if (options_.outDir.empty()) return true;
+        std::string reason;
+        if (!makeFolder(options_.outDir) || !files::canWriteIn(options_.outDir, reason)) {
+            std::fprintf(stderr, "swell-host: cannot write to output folder '%s': %s\n", options_.outDir.c_str(),
+                         reason.empty() ? "it cannot be made" : reason.c_str());
+            return false;
+        }
+        return true;
+    }
+
     void save(const std::string& name, const std::vector<std::uint8_t>& png) {
+        if (outputFailed_) return;
         std::string error;
         const std::string path = options_.outDir + "/" + name;
-        if (checks_.expect(writeFile(path, png, error), error)) std::printf("wrote %s\n", path.c_str());
+        outputFailed_ = !files::writeWholeFile(path, png, error);
+        if (checks_.expect(!outputFailed_, error)) std::printf("wrote %s\n", path.c_str());
     }
 
     static bool makeFolder(const std::string& path) {
@@ -557,6 +645,7 @@ private:
     }
 
     HostOptions options_;
+    bool outputFailed_ = false;
     InitArgs args_;
     Checks checks_;
     PluginLibrary library_;

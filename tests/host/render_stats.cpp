@@ -16,7 +16,7 @@ PixelRegion clip(const RgbImage& image, const PixelRegion& r) {
 
 bool wellFormed(const RgbImage& image) {
     return image.width > 0 && image.height > 0 &&
-           image.rgb.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+           image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ double detailVariance(const RgbImage& image, const PixelRegion& requested, int r
     for (int y = 0; y < h; ++y) {
         double row = 0.0;
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * w + x) * 3];
             const double g = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
             grey[static_cast<std::size_t>(y) * w + x] = g;
             row += g;
@@ -63,7 +63,7 @@ double detailVariance(const RgbImage& image, const PixelRegion& requested, int r
 }
 
 double changedShare(const RgbImage& a, const RgbImage& b, const PixelRegion& requested, int tolerance) {
-    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size()) return 1.0;
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return 1.0;
     if (!wellFormed(a)) return 0.0;
     const PixelRegion r = clip(a, requested);
     if (r.width == 0) return 0.0;
@@ -72,7 +72,7 @@ double changedShare(const RgbImage& a, const RgbImage& b, const PixelRegion& req
         for (int x = r.x; x < r.x + r.width; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
             for (int c = 0; c < 3; ++c) {
-                if (std::abs(a.rgb[i + c] - b.rgb[i + c]) > tolerance) {
+                if (std::abs(a.pixels[i + c] - b.pixels[i + c]) > tolerance) {
                     ++changed;
                     break;
                 }

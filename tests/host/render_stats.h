@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/image.h"
+
 namespace swell::host {
 
-// 8-bit R, G, B triples, row by row, top row first.
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
+// 8-bit R, G, B triples, row by row, top row first (tools/common/image.h).
+using RgbImage = swell::RgbImage;
 
 // A rectangle of a frame in pixels.
 struct PixelRegion {

@@ -13,10 +13,10 @@ namespace {
 using Paint = std::function<std::uint8_t(int x, int y, int channel)>;
 
 RgbImage paint(int width, int height, const Paint& value) {
-    RgbImage image{width, height, {}};
+    RgbImage image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) image.rgb.push_back(value(x, y, c));
+            for (int c = 0; c < 3; ++c) image.at(x, y)[c] = value(x, y, c);
     return image;
 }
 
@@ -76,7 +76,7 @@ TEST(RenderStats, ChangedShareCountsPixelsPastTheTolerance) {
     // The first `pixels` pixels (row by row) get `delta` on one channel.
     const auto shifted = [&base](int pixels, int channel, int delta) {
         RgbImage b = base;
-        for (int i = 0; i < pixels; ++i) b.rgb[static_cast<std::size_t>(3 * i + channel)] += static_cast<std::uint8_t>(delta);
+        for (int i = 0; i < pixels; ++i) b.pixels[static_cast<std::size_t>(3 * i + channel)] += static_cast<std::uint8_t>(delta);
         return b;
     };
     const PixelRegion all{0, 0, 10, 10};

@@ -36,8 +36,7 @@ bool WaterScene::create(IDirect3DDevice9* device, std::string& error) {
     return true;
 }
 
-bool WaterScene::drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
-                           RgbImage& frame, std::string& error) {
+bool WaterScene::draw(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height, std::string& error) {
     if (renderer_ == nullptr) {
         error = "the water renderer was not created";
         return false;
@@ -52,18 +51,28 @@ bool WaterScene::drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, i
     render::drawWater(*renderer_, coarse, fine, look, {0, 0, width, height});
     device_->EndScene();
     for (DWORD stage = 0; stage < 2; ++stage) device_->SetTexture(stage, nullptr);
+    return true;
+}
 
-    render::Image image;
-    if (!render::readRenderTarget(device_, &image, &error)) return false;
-    frame.width = image.width;
-    frame.height = image.height;
-    frame.rgb = std::move(image.rgb);
-    hr = device_->Present(nullptr, nullptr, nullptr, nullptr);
+bool WaterScene::present(std::string& error) {
+    const HRESULT hr = device_->Present(nullptr, nullptr, nullptr, nullptr);
     if (FAILED(hr)) {
         error = "Present failed with " + hex(hr);
         return false;
     }
     return true;
+}
+
+bool WaterScene::drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
+                           RgbImage& frame, std::string& error) {
+    if (!draw(coarse, fine, width, height, error)) return false;
+    if (!render::readRenderTarget(device_, &frame, &error)) return false;
+    return present(error);
+}
+
+bool WaterScene::drawAndPresent(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
+                                std::string& error) {
+    return draw(coarse, fine, width, height, error) && present(error);
 }
 
 }  // namespace swell::host

@@ -35,7 +35,14 @@ public:
     bool drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height, RgbImage& frame,
                    std::string& error);
 
+    // The same frame as an engine draws it, presented without being read back.
+    bool drawAndPresent(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
+                        std::string& error);
+
 private:
+    bool draw(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height, std::string& error);
+    bool present(std::string& error);
+
     IDirect3DDevice9* device_ = nullptr;
     render::WaterRenderer* renderer_ = nullptr;
 };

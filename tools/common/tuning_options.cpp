@@ -10,6 +10,9 @@
 namespace swell::tuning {
 namespace {
 
+// The most octaves the generator animates; it clamps a larger count to this.
+constexpr std::int32_t kGeneratorOctaveLimit = 32;
+
 bool parseBool(const std::string& text, bool& out) {
     if (text == "true") {
         out = true;
@@ -37,7 +40,30 @@ bool startsWithSpace(const std::string& text) {
 
 }  // namespace
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+    std::string out(1, '\'');
+    if (text.size() <= kQuotedLength) return out.append(text).append(1, '\'');
+    out.append(text, 0, kQuotedLength).append("...' (");
+    return out.append(std::to_string(text.size())).append(" characters)");
+}
+
+std::int32_t octaveEntry(const InitArguments& arguments) {
+    std::int32_t octaves = arguments.octaves;
+    for (const Setting& s : arguments.settings)
+        if (s.index == PARAM_OCTAVES) octaves = s.i;
+    return octaves;
+}
+
+std::string octaveWarning(std::int32_t octaves) {
+    if (octaves < 1)
+        return "warning: " + std::to_string(octaves) +
+               " octaves: the generator animates no octave below 1, so the water stays as the textures were made "
+               "(flat)";
+    if (octaves > kGeneratorOctaveLimit)
+        return "warning: " + std::to_string(octaves) + " octaves: the generator animates at most " +
+               std::to_string(kGeneratorOctaveLimit) + " (the textures show octaves 0 to 7)";
+    return {};
+}
 
 bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
     if (text.empty() || startsWithSpace(text)) {
@@ -60,7 +86,9 @@ bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
     return true;
 }
 
-bool parseFloat(const std::string& text, float& out, std::string& why) {
+namespace {
+
+bool parseFloatText(const std::string& text, float& out, std::string& why, bool infinityAllowed) {
     if (text.empty() || startsWithSpace(text)) {
         why = quoted(text) + " is not a number";
         return false;
@@ -72,6 +100,10 @@ bool parseFloat(const std::string& text, float& out, std::string& why) {
         why = quoted(text) + " is not a number";
         return false;
     }
+    if (std::isinf(value) && errno != ERANGE && infinityAllowed) {
+        out = value;
+        return true;
+    }
     if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
         why = quoted(text) + " is not a finite number";
         return false;
@@ -82,6 +114,16 @@ bool parseFloat(const std::string& text, float& out, std::string& why) {
     }
     out = value;  // an underflow to a tiny or zero value is still that number
     return true;
+}
+
+}  // namespace
+
+bool parseFloat(const std::string& text, float& out, std::string& why) {
+    return parseFloatText(text, out, why, false);
+}
+
+bool parseTuningFloat(const std::string& text, float& out, std::string& why) {
+    return parseFloatText(text, out, why, true);
 }
 
 bool parseSetting(const std::string& text, Setting& out, std::string& error) {
@@ -118,7 +160,7 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
         error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
         return false;
     case KIND_FLOAT:
-        if (parseFloat(value, out.f, why)) return true;
+        if (parseTuningFloat(value, out.f, why)) return true;
         error = "--set: '" + name + "' is a float and takes a number: " + why;
         return false;
     }
@@ -139,9 +181,9 @@ bool parseInitOption(const std::string& name, const std::string& value, InitArgu
     };
     if (name == "--size") return number(parseInt(value, into.size, why));
     if (name == "--octaves") return number(parseInt(value, into.octaves, why));
-    if (name == "--falloff") return number(parseFloat(value, into.falloff, why));
-    if (name == "--speed") return number(parseFloat(value, into.speed, why));
-    if (name == "--multiplier") return number(parseFloat(value, into.multiplier, why));
+    if (name == "--falloff") return number(parseTuningFloat(value, into.falloff, why));
+    if (name == "--speed") return number(parseTuningFloat(value, into.speed, why));
+    if (name == "--multiplier") return number(parseTuningFloat(value, into.multiplier, why));
     if (name == "--set") {
         Setting setting;
         if (!parseSetting(value, setting, error)) return false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/defaults.h"
 #include "params/parameter_table.h"
 
 namespace swell::tuning {
@@ -28,15 +29,27 @@ struct Setting {
 };
 
 // The initialisation arguments and the settings, as a program's options hold
-// them. A program with another default sets it in its own options.
+// them, starting from the shared defaults (common/defaults.h).
 struct InitArguments {
-    std::int32_t size = 128;
-    std::int32_t octaves = 8;
-    float falloff = 0.9f;
-    float speed = 2.0f;
-    float multiplier = 1.25f;
+    std::int32_t size = defaults::kSize;
+    std::int32_t octaves = defaults::kOctaves;
+    float falloff = defaults::kFalloff;
+    float speed = defaults::kSpeed;
+    float multiplier = defaults::kMultiplier;
     std::vector<Setting> settings;  // applied in order after the defaults
 };
+
+// The picture sizes both programs take (--width, --height).
+inline constexpr std::int32_t kMinPictureSide = 16;
+inline constexpr std::int32_t kMaxPictureSide = 8192;
+
+// The octave count the table will hold: --octaves, or the last --set of
+// "Octaves".
+std::int32_t octaveEntry(const InitArguments& arguments);
+
+// One line saying what the generator does with an octave count outside 1 to
+// 32 (it animates none below 1 and 32 above 32); empty for a count inside.
+std::string octaveWarning(std::int32_t octaves);
 
 // The outcome of parsing a program's command line.
 template <class Options>
@@ -46,7 +59,9 @@ struct ParseResult {
     std::string error;  // one line naming the problem when !ok
 };
 
-// 'text', as the messages quote a value.
+// 'text', as the messages quote a value; a text longer than kQuotedLength
+// characters is cut there and its length given.
+inline constexpr std::size_t kQuotedLength = 60;
 std::string quoted(const std::string& text);
 
 // A whole number in the signed 32-bit range, the whole text and nothing else;
@@ -55,6 +70,10 @@ bool parseInt(const std::string& text, std::int32_t& out, std::string& why);
 
 // A finite number that a 32-bit float holds, the whole text and nothing else.
 bool parseFloat(const std::string& text, float& out, std::string& why);
+
+// The same, and also "inf" and "-inf" (as valueText prints an infinite
+// entry, which the table's scaling can reach): the values of the tuning.
+bool parseTuningFloat(const std::string& text, float& out, std::string& why);
 
 // The value of --set: "Name=value" with a display name of the table.
 bool parseSetting(const std::string& text, Setting& out, std::string& error);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 
-#include "preview/output_folder.h"
+#include "common/atomic_file.h"
 
 #ifdef SWELL_PREVIEW_GIF
 #include <gif_lib.h>
@@ -187,10 +188,12 @@ bool writeAnimatedGif(const std::string& path, const std::vector<RgbImage>& fram
         return false;
     }
     const IndexedFrames indexed = quantise(frames);
-    AtomicFile file;
+    files::AtomicFile file;
     if (!file.open(path, error)) return false;
     int code = 0;
+    errno = 0;
     if (!encodeGif(file.stream(), frames, indexed, delayCentiseconds, code)) {
+        if (errno != 0) return file.fail(error, errno);  // the system's reason, not the encoder's
         const char* why = GifErrorString(code);
         error = "cannot write '" + path + "': " + (why != nullptr ? why : "GIF encoder failed");
         return false;

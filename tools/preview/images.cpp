@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "preview/plot.h"
+
 namespace swell::preview {
 
 Grey16Image mipChainImage(const std::vector<Grey16Image>& levels) {
@@ -26,19 +28,42 @@ int sheetColumns(int count) {
     return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
 }
 
-RgbImage contactSheet(const std::vector<RgbImage>& frames, int columns, int gap) {
+std::vector<int> sheetPicks(int count, int most) {
+    std::vector<int> picks;
+    if (count <= 0 || most <= 0) return picks;
+    if (count <= most) {
+        for (int i = 0; i < count; ++i) picks.push_back(i);
+        return picks;
+    }
+    if (most == 1) return {count - 1};
+    for (int i = 0; i < most; ++i)
+        picks.push_back(static_cast<int>((static_cast<long long>(i) * (count - 1) + (most - 1) / 2) / (most - 1)));
+    return picks;
+}
+
+namespace {
+constexpr int kLabelScale = 2;
+constexpr int kLabelStrip = 7 * kLabelScale + 6;  // the font's 7 rows and a margin
+}  // namespace
+
+RgbImage contactSheet(const std::vector<RgbImage>& frames, const std::vector<std::string>& labels, int columns,
+                      int gap) {
     if (frames.empty() || columns < 1) return {};
     const int count = static_cast<int>(frames.size());
     const int rows = (count + columns - 1) / columns;
     const int tileW = frames[0].width, tileH = frames[0].height;
-    RgbImage sheet(columns * tileW + (columns + 1) * gap, rows * tileH + (rows + 1) * gap);
+    const int cellH = tileH + kLabelStrip;
+    RgbImage sheet(columns * tileW + (columns + 1) * gap, rows * cellH + (rows + 1) * gap);
     for (std::size_t i = 0; i < sheet.pixels.size(); ++i) sheet.pixels[i] = 24;  // dark grey border
+    const std::uint8_t white[3] = {235, 235, 235};
     for (int n = 0; n < count; ++n) {
         const int left = gap + (n % columns) * (tileW + gap);
-        const int top = gap + (n / columns) * (tileH + gap);
+        const int top = gap + (n / columns) * (cellH + gap);
         const RgbImage& frame = frames[static_cast<std::size_t>(n)];
         for (int y = 0; y < tileH && y < frame.height; ++y)
-            std::memcpy(sheet.at(left, top + y), frame.at(0, y), static_cast<std::size_t>(tileW) * 3);
+            std::memcpy(sheet.at(left, top + y), frame.at(0, y), static_cast<std::size_t>(std::min(tileW, frame.width)) * 3);
+        if (static_cast<std::size_t>(n) < labels.size())
+            drawText(sheet, left + 2, top + tileH + 3, labels[static_cast<std::size_t>(n)], kLabelScale, white);
     }
     return sheet;
 }

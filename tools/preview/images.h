@@ -2,49 +2,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "common/image.h"
+
 namespace swell::preview {
-
-// One 16-bit grey sample per pixel, row by row.
-struct Grey16Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint16_t> pixels;
-
-    Grey16Image() = default;
-    Grey16Image(int w, int h, std::uint16_t fill = 0) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-    std::uint16_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    std::uint16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// Three 8-bit samples (red, green, blue) per pixel, row by row.
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    RgbImage() = default;
-    RgbImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 3, 0) {}
-    std::uint8_t* at(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 3]; }
-    const std::uint8_t* at(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 3]; }
-    void set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        std::uint8_t* p = at(x, y);
-        p[0] = r;
-        p[1] = g;
-        p[2] = b;
-    }
-};
 
 // The levels of one texture, largest first, laid side by side along the top
 // edge (level 0 at x = 0, level 1 right of it, ...). Uncovered pixels are 0.
 Grey16Image mipChainImage(const std::vector<Grey16Image>& levels);
 
 // The frames in rows of `columns`, left to right and top to bottom, with a
-// `gap`-pixel dark border between them. All frames have the first one's size.
-RgbImage contactSheet(const std::vector<RgbImage>& frames, int columns, int gap);
+// `gap`-pixel dark border between them and each frame's label (its time)
+// written in the strip below it. All frames have the first one's size.
+RgbImage contactSheet(const std::vector<RgbImage>& frames, const std::vector<std::string>& labels, int columns,
+                      int gap);
 
 // A column count that makes a sheet of `count` frames roughly square.
 int sheetColumns(int count);
+
+// Which of `count` frames a sheet of at most `most` shows: evenly spread,
+// the first and the last included, in order.
+std::vector<int> sheetPicks(int count, int most);
 
 }  // namespace swell::preview

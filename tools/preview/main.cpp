@@ -1,13 +1,33 @@
 // swell-preview: see the water before wiring the plug-in into a game.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/version_option.h"
 #include "preview/options.h"
 #include "preview/run.h"
 
+namespace {
+
+// Standard output must take what was printed: a failure to write it (a full
+// disk, a closed pipe) is a failure of the run.
+int finishOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "swell-preview: cannot write to standard output: %s\n",
+                     std::strerror(errno != 0 ? errno : EIO));
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace swell::preview;
+    if (int status = 0; swell::answerVersion(argc, argv, "swell-preview", status)) return status;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = parseArguments(args);
     if (!parsed.ok) {
@@ -15,17 +35,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& options = parsed.options;
+    if (options.mode != Mode::Help)
+        for (const std::string& line : warnings(options)) std::fprintf(stderr, "swell-preview: %s\n", line.c_str());
     std::string error;
     switch (options.mode) {
     case Mode::Help:
         std::fputs(usageText().c_str(), stdout);
-        return 0;
+        return finishOutput(0);
     case Mode::Probe:
         if (!runProbe(options, stdout, error)) {
             std::fprintf(stderr, "swell-preview: %s\n", error.c_str());
             return 1;
         }
-        return 0;
+        return finishOutput(0);
     case Mode::Images: {
         int written = 0;
         if (!runImages(options, written, error)) {
@@ -33,7 +55,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("wrote %d files to %s\n", written, options.out.c_str());
-        return 0;
+        return finishOutput(0);
     }
     }
     return 1;

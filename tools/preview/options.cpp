@@ -20,6 +20,13 @@ bool parsePoint(const std::string& text, float& x, float& z, std::string& error)
     return true;
 }
 
+// A number as a message shows it.
+std::string shortNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
@@ -34,12 +41,17 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return result;
     };
 
-    for (const std::string& arg : args)
+    // --help anywhere an option may stand (not as another option's value)
+    // wins over everything else.
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        const std::string& arg = args[n];
         if (arg == "--help" || arg == "-h") {
             o.mode = Mode::Help;
             result.ok = true;
             return result;
         }
+        if (arg.rfind("--", 0) == 0 && arg.find('=') == std::string::npos) ++n;  // its value follows
+    }
 
     for (std::size_t n = 0; n < args.size(); ++n) {
         std::string arg = args[n];
@@ -83,7 +95,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return true;
         };
 
-        static const char* const known[] = {"--frames", "--fps", "--every", "--out", "--at"};
+        static const char* const known[] = {"--frames", "--fps", "--every", "--out", "--at", "--width", "--height"};
         bool isKnown = tuning::isInitOption(arg);
         for (const char* name : known) isKnown = isKnown || arg == name;
         if (!isKnown) return fail("unknown option " + quoted(arg) + " (--help lists the options)");
@@ -94,13 +106,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         else if (arg == "--frames") {
             good = intOption(o.frames);
             if (good && o.frames < 0)
-                return fail("--frames: the number of updates cannot be negative (got " + value + ")");
+                return fail("--frames: the number of updates cannot be negative (got " + std::to_string(o.frames) + ")");
         } else if (arg == "--fps") {
             good = floatOption(o.fps);
-            if (good && !(o.fps > 0.0f)) return fail("--fps: the frame rate must be above zero (got " + value + ")");
+            if (good && !(o.fps > 0.0f)) return fail("--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")");
         } else if (arg == "--every") {
             good = intOption(o.every);
-            if (good && o.every < 1) return fail("--every: must be at least 1 (got " + value + ")");
+            if (good && o.every < 1) return fail("--every: must be at least 1 (got " + std::to_string(o.every) + ")");
+        } else if (arg == "--width" || arg == "--height") {
+            std::int32_t& side = arg == "--width" ? o.width : o.height;
+            good = intOption(side);
+            if (good && (side < tuning::kMinPictureSide || side > tuning::kMaxPictureSide))
+                return fail(arg + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
+                            std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")");
         } else if (arg == "--out") {
             o.out = value;
             if (o.out.empty()) return fail("--out: the folder name is empty");
@@ -126,7 +144,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 
 std::string usageText() {
     const Options d;
-    char buffer[4096];
+    char buffer[6144];
     std::snprintf(buffer, sizeof buffer,
                   "usage: swell-preview [options]\n"
                   "       swell-preview probe --at X,Z [options]\n"
@@ -138,7 +156,12 @@ std::string usageText() {
                   "\n"
                   "Generator (the plug-in's initialisation arguments):\n"
                   "  --size N        grid size                         (default %d)\n"
+                  "                  It sizes only the generator's vertex grid, which\n"
+                  "                  nothing here draws: the images are the same for\n"
+                  "                  every size.\n"
                   "  --octaves N     number of octaves                 (default %d)\n"
+                  "                  1 to 32 are animated; below 1 none, above 32 only 32\n"
+                  "                  (a warning says so); the textures show octaves 0 to 7\n"
                   "  --falloff F     amplitude ratio between octaves   (default %g)\n"
                   "  --speed F       animation speed                   (default %g)\n"
                   "  --multiplier F  speed ratio between octaves       (default %g)\n"
@@ -151,14 +174,24 @@ std::string usageText() {
                   "                                                    (default %g)\n"
                   "  --every N       every N-th update is an animation frame (default %d;\n"
                   "                  at most %d frames are kept)\n"
-                  "  --out DIR       output folder, made if missing    (default %s)\n"
-                  "  --at X,Z        probe: the world position to query\n"
+                  "  --width W       shaded.png width, %d to %d      (default %d)\n"
+                  "  --height H      shaded.png height, %d to %d     (default %d)\n"
+                  "  --out DIR       output folder, made if missing    (default %s);\n"
+                  "                  the preview's own earlier files in it are replaced\n"
+                  "                  or removed, nothing else is touched\n"
+                  "  --at X,Z        probe: the world position to query. The height query\n"
+                  "                  sums only complete groups of four octaves, so with\n"
+                  "                  fewer than four octaves probe prints 0 (a warning\n"
+                  "                  says so), and octaves beyond the last full group of\n"
+                  "                  four (or beyond 16) add nothing to it\n"
                   "  --help          this text\n"
+                  "  --version       the version and the licence (the only argument)\n"
                   "\n"
-                  "Table entries for --set (name, kind, default):\n",
+                  "Table entries for --set (number from 0, name, kind, default):\n",
                   d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
                   static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
-                  kMaxAnimationFrames, d.out.c_str());
+                  kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
+                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, d.out.c_str());
     std::string text = buffer;
 
     ParameterTable table;
@@ -171,16 +204,29 @@ std::string usageText() {
         if (i == PARAM_ANIM_SPEED) note = "  (--speed)";
         if (i == PARAM_ANIM_MULTI) note = "  (--multiplier)";
         char line[160];
-        std::snprintf(line, sizeof line, "  %-32s %-8s %s%s\n", e.name, tuning::kindName(e.kind),
+        std::snprintf(line, sizeof line, "  %2d %-32s %-8s %s%s\n", i, e.name, tuning::kindName(e.kind),
                       tuning::valueText(e).c_str(), note);
         text += line;
     }
     text +=
         "\n"
-        "The shaded view uses \"Noise strength\", \"Noise scale\", \"Projector elevation\"\n"
-        "(camera height), \"Sun location vertical\" and \"Sun location horizontal\"\n"
-        "(angles in radians), \"Sun shininess\", \"Sun strength\" and the water colour.\n";
+        "The shaded view is what examples/water.hlsl draws and swell-viewer shows, with\n"
+        "the same camera: it uses \"Noise strength\", \"Noise scale\", \"Projector\n"
+        "elevation\" (camera height), \"Sun location vertical\" and \"Sun location\n"
+        "horizontal\" (angles in radians), \"Sun shininess\", \"Sun strength\" and the\n"
+        "water colour.\n";
     return text;
+}
+
+std::vector<std::string> warnings(const Options& options) {
+    std::vector<std::string> lines;
+    const std::int32_t octaves = tuning::octaveEntry(options);
+    if (const std::string w = tuning::octaveWarning(octaves); !w.empty()) lines.push_back(w);
+    if (options.mode == Mode::Probe && octaves < 4)
+        lines.push_back("warning: probe with " + std::to_string(octaves) +
+                        " octaves prints 0 for every update: the height query sums only complete groups of four "
+                        "octaves");
+    return lines;
 }
 
 }  // namespace swell::preview

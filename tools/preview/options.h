@@ -27,6 +27,8 @@ struct Options : tuning::InitArguments {
     float fps = 60.0f;          // the k-th update reads floor(k * 1000 / fps) ms
     std::int32_t every = 4;     // every n-th update becomes an animation frame
     std::string out = "swell-preview-out";
+    std::int32_t width = 640;  // the shaded view (shaded.png)
+    std::int32_t height = 360;
 
     // probe only
     float atX = 0.0f;
@@ -43,5 +45,10 @@ ParseResult parseArguments(const std::vector<std::string>& args);
 
 // The text of --help, with the defaults and every table entry.
 std::string usageText();
+
+// Lines (without the program name) that say what the generator will really
+// do with these options where that is not what they seem to ask: an octave
+// count outside 1 to 32, and a probe that can only print 0.
+std::vector<std::string> warnings(const Options& options);
 
 }  // namespace swell::preview

@@ -1,35 +1,25 @@
 #include "preview/output_folder.h"
 
+#include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "common/tuning_options.h"
+#include "preview/run.h"
 
 namespace swell::preview {
 namespace {
 
 std::string describeErrno(int error) { return std::strerror(error); }
 
-// The temporary sibling of `path`: ".name.XXXXXX" in the same folder, so that
-// the final rename never crosses a file system.
-std::string temporaryTemplate(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".XXXXXX";
-}
-
-// mkstemp on a copy of `pattern`; the filled-in name goes to `name`.
-int makeTemporary(const std::string& pattern, std::string& name) {
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = mkstemp(buffer.data());
-    if (fd >= 0) name = buffer.data();
-    return fd;
-}
+// The longest name a run puts into the folder, with its temporary's
+// ".NAME.XXXXXX" form: a frame name of 19 digits.
+constexpr std::size_t kLongestOutputName = sizeof(".frame_0000000000000000000.png.XXXXXX");
 
 }  // namespace
 
@@ -38,89 +28,91 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-std::string prepareOutputFolder(const std::string& folder) {
-    // Make each missing component in turn.
+void removeMadeFolders(const std::vector<std::string>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+}
+
+std::string prepareOutputFolder(const std::string& folder, std::vector<std::string>* madeFolders) {
+    const std::string shown = tuning::quoted(folder);
+    if (folder.size() + 1 + kLongestOutputName > PATH_MAX)
+        return "output folder " + shown + ": the path is longer than the system takes (" + std::to_string(folder.size()) +
+               " characters; at most " + std::to_string(PATH_MAX - 1 - kLongestOutputName) + ")";
+    for (std::size_t start = 0; start < folder.size();) {
+        std::size_t end = folder.find('/', start);
+        if (end == std::string::npos) end = folder.size();
+        if (end - start > NAME_MAX)
+            return "output folder " + shown + ": a part of the path is longer than the system takes (" +
+                   std::to_string(end - start) + " characters; at most " + std::to_string(NAME_MAX) + ")";
+        start = end + 1;
+    }
+
+    // Make each missing component in turn; undo them if a later step fails.
+    std::vector<std::string> made;
+    const auto undo = [&made]() { removeMadeFolders(made); };
     for (std::size_t at = 1; at <= folder.size(); ++at) {
         if (at != folder.size() && folder[at] != '/') continue;
         const std::string part = folder.substr(0, at);
         struct stat info;
         if (stat(part.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode)) return "output folder '" + folder + "': '" + part + "' is not a folder";
+            if (!S_ISDIR(info.st_mode)) {
+                undo();
+                return "output folder " + shown + ": " + tuning::quoted(part) + " is not a folder";
+            }
             continue;
         }
-        if (errno != ENOENT) return "output folder '" + folder + "': " + describeErrno(errno);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-            return "cannot make output folder '" + folder + "': " + describeErrno(errno);
+        if (errno != ENOENT) {
+            const int saved = errno;
+            undo();
+            return "output folder " + shown + ": " + describeErrno(saved);
+        }
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            const int saved = errno;
+            undo();
+            return "cannot make output folder " + shown + ": " + describeErrno(saved);
+        }
+        made.push_back(part);
     }
 
     // A file that can be made can be renamed into place beside it.
-    std::string probe;
-    const int fd = makeTemporary(joinPath(folder, ".swell-preview-check.XXXXXX"), probe);
-    if (fd < 0) return "cannot write to output folder '" + folder + "': " + describeErrno(errno);
-    close(fd);
-    unlink(probe.c_str());
+    std::string reason;
+    if (!files::canWriteIn(folder, reason)) {
+        undo();
+        return "cannot write to output folder " + shown + ": " + reason;
+    }
+    if (madeFolders != nullptr) *madeFolders = made;
     return {};
 }
 
-AtomicFile::~AtomicFile() { discard(); }
-
-bool AtomicFile::open(const std::string& path, std::string& error) {
-    discard();
-    path_ = path;
-    const int fd = makeTemporary(temporaryTemplate(path), temporary_);
-    if (fd < 0) {
-        error = "cannot write '" + path + "': " + describeErrno(errno);
-        temporary_.clear();
+bool isPreviewOutputName(const std::string& name) {
+    for (const char* fixed : {kTextureFiles[0], kTextureFiles[1], kMipFiles[0], kMipFiles[1], kShadedFile, kSheetFile,
+                              kGifFile, kProbePlotFile})
+        if (name == fixed) return true;
+    const std::string prefix = "frame_", suffix = ".png";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    }
-    stream_ = fdopen(fd, "wb");
-    if (stream_ == nullptr) {
-        error = "cannot write '" + path + "': " + describeErrno(errno);
-        close(fd);
-        unlink(temporary_.c_str());
-        temporary_.clear();
-        return false;
-    }
-    return true;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return digits.size() >= 4 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool AtomicFile::commit(std::string& error) {
-    if (stream_ == nullptr) {
-        error = "cannot write '" + path_ + "': not open";
-        return false;
+std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return "cannot list output folder " + tuning::quoted(folder) + ": " + describeErrno(errno);
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (isPreviewOutputName(name) && std::find(keep.begin(), keep.end(), name) == keep.end()) stale.push_back(name);
     }
-    const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    const int flushError = errno;
-    const bool closed = std::fclose(stream_) == 0;
-    const int closeError = errno;
-    stream_ = nullptr;
-    if (!flushed || !closed) {
-        error = "cannot write '" + path_ + "': " + describeErrno(flushed ? closeError : flushError);
-        discard();
-        return false;
+    closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = joinPath(folder, name);
+        struct stat info;
+        // Only files: a folder that happens to carry one of the names is not ours.
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (unlink(path.c_str()) != 0 && errno != ENOENT)
+            return "cannot remove the earlier output " + tuning::quoted(path) + ": " + describeErrno(errno);
     }
-    // mkstemp makes the file 0600; an output is an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary_.c_str(), 0666 & ~mask);
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        error = "cannot write '" + path_ + "': " + describeErrno(errno);
-        discard();
-        return false;
-    }
-    temporary_.clear();
-    return true;
-}
-
-void AtomicFile::discard() {
-    if (stream_ != nullptr) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-    }
-    if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
-        temporary_.clear();
-    }
+    return {};
 }
 
 }  // namespace swell::preview

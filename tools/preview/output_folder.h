@@ -1,43 +1,38 @@
-// The output folder and files that appear whole or not at all.
-//
-// Every output is written under a temporary name in its own folder and renamed
-// into place once complete, so a failure never leaves a half-written file; the
-// temporary is removed on every failure path.
+// The output folder of swell-preview.
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "common/atomic_file.h"
 
 namespace swell::preview {
 
+using files::AtomicFile;
+
 // Makes the folder (and missing parents) and checks that a file can be made in
-// it. Returns an empty string on success, else one line naming the problem.
-std::string prepareOutputFolder(const std::string& folder);
+// it. Returns an empty string on success, else one line naming the problem;
+// on failure the folders it made are removed again. A path too long for the
+// system (or for the names the run puts in it) is refused before anything is
+// made.
+// `made` (when given) receives the folders it made, for
+// removeMadeFolders after a failed run.
+std::string prepareOutputFolder(const std::string& folder, std::vector<std::string>* made = nullptr);
+
+// Removes the folders that prepareOutputFolder made, deepest first, as far
+// as they are empty (what a run finished before its failure stays).
+void removeMadeFolders(const std::vector<std::string>& made);
 
 // `folder` + "/" + `name`.
 std::string joinPath(const std::string& folder, const std::string& name);
 
-class AtomicFile {
-public:
-    AtomicFile() = default;
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-    ~AtomicFile();  // removes the temporary unless committed
+// Whether `name` is one of the names swell-preview writes: the fixed ones of
+// run.h and frame_<digits>.png.
+bool isPreviewOutputName(const std::string& name);
 
-    // Opens a temporary file beside `path` for binary writing.
-    bool open(const std::string& path, std::string& error);
-    std::FILE* stream() { return stream_; }
-
-    // Closes the temporary and renames it to the path given to open().
-    bool commit(std::string& error);
-
-    // Closes and removes the temporary.
-    void discard();
-
-private:
-    std::string path_;
-    std::string temporary_;
-    std::FILE* stream_ = nullptr;
-};
+// Removes from `folder` every file with one of the preview's own names that
+// is not in `keep` (the outputs of this run); nothing else is touched. Returns
+// an empty string, or one line naming a file that could not be removed.
+std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep);
 
 }  // namespace swell::preview

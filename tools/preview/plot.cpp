@@ -28,6 +28,8 @@ constexpr Glyph kFont[] = {
     {'h', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11}}, {'i', {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E}},
     {'m', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}}, {'n', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11}},
     {'o', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E}}, {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
+    {'s', {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E}}, {'u', {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D}},
+    {'p', {0x00, 0x00, 0x1E, 0x11, 0x1E, 0x10, 0x10}}, {'d', {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F}},
     {'t', {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06}}, {'x', {0x00, 0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11}},
     {'z', {0x00, 0x00, 0x1F, 0x02, 0x04, 0x08, 0x1F}}, {'=', {0x00, 0x00, 0x1F, 0x00, 0x1F, 0x00, 0x00}},
     {' ', {0, 0, 0, 0, 0, 0, 0}},
@@ -88,7 +90,36 @@ void drawText(RgbImage& image, int x, int y, const std::string& text, int scale,
     }
 }
 
+SeriesSummary::SeriesSummary(std::int64_t total, int columns) : total_(total < 0 ? 0 : total) {
+    const std::int64_t buckets = std::min<std::int64_t>(total_, columns < 1 ? 1 : columns);
+    low_.assign(static_cast<std::size_t>(buckets), 0.0f);
+    high_.assign(static_cast<std::size_t>(buckets), 0.0f);
+}
+
+void SeriesSummary::add(float height) {
+    if (added_ >= total_ || low_.empty()) return;
+    const std::int64_t buckets = static_cast<std::int64_t>(low_.size());
+    // The bucket whose run of updates holds this one.
+    const std::size_t b = static_cast<std::size_t>((added_ * buckets) / total_);
+    const bool first = b == 0 ? added_ == 0 : (((added_ - 1) * buckets) / total_) != static_cast<std::int64_t>(b);
+    if (first) {
+        low_[b] = high_[b] = height;
+    } else {
+        low_[b] = std::min(low_[b], height);
+        high_[b] = std::max(high_[b], height);
+    }
+    ++added_;
+}
+
 RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
+    SeriesSummary series(static_cast<std::int64_t>(heights.size()), static_cast<int>(heights.size()));
+    for (float h : heights) series.add(h);
+    return plotSeries(series, width, height);
+}
+
+RgbImage plotSeries(const SeriesSummary& summary, int width, int height) {
+    const std::vector<float>& heights = summary.low();
+    const std::vector<float>& highs = summary.high();
     RgbImage image(width, height);
     std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{255});
     const std::uint8_t ink[3] = {0, 0, 0}, grid[3] = {215, 215, 215}, zero[3] = {150, 150, 150},
@@ -96,10 +127,8 @@ RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
     double lo = 0, hi = 0;
     if (!heights.empty()) {
         lo = hi = heights[0];
-        for (float h : heights) {
-            lo = std::min(lo, static_cast<double>(h));
-            hi = std::max(hi, static_cast<double>(h));
-        }
+        for (float h : heights) lo = std::min(lo, static_cast<double>(h));
+        for (float h : highs) hi = std::max(hi, static_cast<double>(h));
     }
     if (hi - lo < 1e-9) {
         const double pad = std::max(std::fabs(hi) * 0.1, 1e-6);
@@ -125,9 +154,11 @@ RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
     line(image, left, top, left, bottom, ink);
     line(image, left, bottom, right, bottom, ink);
 
-    for (int n = 0; n + 1 < count; ++n)
-        line(image, xOf(n), yOf(heights[static_cast<std::size_t>(n)]), xOf(n + 1),
-             yOf(heights[static_cast<std::size_t>(n + 1)]), series);
+    for (int n = 0; n < count; ++n) {
+        const std::size_t i = static_cast<std::size_t>(n);
+        if (highs[i] != heights[i]) line(image, xOf(n), yOf(heights[i]), xOf(n), yOf(highs[i]), series);
+        if (n + 1 < count) line(image, xOf(n), yOf(highs[i]), xOf(n + 1), yOf(heights[i + 1]), series);
+    }
     if (count == 1) plot(image, xOf(0), yOf(heights[0]), series);
 
     drawText(image, left - 8 - textWidth(hiText, 2), top - 7, hiText, 2, ink);
@@ -137,7 +168,7 @@ RgbImage plotSeries(const std::vector<float>& heights, int width, int height) {
     drawText(image, left, 8, "height", 2, ink);
     if (count > 0) {
         drawText(image, left, bottom + 8, "1", 2, ink);
-        const std::string last = std::to_string(count);
+        const std::string last = std::to_string(summary.total());
         drawText(image, right - textWidth(last, 2), bottom + 8, last, 2, ink);
     }
     drawText(image, (left + right - textWidth("frame", 2)) / 2, bottom + 22, "frame", 2, ink);

@@ -2,10 +2,11 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 
-#include "preview/output_folder.h"
 
 namespace swell::preview {
 namespace {
@@ -24,37 +25,6 @@ void onPngError(png_structp png, png_const_charp message) {
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
-
-bool encode(std::FILE* file, int width, int height, int bitDepth, int colourType, png_bytep* rows,
-            PngMessage& message) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
-                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-bool writeRows(const std::string& path, int width, int height, int bitDepth, int colourType,
-               std::vector<png_bytep>& rows, std::string& error) {
-    AtomicFile file;
-    if (!file.open(path, error)) return false;
-    PngMessage message{};
-    if (!encode(file.stream(), width, height, bitDepth, colourType, rows.data(), message)) {
-        error = "cannot write '" + path + "': " + (message.text[0] ? message.text : "PNG encoder failed");
-        return false;  // the temporary goes with `file`
-    }
-    return file.commit(error);
-}
 
 bool decode(std::FILE* file, DecodedPng& out, PngMessage& message) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
@@ -90,29 +60,10 @@ bool decode(std::FILE* file, DecodedPng& out, PngMessage& message) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const Grey16Image& image, std::string& error) {
-    // PNG stores 16-bit samples most significant byte first.
-    std::vector<png_byte> bytes(image.pixels.size() * 2);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        bytes[2 * i] = static_cast<png_byte>(image.pixels[i] >> 8);
-        bytes[2 * i + 1] = static_cast<png_byte>(image.pixels[i] & 0xFF);
-    }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) rows[static_cast<std::size_t>(y)] = &bytes[static_cast<std::size_t>(y) * image.width * 2];
-    return writeRows(path, image.width, image.height, 16, PNG_COLOR_TYPE_GRAY, rows, error);
-}
-
-bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    std::vector<png_byte> bytes(image.pixels.begin(), image.pixels.end());
-    for (int y = 0; y < image.height; ++y) rows[static_cast<std::size_t>(y)] = &bytes[static_cast<std::size_t>(y) * image.width * 3];
-    return writeRows(path, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, rows, error);
-}
-
 bool readPng(const std::string& path, DecodedPng& out, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        error = "cannot open '" + path + "'";
+        error = "cannot open '" + path + "': " + std::strerror(errno);
         return false;
     }
     PngMessage message{};

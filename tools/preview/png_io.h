@@ -1,18 +1,14 @@
-// PNG files through libpng: 16-bit grey for texels, 8-bit RGB for pictures.
+// Reading PNG files through libpng (the tests read the outputs back with it;
+// the files are written by common/png_writer.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "preview/images.h"
+#include "common/image.h"
 
 namespace swell::preview {
-
-// Each writes the whole file under a temporary name and renames it into place;
-// on failure `error` names the file and the problem and nothing is left.
-bool writePng(const std::string& path, const Grey16Image& image, std::string& error);
-bool writePng(const std::string& path, const RgbImage& image, std::string& error);
 
 // A decoded PNG: `channels` samples per pixel, each widened to 16 bits as stored
 // (8-bit files give 0..255, 16-bit files 0..65535).

@@ -45,8 +45,15 @@ void Progress::update(std::int64_t done) {
     if (drawn_ && percent == lastPercent_) return;
     lastPercent_ = percent;
     drawn_ = true;
-    std::fprintf(stream_, "\r%s", progressLine(label_, done, total_, kBarWidth).c_str());
+    const std::string label = phase_.empty() ? label_ : label_ + " (" + phase_ + ")";
+    std::fprintf(stream_, "\r\033[K%s", progressLine(label, done, total_, kBarWidth).c_str());
     std::fflush(stream_);
+}
+
+void Progress::setPhase(const std::string& phase) {
+    if (phase == phase_) return;
+    phase_ = phase;
+    lastPercent_ = -1;  // redraw with the new phase
 }
 
 void Progress::finish() {

@@ -27,10 +27,13 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void update(std::int64_t done);
+    // Names the phase the run is in ("writing"), shown after the label.
+    void setPhase(const std::string& phase);
     void finish();  // clears the line if one was drawn
 
 private:
     std::string label_;
+    std::string phase_;
     std::int64_t total_;
     bool enabled_;
     std::chrono::milliseconds quiet_;

@@ -1,14 +1,19 @@
 #include "preview/run.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "common/png_writer.h"
+#include "common/water_look.h"
 #include "preview/gif_writer.h"
 #include "preview/output_folder.h"
 #include "preview/plot.h"
 #include "preview/png_io.h"
 #include "preview/progress.h"
 #include "preview/session.h"
+#include "preview/shaded_view.h"
 #include "preview/shading.h"
 
 namespace swell::preview {
@@ -17,11 +22,36 @@ namespace {
 constexpr int kPlotWidth = 800, kPlotHeight = 400;
 constexpr int kSheetGap = 4;
 
-RgbImage renderSession(const Session& session, int width, int height) {
-    const HeightChain t0 = buildHeightChain(session.textureLevels(0));
-    const HeightChain t1 = buildHeightChain(session.textureLevels(1));
-    return renderWater(t0, t1, lookFromTable(session.table()), width, height);
+// "frame 40  0.67 s": an animation frame's update and its clock reading.
+std::string frameLabel(std::int64_t update, float fps) {
+    char text[64];
+    std::snprintf(text, sizeof text, "frame %lld  %.2f s", static_cast<long long>(update),
+                  static_cast<double>(updateTimeMs(update, fps)) / 1000.0);
+    return text;
 }
+
+// The files of one run: each is written whole, named in `written`, and
+// counted on the progress bar.
+struct Writer {
+    const Options& options;
+    Progress& progress;
+    std::int64_t done;
+    std::vector<std::string> written;
+
+    template <class Image>
+    bool png(const std::string& name, const Image& image, std::string& error) {
+        progress.setPhase("writing " + name);
+        progress.update(done);
+        if (!png::writePng(joinPath(options.out, name), image, error)) return false;
+        return wrote(name);
+    }
+    bool wrote(const std::string& name) {
+        written.push_back(name);
+        progress.update(++done);
+        progress.setPhase("");
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -39,73 +69,109 @@ int gifDelayCentiseconds(std::int32_t every, float fps) {
     return delay > 65535.0 ? 65535 : static_cast<int>(delay);
 }
 
+namespace {
+
+// A failed run takes back the folders it made, as far as they are empty.
+struct MadeFolders {
+    std::vector<std::string> folders;
+    bool keep = false;
+    ~MadeFolders() {
+        if (!keep) removeMadeFolders(folders);
+    }
+};
+
+}  // namespace
+
 bool runImages(const Options& options, int& written, std::string& error) {
     written = 0;
-    error = prepareOutputFolder(options.out);
+    MadeFolders made;
+    error = prepareOutputFolder(options.out, &made.folders);
     if (!error.empty()) return false;
 
     Session session(options);
+    const std::int64_t animationFrames = options.frames / options.every;
+    // Updates, animation frames, then the texture images, the shaded view,
+    // the contact sheet and the GIF.
+    const std::int64_t steps = options.frames + animationFrames + 5 + (animationFrames > 0 ? 1 + gifSupported() : 0);
+    Progress progress("swell-preview", steps);
+    Writer out{options, progress, 0, {}};
     std::vector<RgbImage> kept;
-    {
-        Progress progress("swell-preview", options.frames);
-        for (std::int64_t k = 1; k <= options.frames; ++k) {
-            session.update();
-            if (k % options.every == 0) {
-                kept.push_back(renderSession(session, kFrameWidth, kFrameHeight));
-                if (!writePng(joinPath(options.out, frameFileName(k, options.frames)), kept.back(), error)) return false;
-                ++written;
-            }
-            progress.update(k);
+    std::vector<std::string> labels;
+    for (std::int64_t k = 1; k <= options.frames; ++k) {
+        session.update();
+        progress.update(++out.done);
+        if (k % options.every == 0) {
+            kept.push_back(renderSession(session, kFrameWidth, kFrameHeight));
+            labels.push_back(frameLabel(k, options.fps));
+            if (!out.png(frameFileName(k, options.frames), kept.back(), error)) return false;
         }
     }
 
     for (int t = 0; t < 2; ++t) {
         const std::vector<Grey16Image> levels = session.textureLevels(t);
         if (levels.empty()) continue;
-        if (!writePng(joinPath(options.out, kTextureFiles[t]), levels[0], error)) return false;
-        if (!writePng(joinPath(options.out, kMipFiles[t]), mipChainImage(levels), error)) return false;
-        written += 2;
+        if (!out.png(kTextureFiles[t], levels[0], error)) return false;
+        if (!out.png(kMipFiles[t], mipChainImage(levels), error)) return false;
     }
-    if (!writePng(joinPath(options.out, kShadedFile), renderSession(session, kShadedWidth, kShadedHeight), error))
-        return false;
-    ++written;
+    if (!out.png(kShadedFile, renderSession(session, options.width, options.height), error)) return false;
     if (!kept.empty()) {
-        const int columns = sheetColumns(static_cast<int>(kept.size()));
-        if (!writePng(joinPath(options.out, kSheetFile), contactSheet(kept, columns, kSheetGap), error)) return false;
-        ++written;
+        std::vector<RgbImage> shown;
+        std::vector<std::string> shownLabels;
+        for (int pick : sheetPicks(static_cast<int>(kept.size()), kSheetFrames)) {
+            shown.push_back(kept[static_cast<std::size_t>(pick)]);
+            shownLabels.push_back(labels[static_cast<std::size_t>(pick)]);
+        }
+        const int columns = std::min(kSheetColumns, static_cast<int>(shown.size()));
+        if (!out.png(kSheetFile, contactSheet(shown, shownLabels, columns, kSheetGap), error)) return false;
         if (gifSupported()) {
-            if (!writeAnimatedGif(joinPath(options.out, kGifFile), kept, gifDelayCentiseconds(options.every, options.fps),
-                                  error))
+            progress.setPhase(std::string("writing ") + kGifFile);
+            progress.update(out.done);
+            if (!writeAnimatedGif(joinPath(options.out, kGifFile), kept,
+                                  gifDelayCentiseconds(options.every, options.fps), error))
                 return false;
-            ++written;
+            out.wrote(kGifFile);
         }
     }
-    return true;
+    progress.finish();
+    written = static_cast<int>(out.written.size());
+    made.keep = true;
+    error = removeEarlierOutputs(options.out, out.written);
+    return error.empty();
 }
 
 bool runProbe(const Options& options, std::FILE* csv, std::string& error) {
-    error = prepareOutputFolder(options.out);
+    MadeFolders made;
+    error = prepareOutputFolder(options.out, &made.folders);
     if (!error.empty()) return false;
 
     Session session(options);
-    std::vector<float> heights;
-    heights.reserve(static_cast<std::size_t>(options.frames));
-    std::fprintf(csv, "frame,height\n");
+    // The plot keeps at most one low and one high value per column, so the
+    // memory does not grow with the number of updates.
+    SeriesSummary heights(options.frames, kPlotWidth);
+    const auto csvFailed = [&]() {
+        error = std::string("cannot write the CSV to standard output: ") + std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    };
+    errno = 0;
+    if (std::fprintf(csv, "frame,height\n") < 0) return csvFailed();
     {
-        Progress progress("swell-preview probe", options.frames);
+        Progress progress("swell-preview probe", options.frames + 1);
         for (std::int64_t k = 1; k <= options.frames; ++k) {
             session.update();
             const float h = session.generator().heightAt(options.atX, options.atZ);
-            heights.push_back(h);
-            std::fprintf(csv, "%lld,%.9g\n", static_cast<long long>(k), static_cast<double>(h));
+            heights.add(h);
+            if (std::fprintf(csv, "%lld,%.9g\n", static_cast<long long>(k), static_cast<double>(h)) < 0 ||
+                std::ferror(csv))
+                return csvFailed();
             progress.update(k);
         }
+        if (std::fflush(csv) != 0 || std::ferror(csv)) return csvFailed();
     }
-    if (std::fflush(csv) != 0 || std::ferror(csv)) {
-        error = "cannot write the CSV to standard output";
+    if (!png::writePng(joinPath(options.out, kProbePlotFile), plotSeries(heights, kPlotWidth, kPlotHeight), error))
         return false;
-    }
-    return writePng(joinPath(options.out, kProbePlotFile), plotSeries(heights, kPlotWidth, kPlotHeight), error);
+    made.keep = true;
+    error = removeEarlierOutputs(options.out, {kProbePlotFile});
+    return error.empty();
 }
 
 }  // namespace swell::preview

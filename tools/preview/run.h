@@ -16,9 +16,14 @@ inline constexpr const char* kSheetFile = "contact_sheet.png";
 inline constexpr const char* kGifFile = "animation.gif";
 inline constexpr const char* kProbePlotFile = "probe.png";
 
-// Picture sizes: the final shaded view and each animation frame.
-constexpr int kShadedWidth = 640, kShadedHeight = 360;
+// The size of each animation frame; the final shaded view takes --width and
+// --height.
 constexpr int kFrameWidth = 320, kFrameHeight = 180;
+
+// The contact sheet shows at most this many of the animation frames, evenly
+// spread from the first to the last, in rows of at most kSheetColumns.
+constexpr int kSheetFrames = 12;
+constexpr int kSheetColumns = 4;
 
 // "frame_0004.png" for update 4: at least four digits, more when --frames needs them.
 std::string frameFileName(std::int64_t update, std::int64_t frames);

@@ -1,15 +1,8 @@
 #include "preview/session.h"
 
-#include <cmath>
-
 #include "noise/noise_setup.h"
 
 namespace swell::preview {
-std::uint32_t updateTimeMs(std::int64_t k, float fps) {
-    const double ms = std::floor(static_cast<double>(k) * 1000.0 / static_cast<double>(fps));
-    if (!std::isfinite(ms) || ms < 0.0) return 0;
-    return static_cast<std::uint32_t>(std::fmod(ms, 4294967296.0));
-}
 
 Session::Session(const Options& options) : fps_(options.fps) {
     const NoiseArgs args{options.octaves, options.falloff, options.speed, options.multiplier, options.size};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/schedule.h"
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
 #include "textures/memory_image.h"
@@ -20,7 +21,7 @@
 namespace swell::preview {
 
 // The clock reading of update k at `fps` updates per second.
-std::uint32_t updateTimeMs(std::int64_t k, float fps);
+using swell::updateTimeMs;
 
 class Session {
 public:

@@ -1,74 +1,53 @@
-// A shaded view of the water from the two textures.
+// The shaded view: what the example pixel shader (examples/water.hlsl)
+// computes, worked out on the processor for every pixel with the same look
+// and camera (common/water_look.h), so that the preview predicts what the
+// viewer and a game with that shader show.
 //
-// Heights come from the texels as the device holds them: height =
-// (texel - 32768) / 16384. The field at a world position is, as in the height
-// query, strength * (t0(p) + t1(16 p)) with p = position * scale in cells of
-// texture 0: texture 1 repeats sixteen times across one tile of texture 0.
-// Slopes come from neighbouring texels (central differences on every mip
-// level), and each texture is read at the mip level that matches the area a
-// pixel covers, blended between the two nearest levels.
-//
-// The camera stands "Projector elevation" above the mean water level and looks
-// towards the sun's azimuth, tilted down, so that the sun's glitter is in view.
-// The sun direction has polar angle "Sun location vertical" (radians from the
-// zenith) and azimuth "Sun location horizontal" (radians from +x towards +z).
-// A pixel mixes the water colour lit by the sun with the sky's reflection by a
-// Fresnel weight, and adds the sun's Phong highlight ("Sun shininess" as the
-// exponent, "Sun strength" as its brightness).
+// Each texture is sampled as a Direct3D 9 sampler with linear filtering,
+// linear mipmaps and wrap addressing samples an L16 texture: a texel is the
+// value texel / 65535, the level comes from the size of a 2 x 2 block of
+// pixels' texture coordinates (the pixel quad the hardware derives it from),
+// and the two nearest levels are blended.
 #pragma once
 
 #include <vector>
 
-#include "params/parameter_table.h"
-#include "preview/images.h"
+#include "common/image.h"
+#include "common/water_look.h"
 
 namespace swell::preview {
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
+// One texture as a sampler reads it: per level, largest first, the samples
+// texel / 65535 row by row.
+struct SampledTexture {
+    struct Level {
+        int side = 0;
+        std::vector<float> samples;
+    };
+    std::vector<Level> levels;
 };
 
-// One mip level's heights and slopes (per cell of the texture's level 0).
-struct HeightLevel {
-    int side = 0;
-    std::vector<float> height, slopeX, slopeZ;
+SampledTexture sampledTexture(const std::vector<Grey16Image>& levels);
+
+// The trilinear sample at (u, v) (one texture repeat per unit, wrapping) at
+// level of detail `lod` (below 0 reads level 0, beyond the last level the last).
+float sampleTexture(const SampledTexture& texture, float u, float v, float lod);
+
+// The colour of the pixel shader for one eye ray, in 0..1 before rounding;
+// `lod0` and `lod1` are the levels of detail of the two textures.
+struct Rgb {
+    float r = 0, g = 0, b = 0;
 };
+Rgb shadePixel(const SampledTexture& t0, const SampledTexture& t1, const float constants[6][4], const float ray[3],
+               float lod0, float lod1);
 
-// A texture's levels, largest first.
-struct HeightChain {
-    std::vector<HeightLevel> levels;
-};
+// The picture, width x height pixels. Rows are shared among threads when
+// they can be started (the picture is the same for any number of them).
+RgbImage renderWater(const SampledTexture& t0, const SampledTexture& t1, const WaterLook& look, int width, int height);
 
-HeightChain buildHeightChain(const std::vector<Grey16Image>& texels);
-
-struct Sample {
-    double height = 0, slopeX = 0, slopeZ = 0;
-};
-
-// Bilinear at level `lod` (fractions blend the two nearest levels) at (cx, cz)
-// in level-0 cells; the texture wraps at every edge.
-Sample sampleChain(const HeightChain& chain, double cx, double cz, double lod);
-
-struct WaterLook {
-    Vec sun;  // unit vector towards the sun
-    double shininess = 84, sunStrength = 12;
-    double water[3] = {0.17, 0.27, 0.26};
-    double strength = 0.9, scale = 0.38;
-    double elevation = 7;
-};
-
-WaterLook lookFromTable(const ParameterTable& table);
-
-// The water's height and slopes in world units at world position (x, z),
-// read at the detail that `footprint` world units per sample allow.
-Sample surfaceAt(const HeightChain& t0, const HeightChain& t1, const WaterLook& look, double x, double z,
-                 double footprint);
-
-// Linear colour of water with `normal`, seen along the unit ray `view` (from
-// the eye towards the water).
-void shadeWater(const WaterLook& look, const Vec& normal, const Vec& view, double rgb[3]);
-
-// The picture, width x height pixels, four samples per pixel.
-RgbImage renderWater(const HeightChain& t0, const HeightChain& t1, const WaterLook& look, int width, int height);
+// How many threads renderWater starts besides the calling one; a test seam
+// for a system that refuses threads: when set, starting a thread fails after
+// that many.
+void limitRenderThreadsForTesting(int threadsThatStart);
 
 }  // namespace swell::preview

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/png_writer.h"
 
 namespace swell::render {
 namespace {
@@ -141,54 +140,6 @@ void drawQuad(IDirect3DDevice9* device, const Area& area, const float texcoord[4
 
 constexpr float kFullTexture[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
 
-// A sampled texel s in 0..1 is the height s * 65535 / 16384 - 2.
-constexpr float kTexelScale = 65535.0f / 16384.0f;
-// Texture 1's octaves run at sixteen times the frequency of texture 0's.
-constexpr float kFineTiling = 16.0f;
-constexpr float kMapSide = 128.0f;
-
-struct Basis {
-    float forward[3], right[3], up[3];
-};
-
-// The eye faces the sun's azimuth, tilted by the pitch.
-Basis eyeBasis(const WaterLook& look) {
-    const float yaw = look.sunHorizontal;
-    const float pitch = look.eyePitch;
-    Basis b{};
-    b.forward[0] = std::cos(pitch) * std::cos(yaw);
-    b.forward[1] = std::sin(pitch);
-    b.forward[2] = std::cos(pitch) * std::sin(yaw);
-    // Left-handed, y up: right = up x forward, up = forward x right.
-    b.right[0] = std::sin(yaw);
-    b.right[1] = 0.0f;
-    b.right[2] = -std::cos(yaw);
-    b.up[0] = b.forward[1] * b.right[2] - b.forward[2] * b.right[1];
-    b.up[1] = b.forward[2] * b.right[0] - b.forward[0] * b.right[2];
-    b.up[2] = b.forward[0] * b.right[1] - b.forward[1] * b.right[0];
-    return b;
-}
-
-// c0 to c5 of the water shader (the register map of examples/water.hlsl).
-void waterConstants(const WaterLook& look, float c[6][4]) {
-    const float tiles0 = look.noiseScale / kMapSide;
-    const float tiles1 = tiles0 * kFineTiling;
-    // A difference of two heights two texels apart, over the world distance
-    // of two texels, times the height of a noise unit and the relief.
-    const float gain0 = look.noiseStrength * look.relief * tiles0 * kMapSide / 2.0f;
-    const float gain1 = look.noiseStrength * look.relief * tiles1 * kMapSide / 2.0f;
-    const float theta = look.sunVertical, phi = look.sunHorizontal;
-    const float values[6][4] = {
-        {0.0f, look.eyeHeight, 0.0f, look.farDistance},
-        {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi), look.sunShininess},
-        {look.waterColour[0], look.waterColour[1], look.waterColour[2], look.sunStrength},
-        {tiles0, tiles1, gain0, gain1},
-        {look.skyHorizon[0], look.skyHorizon[1], look.skyHorizon[2], look.fresnelF0},
-        {look.skyZenith[0], look.skyZenith[1], look.skyZenith[2], look.ambient},
-    };
-    std::memcpy(c, values, sizeof values);
-}
-
 }  // namespace
 
 const char* waterVertexShaderSource() { return kWaterVertexShader; }
@@ -286,20 +237,13 @@ void drawWater(WaterRenderer& renderer, IDirect3DTexture9* coarse, IDirect3DText
     setSampler(device, 0, coarse, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_WRAP);
     setSampler(device, 1, fine, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_WRAP);
     float constants[6][4];
-    waterConstants(look, constants);
+    swell::waterConstants(look, constants);
     device->SetPixelShaderConstantF(0, &constants[0][0], 6);
 
     // The eye rays through the four corners; the interpolated ray of a pixel
     // is then the ray through that pixel.
-    const Basis b = eyeBasis(look);
-    const float halfHeight = std::tan(look.fieldOfView / 2.0f);
-    const float halfWidth = halfHeight * static_cast<float>(area.width) / static_cast<float>(area.height);
-    const float corners[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}};
     float rays[4][3];
-    for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 3; ++k)
-            rays[i][k] = b.forward[k] + corners[i][0] * halfWidth * b.right[k] + corners[i][1] * halfHeight * b.up[k];
-    }
+    swell::cornerRays(look, area.width, area.height, rays);
     drawQuad(device, area, rays);
     device->SetViewport(&saved);
 }
@@ -363,8 +307,8 @@ bool readRenderTarget(IDirect3DDevice9* device, Image* image, std::string* error
     if (ok) {
         image->width = static_cast<int>(desc.Width);
         image->height = static_cast<int>(desc.Height);
-        image->rgb.resize(static_cast<std::size_t>(desc.Width) * desc.Height * 3);
-        std::uint8_t* out = image->rgb.data();
+        image->pixels.resize(static_cast<std::size_t>(desc.Width) * desc.Height * 3);
+        std::uint8_t* out = image->pixels.data();
         for (UINT y = 0; y < desc.Height; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(rect.pBits) + static_cast<std::ptrdiff_t>(y) * rect.Pitch;
             for (UINT x = 0; x < desc.Width; ++x) {
@@ -381,30 +325,6 @@ bool readRenderTarget(IDirect3DDevice9* device, Image* image, std::string* error
     release(copy);
     release(target);
     return ok;
-}
-
-WaterLook lookFromTable(const ParameterTable& table) {
-    WaterLook look;
-    look.sunVertical = table.getFloat(PARAM_SUN_VERTICAL);
-    look.sunHorizontal = table.getFloat(PARAM_SUN_HORIZONTAL);
-    look.sunShininess = table.getFloat(PARAM_SUN_SHININESS);
-    look.sunStrength = table.getFloat(PARAM_SUN_STRENGTH);
-    look.waterColour[0] = table.getFloat(PARAM_WATER_RED);
-    look.waterColour[1] = table.getFloat(PARAM_WATER_GREEN);
-    look.waterColour[2] = table.getFloat(PARAM_WATER_BLUE);
-    look.eyeHeight = table.getFloat(PARAM_ELEVATION);
-    look.noiseScale = table.getFloat(PARAM_SCALE);
-    look.noiseStrength = table.getFloat(PARAM_STRENGTH);
-    return look;
-}
-
-bool writePng(const Image& image, const std::string& path, std::string* error) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
-        *error = "no image to write to " + path;
-        return false;
-    }
-    return host::writeFile(path, host::encodeRgb8(image.width, image.height, image.rgb.data()), *error);
 }
 
 }  // namespace swell::render

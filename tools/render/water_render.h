@@ -11,7 +11,8 @@
 
 #include <d3d9.h>
 
-#include "params/parameter_table.h"
+#include "common/image.h"
+#include "common/water_look.h"
 
 #include <cstdint>
 #include <string>
@@ -19,32 +20,9 @@
 
 namespace swell::render {
 
-// What the water looks like. The sun, glint and colour defaults are those of
-// the plug-in's parameter table; the rest is the look of this renderer.
-struct WaterLook {
-    float sunVertical = 1.09f;    // the sun's angle from the zenith, radians
-    float sunHorizontal = 1.38f;  // its azimuth about the up axis, from +x towards +z, radians
-    float sunShininess = 84.0f;   // exponent of the glint
-    float sunStrength = 12.0f;    // factor of the glint
-    float waterColour[3] = {0.17f, 0.27f, 0.26f};
-
-    float eyeHeight = 7.0f;        // world units above the water
-    float eyePitch = -0.16f;       // radians; negative looks down
-    float fieldOfView = 1.0f;      // vertical, radians
-    float farDistance = 600.0f;    // water beyond this is drawn as horizon haze
-    float noiseScale = 0.38f;      // map cells per world unit, as the height query reads it
-    float noiseStrength = 0.9f;    // world units per noise unit
-    float relief = 6.0f;          // exaggeration of the slopes for the lighting
-    float skyHorizon[3] = {0.72f, 0.80f, 0.86f};
-    float skyZenith[3] = {0.25f, 0.42f, 0.66f};
-    float fresnelF0 = 0.02f;       // reflectance looking straight down
-    float ambient = 0.45f;         // share of the body colour that needs no sun
-};
-
-// The look of the table's tuning: its sun, glint, water colour, projector
-// elevation (as the eye's height) and noise scale and strength; the rest is
-// the renderer's own.
-WaterLook lookFromTable(const ParameterTable& table);
+// The look (common/water_look.h), shared with swell-preview.
+using swell::WaterLook;
+using swell::lookFromTable;
 
 // A rectangle of the render target in pixels.
 struct Area {
@@ -54,12 +32,8 @@ struct Area {
     int height = 0;
 };
 
-// An image of 8-bit R, G, B triples, row by row, top row first.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
+// The render target read back: swell's RGB image (common/image.h).
+using Image = swell::RgbImage;
 
 // The shader sources built into the library (the files of examples/).
 const char* waterVertexShaderSource();
@@ -102,8 +76,5 @@ void drawOverlay(WaterRenderer& renderer, IDirect3DTexture9* image, const Area& 
 // Copies render target 0 (X8R8G8B8 or A8R8G8B8, not multisampled) into
 // `image` through a system-memory surface. Call outside BeginScene/EndScene.
 bool readRenderTarget(IDirect3DDevice9* device, Image* image, std::string* error);
-
-// Writes `image` as an 8-bit RGB PNG file.
-bool writePng(const Image& image, const std::string& path, std::string* error);
 
 }  // namespace swell::render

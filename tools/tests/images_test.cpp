@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "common/png_writer.h"
 #include "preview/gif_writer.h"
 #include "preview/images.h"
 #include "preview/png_io.h"
@@ -24,7 +25,7 @@ TEST(Png, SixteenBitGreyKeepsEveryValue) {
     for (int i = 0; i < 12; ++i) image.pixels[static_cast<std::size_t>(i)] = values[i];
     TempDir dir;
     std::string error;
-    ASSERT_TRUE(writePng(dir / "grey.png", image, error)) << error;
+    ASSERT_TRUE(png::writePng(dir / "grey.png", image, error)) << error;
     DecodedPng back;
     ASSERT_TRUE(readPng(dir / "grey.png", back, error)) << error;
     EXPECT_EQ(back.width, 4);
@@ -42,7 +43,7 @@ TEST(Png, RgbRowsKeepTheirOrder) {
             image.set(x, y, static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(100 + y), static_cast<std::uint8_t>(x + 3 * y));
     TempDir dir;
     std::string error;
-    ASSERT_TRUE(writePng(dir / "rgb.png", image, error)) << error;
+    ASSERT_TRUE(png::writePng(dir / "rgb.png", image, error)) << error;
     DecodedPng back;
     ASSERT_TRUE(readPng(dir / "rgb.png", back, error)) << error;
     ASSERT_EQ(back.channels, 3);
@@ -53,7 +54,7 @@ TEST(Png, RgbRowsKeepTheirOrder) {
 TEST(Png, UnwritableFolderNamesTheFileAndLeavesNothing) {
     TempDir dir;
     std::string error;
-    EXPECT_FALSE(writePng(dir / "missing/grey.png", Grey16Image(2, 2), error));
+    EXPECT_FALSE(png::writePng(dir / "missing/grey.png", Grey16Image(2, 2), error));
     EXPECT_EQ(error, "cannot write '" + (dir / "missing/grey.png") + "': No such file or directory");
     EXPECT_TRUE(listFolder(dir.path()).empty());
 }
@@ -82,15 +83,30 @@ TEST(Images, ContactSheetPlacesFramesInReadingOrder) {
         frames.push_back(f);
     }
     EXPECT_EQ(sheetColumns(5), 3);
-    const RgbImage sheet = contactSheet(frames, 3, 1);
+    const std::vector<std::string> labels = {"0", "1", "2", "3", "4"};
+    const RgbImage sheet = contactSheet(frames, labels, 3, 1);
+    constexpr int kStrip = 20;  // the label strip below each frame
+    const int cell = 2 + kStrip;
     ASSERT_EQ(sheet.width, 3 * 4 + 4);
-    ASSERT_EQ(sheet.height, 2 * 2 + 3);
+    ASSERT_EQ(sheet.height, 2 * cell + 3);
     EXPECT_EQ(sheet.at(1, 1)[0], 0);      // frame 0, top left
     EXPECT_EQ(sheet.at(6, 1)[0], 50);     // frame 1 right of it
     EXPECT_EQ(sheet.at(11, 2)[0], 100);   // frame 2 ends the first row
-    EXPECT_EQ(sheet.at(1, 4)[0], 150);    // frame 3 starts the second row
-    EXPECT_EQ(sheet.at(6, 5)[0], 200);
-    EXPECT_EQ(sheet.at(11, 4)[0], 24);    // the empty sixth place is border
+    EXPECT_EQ(sheet.at(1, 1 + cell + 1)[0], 150);  // frame 3 starts the second row
+    EXPECT_EQ(sheet.at(6, 1 + cell + 2)[0], 200);
+    EXPECT_EQ(sheet.at(11, 1 + cell + 1)[0], 24);  // the empty sixth place is border
+    // Each frame's label is written in the strip below it.
+    int lit = 0;
+    for (int y = 3; y < cell; ++y)
+        for (int x = 1; x < 5; ++x) lit += sheet.at(x, y)[0] > 200;
+    EXPECT_GT(lit, 0);
+}
+
+TEST(Images, SheetShowsAFewFramesSpreadFromFirstToLast) {
+    EXPECT_EQ(sheetPicks(5, 12), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sheetPicks(60, 12), (std::vector<int>{0, 5, 11, 16, 21, 27, 32, 38, 43, 48, 54, 59}));
+    EXPECT_EQ(sheetPicks(256, 1), (std::vector<int>{255}));
+    EXPECT_TRUE(sheetPicks(0, 12).empty());
 }
 
 TEST(Gif, FewColoursAreKeptExactlyEnough) {
@@ -156,6 +172,7 @@ TEST(Progress, DrawsOnlyWhenEnabledAndWipesItsLine) {
         Progress on("run", 4, true, std::chrono::milliseconds(0), enabledStream);
         Progress off("run", 4, false, std::chrono::milliseconds(0), disabledStream);
         for (int k = 1; k <= 4; ++k) {
+            on.setPhase(k == 3 ? "writing" : "");
             on.update(k);
             off.update(k);
         }
@@ -168,8 +185,10 @@ TEST(Progress, DrawsOnlyWhenEnabledAndWipesItsLine) {
         return text;
     };
     const std::string drawn = contents(enabledStream);
-    EXPECT_NE(drawn.find("\r" + progressLine("run", 2, 4, 40)), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("\r" + progressLine("run", 4, 4, 40)), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\r\033[K" + progressLine("run", 2, 4, 40)), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\r\033[K" + progressLine("run", 4, 4, 40)), std::string::npos) << drawn;
+    // The writing phase shows once it begins.
+    EXPECT_NE(drawn.find("\r\033[K" + progressLine("run (writing)", 3, 4, 40)), std::string::npos) << drawn;
     EXPECT_EQ(drawn.substr(drawn.size() - 4), "\r\033[K");
     EXPECT_EQ(contents(disabledStream), "");
 }

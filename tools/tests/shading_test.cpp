@@ -1,8 +1,10 @@
-// The shaded view: heights and slopes from the texels, the sixteen-fold
-// detail texture, and the sun's entries steering the picture.
+// The shaded view: the texels sampled as a Direct3D sampler samples them, the
+// example shader's lighting, the camera of the viewer, and a picture that does
+// not depend on how many threads could be started.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "preview/shading.h"
 
@@ -37,91 +39,78 @@ std::vector<Grey16Image> rampTexture(int step) {
 
 std::vector<Grey16Image> flatTexture() { return rampTexture(0); }
 
-TEST(HeightChain, TexelsBecomeHeightsAndNeighbourSlopes) {
-    const HeightChain chain = buildHeightChain(rampTexture(64));
-    ASSERT_EQ(chain.levels.size(), 8u);
-    const HeightLevel& top = chain.levels[0];
-    EXPECT_EQ(top.height[64], 0.0f);                   // texel 32768
-    EXPECT_EQ(top.height[64 + 128 * 5], 0.0f);         // every row alike
-    EXPECT_EQ(top.height[0], -64 * 64 / 16384.0f);     // texel 28672
-    EXPECT_EQ(top.height[127], 63 * 64 / 16384.0f);
-    // Central difference, per cell: 64 texels a column.
-    EXPECT_FLOAT_EQ(top.slopeX[10], 64 / 16384.0f);
-    EXPECT_FLOAT_EQ(top.slopeZ[10], 0.0f);
-    // On level 2 a texel spans four cells: the slope per cell is the same.
-    EXPECT_FLOAT_EQ(chain.levels[2].slopeX[5], 64 / 16384.0f);
+TEST(Sampler, TexelCentresReadTheTexelAndNeighboursBlend) {
+    const SampledTexture ramp = sampledTexture(rampTexture(64));
+    ASSERT_EQ(ramp.levels.size(), 8u);
+    const auto s = [](int texel) { return static_cast<float>(texel) / 65535.0f; };
+    const float centre = 0.5f / 128.0f;  // the centre of texel 0
+    EXPECT_FLOAT_EQ(sampleTexture(ramp, centre + 64.0f / 128.0f, centre, 0.0f), s(32768));
+    EXPECT_FLOAT_EQ(sampleTexture(ramp, centre + 65.0f / 128.0f, 0.3f, 0.0f), s(32768 + 64));
+    // Halfway between columns 64 and 65, and the same one repeat along.
+    const float half = sampleTexture(ramp, centre + 64.5f / 128.0f, centre, 0.0f);
+    EXPECT_NEAR(half, s(32768 + 32), 1e-6);
+    EXPECT_NEAR(sampleTexture(ramp, centre + 64.5f / 128.0f + 3.0f, centre - 2.0f, 0.0f), half, 1e-6);
+    // A level of detail between two levels blends them.
+    // (Near the ramp's seam, where the levels differ.)
+    const float level2 = sampleTexture(ramp, 0.99f, 0.3f, 2.0f), level3 = sampleTexture(ramp, 0.99f, 0.3f, 3.0f);
+    EXPECT_NE(level2, level3);
+    EXPECT_NEAR(sampleTexture(ramp, 0.99f, 0.3f, 2.25f), level2 + (level3 - level2) * 0.25f, 1e-6);
+    // Below 0 reads level 0, beyond the last level the last (NaN reads level 0).
+    EXPECT_EQ(sampleTexture(ramp, 0.3f, 0.3f, -4.0f), sampleTexture(ramp, 0.3f, 0.3f, 0.0f));
+    EXPECT_EQ(sampleTexture(ramp, 0.3f, 0.3f, 40.0f), sampleTexture(ramp, 0.3f, 0.3f, 7.0f));
+    EXPECT_EQ(sampleTexture(ramp, 0.3f, 0.3f, std::nanf("")), sampleTexture(ramp, 0.3f, 0.3f, 0.0f));
 }
 
-TEST(HeightChain, SamplesBlendNeighboursAndLevels) {
-    const HeightChain chain = buildHeightChain(rampTexture(64));
-    const double perCell = 64 / 16384.0;
-    EXPECT_DOUBLE_EQ(sampleChain(chain, 64, 3, 0).height, 0.0);
-    EXPECT_DOUBLE_EQ(sampleChain(chain, 64.5, 3, 0).height, 0.5 * perCell);  // halfway to the next column
-    EXPECT_DOUBLE_EQ(sampleChain(chain, 64 + 128, 3, 0).height, 0.0);        // wraps every 128 cells
-    EXPECT_DOUBLE_EQ(sampleChain(chain, 64 - 128, 3, 0).height, 0.0);
-    // On a straight ramp every level agrees away from the wrap.
-    EXPECT_NEAR(sampleChain(chain, 60, 3, 2.5).slopeX, perCell, 1e-9);
-}
-
-TEST(Surface, DetailTextureRunsSixteenTimesFasterAndSteeper) {
+TEST(Shading, GlintFollowsTheSunStrengthAndTheWaterColour) {
+    const SampledTexture flat = sampledTexture(flatTexture());
     WaterLook look;
-    look.strength = 0.5;
-    look.scale = 0.25;
-    const HeightChain ramp = buildHeightChain(rampTexture(64)), flat = buildHeightChain(flatTexture());
-    const double perCell = 64 / 16384.0;
-    // A footprint well below a cell of texture 1 reads level 0 of both.
-    const double fine = 0.001;
-
-    // World x = 4 is cell 1 of texture 0 and cell 16 of texture 1.
-    const Sample coarse = surfaceAt(ramp, flat, look, 4.0 * (64 - 10) + 0.0, 8.0, fine);
-    EXPECT_NEAR(coarse.slopeX, look.strength * look.scale * perCell, 1e-12);
-    EXPECT_NEAR(coarse.slopeZ, 0.0, 1e-12);
-    EXPECT_NEAR(coarse.height, look.strength * (-10 * perCell), 1e-9);
-
-    const Sample detail = surfaceAt(flat, ramp, look, 4.0 * (4 - 0.625), 8.0, fine);  // texture-1 cell 54
-    EXPECT_NEAR(detail.slopeX, look.strength * look.scale * 16 * perCell, 1e-12);
-    EXPECT_NEAR(detail.height, look.strength * (-10 * perCell), 1e-9);
-}
-
-TEST(Shading, SunGlintFollowsTheSunAndItsEntries) {
-    WaterLook look;
-    look.sun = {std::sin(1.0), std::cos(1.0), 0.0};
-    const Vec up{0, 1, 0};
-    // The mirror ray of the sun, and one reflecting away from it.
-    // Flat water mirrors a ray's height: the eye ray (x, -y, z) reflects to (x, y, z).
-    const Vec towardsGlint{look.sun.x, -look.sun.y, look.sun.z};
-    const Vec away{-look.sun.x, -look.sun.y, -look.sun.z};
-    double glint[3], dull[3];
-    shadeWater(look, up, towardsGlint, glint);
-    shadeWater(look, up, away, dull);
-    EXPECT_GT(glint[0], dull[0] + 0.1);
+    look.sunVertical = 1.0f;
+    look.sunHorizontal = 0.0f;
+    float c[6][4];
+    waterConstants(look, c);
+    // Flat water mirrors a ray's height: the ray (x, -y, z) reflects to (x, y, z).
+    const float towardsGlint[3] = {std::sin(1.0f), -std::cos(1.0f), 0.0f};
+    const float away[3] = {-std::sin(1.0f), -std::cos(1.0f), 0.0f};
+    const Rgb glint = shadePixel(flat, flat, c, towardsGlint, 0, 0);
+    const Rgb dull = shadePixel(flat, flat, c, away, 0, 0);
+    EXPECT_GT(glint.r, dull.r + 0.1f);
 
     WaterLook brighter = look;
     brighter.sunStrength = 2 * look.sunStrength;
-    double brighterGlint[3];
-    shadeWater(brighter, up, towardsGlint, brighterGlint);
-    EXPECT_GT(brighterGlint[0], glint[0]);
+    waterConstants(brighter, c);
+    EXPECT_GT(shadePixel(flat, flat, c, towardsGlint, 0, 0).r, glint.r);
 
     WaterLook bluer = look;
-    bluer.water[2] = 0.9;
-    double bluerDull[3];
-    shadeWater(bluer, up, away, bluerDull);
-    EXPECT_GT(bluerDull[2], dull[2] + 0.1);
-    EXPECT_DOUBLE_EQ(bluerDull[0], dull[0]);
+    bluer.waterColour[2] = 0.9f;
+    waterConstants(bluer, c);
+    const Rgb bluerDull = shadePixel(flat, flat, c, away, 0, 0);
+    EXPECT_GT(bluerDull.b, dull.b + 0.1f);
+    EXPECT_FLOAT_EQ(bluerDull.r, dull.r);
+
+    // A ray that rises sees the sky: the horizon colour, towards the zenith's.
+    waterConstants(look, c);
+    const float level[3] = {1.0f, 0.0f, 0.0f}, up[3] = {0.0f, 1.0f, 0.0f};
+    EXPECT_FLOAT_EQ(shadePixel(flat, flat, c, level, 0, 0).b, look.skyHorizon[2]);
+    EXPECT_FLOAT_EQ(shadePixel(flat, flat, c, up, 0, 0).b, look.skyZenith[2]);
 }
 
 TEST(Shading, FlatWaterIsMirrorSymmetricWithTheGlitterAhead) {
     WaterLook look;
-    look.sun = {std::sin(1.2) * std::cos(0.7), std::cos(1.2), std::sin(1.2) * std::sin(0.7)};
-    look.sunStrength = 1.0;  // no pixel saturates, so the peak is one place
-    const HeightChain flat = buildHeightChain(flatTexture());
+    look.sunVertical = 1.2f;
+    look.sunHorizontal = 0.7f;
+    look.sunStrength = 1.0f;  // no pixel saturates, so the peak is one place
+    const SampledTexture flat = sampledTexture(flatTexture());
     const RgbImage image = renderWater(flat, flat, look, 64, 36);
+    WaterLook noSun = look;
+    noSun.sunStrength = 0.0f;
+    const RgbImage unlit = renderWater(flat, flat, noSun, 64, 36);
     int brightestX = -1, brightest = -1;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             for (int c = 0; c < 3; ++c) ASSERT_EQ(image.at(x, y)[c], image.at(image.width - 1 - x, y)[c]) << x << "," << y;
-            if (y >= image.height / 2 && image.at(x, y)[0] > brightest) {  // the water half
-                brightest = image.at(x, y)[0];
+            const int glint = image.at(x, y)[0] - unlit.at(x, y)[0];  // the sun's own share
+            if (glint > brightest) {
+                brightest = glint;
                 brightestX = x;
             }
         }
@@ -131,27 +120,46 @@ TEST(Shading, FlatWaterIsMirrorSymmetricWithTheGlitterAhead) {
     EXPECT_GT(image.at(0, 0)[2], image.at(0, 0)[0]);
 }
 
+TEST(Shading, ThePictureDoesNotDependOnTheThreadsThatStarted) {
+    const SampledTexture ramp = sampledTexture(rampTexture(300));
+    const WaterLook look;
+    const RgbImage all = renderWater(ramp, ramp, look, 96, 54);
+    // A system that refuses every thread, or all but two: the calling thread
+    // renders the bands left over.
+    for (int threads : {0, 2}) {
+        limitRenderThreadsForTesting(threads);
+        const RgbImage fewer = renderWater(ramp, ramp, look, 96, 54);
+        limitRenderThreadsForTesting(-1);
+        EXPECT_TRUE(fewer.pixels == all.pixels) << threads << " threads";
+    }
+}
+
 TEST(Shading, ExtremeEntriesGiveADefinedPicture) {
-    // Whatever finite values the table holds, no conversion may overflow (the
-    // sanitizer build checks every float-to-integer conversion).
+    // Whatever values the table holds, infinities included, no conversion may
+    // overflow (the sanitizer build checks every float-to-integer conversion).
     struct Case {
         const char* what;
         void (*change)(WaterLook&);
     };
+    const float inf = std::numeric_limits<float>::infinity();
+    static float s_inf;
+    s_inf = inf;
     const Case cases[] = {
-        {"huge scale", [](WaterLook& l) { l.scale = 3e38; }},
-        {"huge strength", [](WaterLook& l) { l.strength = 3e38; }},
-        {"negative strength", [](WaterLook& l) { l.strength = -3e38; }},
-        {"huge elevation", [](WaterLook& l) { l.elevation = 3e38; }},
-        {"camera under water", [](WaterLook& l) { l.elevation = -5; }},
-        {"zero scale", [](WaterLook& l) { l.scale = 0; }},
-        {"huge shininess", [](WaterLook& l) { l.shininess = 3e38; }},
-        {"negative sun strength", [](WaterLook& l) { l.sunStrength = -1e30; }},
+        {"huge scale", [](WaterLook& l) { l.noiseScale = 3e38f; }},
+        {"infinite scale", [](WaterLook& l) { l.noiseScale = s_inf; }},
+        {"huge strength", [](WaterLook& l) { l.noiseStrength = 3e38f; }},
+        {"infinite strength", [](WaterLook& l) { l.noiseStrength = s_inf; }},
+        {"negative strength", [](WaterLook& l) { l.noiseStrength = -3e38f; }},
+        {"huge elevation", [](WaterLook& l) { l.eyeHeight = 3e38f; }},
+        {"camera under water", [](WaterLook& l) { l.eyeHeight = -5; }},
+        {"zero scale", [](WaterLook& l) { l.noiseScale = 0; }},
+        {"huge shininess", [](WaterLook& l) { l.sunShininess = 3e38f; }},
+        {"negative sun strength", [](WaterLook& l) { l.sunStrength = -1e30f; }},
+        {"infinite sun angle", [](WaterLook& l) { l.sunHorizontal = s_inf; }},
     };
-    const HeightChain ramp = buildHeightChain(rampTexture(300));
+    const SampledTexture ramp = sampledTexture(rampTexture(300));
     for (const Case& c : cases) {
         WaterLook look;
-        look.sun = {std::sin(1.0), std::cos(1.0), 0.0};
         c.change(look);
         const RgbImage image = renderWater(ramp, ramp, look, 32, 18);
         EXPECT_EQ(image.pixels.size(), 32u * 18u * 3u) << c.what;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,14 +45,24 @@ inline std::string readFile(const std::string& path) {
 
 struct ToolResult {
     int status = -1;  // exit status, -1 when it did not exit normally
+    int signal = 0;   // the signal that ended it, if one did
     std::string out, err;
+};
+
+// How to run it: standard output into another file (such as /dev/full), and
+// shell commands run first in the child (such as "ulimit -v 500000").
+struct RunHow {
+    std::string stdoutPath;
+    std::string shellFirst;
+    std::vector<std::string> wrapper;  // a program that runs the rest (such as setpriv), first
 };
 
 // Runs the program with `args`, standard output and error going to files (so
 // that neither is a terminal), and collects both.
-inline ToolResult runTool(const std::vector<std::string>& args) {
+inline ToolResult runTool(const std::vector<std::string>& args, const RunHow& how = {}) {
     TempDir capture;
-    const std::string outPath = capture / "stdout", errPath = capture / "stderr";
+    const std::string outPath = how.stdoutPath.empty() ? capture / "stdout" : how.stdoutPath;
+    const std::string errPath = capture / "stderr";
     ToolResult result;
     const pid_t child = fork();
     if (child == 0) {
@@ -63,16 +74,28 @@ inline ToolResult runTool(const std::vector<std::string>& args) {
         dup2(in, STDIN_FILENO);
         std::vector<char*> argv;
         static char program[] = SWELL_PREVIEW_PROGRAM;
+        static char shell[] = "/bin/bash", dashC[] = "-c";
+        std::string script = how.shellFirst + " && exec \"$0\" \"$@\"";
+        std::vector<std::string> wrapper(how.wrapper);
+        for (std::string& w : wrapper) argv.push_back(w.data());
+        if (!how.shellFirst.empty()) {
+            argv.push_back(shell);
+            argv.push_back(dashC);
+            argv.push_back(script.data());
+        }
         argv.push_back(program);
         std::vector<std::string> copies(args);
         for (std::string& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(program, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = readFile(outPath);
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    }
+    result.out = how.stdoutPath.empty() ? readFile(outPath) : std::string();
     result.err = readFile(errPath);
     return result;
 }

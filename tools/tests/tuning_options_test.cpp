@@ -40,6 +40,11 @@ const GoodCase kGoodCases[] = {
     {"multiplier_whole", "--multiplier", "2", [](const InitArguments& a) { EXPECT_EQ(a.multiplier, 2.0f); }},
     {"int_at_the_bottom_of_the_range", "--size", "-2147483648",
      [](const InitArguments& a) { EXPECT_EQ(a.size, std::numeric_limits<std::int32_t>::min()); }},
+    // What the viewer prints for an entry scaled to infinity reads back.
+    {"multiplier_infinite", "--multiplier", "inf",
+     [](const InitArguments& a) { EXPECT_EQ(a.multiplier, std::numeric_limits<float>::infinity()); }},
+    {"falloff_minus_infinity", "--falloff", "-inf",
+     [](const InitArguments& a) { EXPECT_EQ(a.falloff, -std::numeric_limits<float>::infinity()); }},
     {"float_underflow_is_still_a_number", "--falloff", "1e-40",
      [](const InitArguments& a) { EXPECT_EQ(a.falloff, std::strtof("1e-40", nullptr)); }},
 };
@@ -96,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodSetting, ::testing::ValuesIn(kSettingCases),
 struct BadCase {
     const char* title;
     const char* name;
-    const char* value;
-    const char* message;
+    std::string value;
+    std::string message;
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.title; }
@@ -134,8 +139,13 @@ const BadCase kBadCases[] = {
      "--set: 'Noise strength' is a float and takes a number: '' is not a number"},
     {"float_value_with_equals_sign", "--set", "Sun strength=1=2",
      "--set: 'Sun strength' is a float and takes a number: '1=2' is not a number"},
-    {"float_setting_infinite", "--set", "Sun strength=inf",
-     "--set: 'Sun strength' is a float and takes a number: 'inf' is not a finite number"},
+    {"float_setting_not_a_number", "--set", "Sun strength=nan",
+     "--set: 'Sun strength' is a float and takes a number: 'nan' is not a finite number"},
+    // Echoed input is cut to a readable length, with its real length given.
+    {"long_value_is_cut", "--size", std::string(120000, 'x'),
+     "--size: '" + std::string(60, 'x') + "...' (120000 characters) is not a whole number"},
+    {"long_setting_name_is_cut", "--set", std::string(5000, 'W') + "=1",
+     "--set: unknown parameter '" + std::string(60, 'W') + "...' (5000 characters) (--help lists the names)"},
     {"size_not_a_number", "--size", "big", "--size: 'big' is not a whole number"},
     {"size_empty", "--size", "", "--size: '' is not a whole number"},
     {"size_with_trailing_text", "--size", "12px", "--size: '12px' is not a whole number"},
@@ -147,7 +157,6 @@ const BadCase kBadCases[] = {
     {"falloff_not_a_number", "--falloff", "half", "--falloff: 'half' is not a number"},
     {"falloff_with_leading_space", "--falloff", " 0.5", "--falloff: ' 0.5' is not a number"},
     {"speed_not_finite", "--speed", "nan", "--speed: 'nan' is not a finite number"},
-    {"multiplier_infinite", "--multiplier", "inf", "--multiplier: 'inf' is not a finite number"},
     {"multiplier_too_large", "--multiplier", "1e39", "--multiplier: '1e39' is too large for a 32-bit float"},
     {"not_a_generator_option", "--frames", "3", "unknown option '--frames'"},
 };
@@ -206,10 +215,18 @@ TEST(ValueText, ReadsBackThroughSet) {
 
     for (const float value : {1.0f / 3.0f, 0.9001f, -0.0f, std::numeric_limits<float>::max(),
                               std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
-                              std::numeric_limits<float>::denorm_min(), 123456.789f}) {
+                              std::numeric_limits<float>::denorm_min(), 123456.789f,
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
         table.setFloat(PARAM_SUN_STRENGTH, value);
         roundTrip(table.entries[PARAM_SUN_STRENGTH]);
     }
+    // The viewer's scale key takes the largest float to infinity; what it then
+    // prints still reads back.
+    table.setFloat(PARAM_STRENGTH, std::numeric_limits<float>::max());
+    table.select(PARAM_STRENGTH);
+    table.scaleUp();
+    ASSERT_TRUE(std::isinf(table.getFloat(PARAM_STRENGTH)));
+    roundTrip(table.entries[PARAM_STRENGTH]);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 //                      almost none, a surface with waves plenty)
 //   --min-change C     the mean absolute difference of the two images'
 //                      channels must reach C
+//   --max-difference M the two images agree: the mean absolute difference
+//                      of each colour channel stays at or below M
 //
 // Prints each file's size and, over the region, the mean, standard deviation
 // and detail of its grey values (0 to 255), and for two files their change.
@@ -129,18 +131,18 @@ bool parseRegion(const char* text, double fraction[4]) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double minDetail = 0.0, minChange = 0.0;
+    double minDetail = 0.0, minChange = 0.0, maxDifference = -1.0;
     double fraction[4] = {0.0, 0.0, 1.0, 1.0};
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--region" && i + 1 < argc) {
             if (!parseRegion(argv[++i], fraction)) return usage("--region takes X,Y,W,H, fractions from 0 to 1");
-        } else if ((arg == "--min-detail" || arg == "--min-change") && i + 1 < argc) {
+        } else if ((arg == "--min-detail" || arg == "--min-change" || arg == "--max-difference") && i + 1 < argc) {
             char* end = nullptr;
             const double value = std::strtod(argv[++i], &end);
             if (*end != '\0' || !(value >= 0.0)) return usage("a threshold must be a number of at least 0");
-            (arg == "--min-detail" ? minDetail : minChange) = value;
+            (arg == "--min-detail" ? minDetail : arg == "--min-change" ? minChange : maxDifference) = value;
         } else if (arg.rfind("--", 0) == 0) {
             return usage(("unknown option or missing value: " + arg).c_str());
         } else {
@@ -185,19 +187,29 @@ int main(int argc, char** argv) {
             result = 1;
         } else {
             const Region r = pixelRegion(a, fraction);
-            double total = 0.0;
+            double total = 0.0, perChannel[3] = {0.0, 0.0, 0.0};
             std::size_t count = 0;
             for (UINT y = r.y0; y < r.y1; ++y) {
                 for (UINT x = r.x0; x < r.x1; ++x) {
                     for (int c = 0; c < 3; ++c) {
                         const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
                         total += std::abs(a.bgr[at] - b.bgr[at]);
+                        perChannel[c] += std::abs(a.bgr[at] - b.bgr[at]);
                         ++count;
                     }
                 }
             }
             const double change = total / static_cast<double>(count);
             std::printf("change %.3f (mean absolute difference of the channels)\n", change);
+            const char* names[3] = {"blue", "green", "red"};
+            for (int c = 0; c < 3 && maxDifference >= 0.0; ++c) {
+                const double mean = perChannel[c] / static_cast<double>(count / 3);
+                std::printf("%s: mean absolute difference %.3f of 255\n", names[c], mean);
+                if (mean > maxDifference) {
+                    std::printf("FAIL: the images disagree in %s: %.3f above %.3f\n", names[c], mean, maxDifference);
+                    result = 1;
+                }
+            }
             if (change < minChange) {
                 std::printf("FAIL: the images barely differ there: %.3f below %.3f\n", change, minChange);
                 result = 1;

@@ -65,6 +65,15 @@ void TextOverlay::release() {
     bits_ = nullptr;
 }
 
+int TextOverlay::textWidth(const std::string& text) const {
+    SIZE size{};
+    if (dc_ == nullptr || !GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size))
+        return static_cast<int>(text.size()) * 8;
+    return size.cx;
+}
+
+int TextOverlay::lineRoom() const { return width_ - 2 * kMargin; }
+
 void TextOverlay::setLines(const std::vector<std::string>& lines) {
     if (texture_ == nullptr || (lines == lines_ && !lines.empty())) return;
     lines_ = lines;

@@ -24,6 +24,11 @@ public:
     // Redraws the texture when the lines differ from the last ones.
     void setLines(const std::vector<std::string>& lines);
 
+    // The width in pixels that `text` takes in the overlay's font, and the
+    // room a line has (the texture's width less the margins).
+    int textWidth(const std::string& text) const;
+    int lineRoom() const;
+
     IDirect3DTexture9* texture() const { return texture_; }
     int width() const { return width_; }
     int height() const { return height_; }

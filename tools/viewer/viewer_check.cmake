@@ -16,6 +16,17 @@
 #   FLAT_CHECK    screenshots whose water must not be flat
 #   CHANGE_CHECK  two screenshots whose water must differ
 #   FLAT_EXPECTED screenshots whose water must be flat (the check must fail)
+#   FULL_DISK     a folder of WORK_DIR that becomes a 16 KiB tmpfs for the run
+#                 (the test is skipped, exit code 77, where none can be
+#                 mounted); afterwards it must be empty: no temporary, no
+#                 truncated file
+#   PRE_FILES     files made in WORK_DIR (holding "earlier") before the run;
+#                 they must hold the same afterwards
+#   PREVIEW       swell-preview-shade, run first with PREVIEW_ARGS (no display)
+#   HOST          swell-host, run next with HOST_ARGS (no display)
+#   SAME_FILES    pairs of files that must hold the same bytes
+#   AGREE         two pictures whose colour channels may differ by a mean of
+#                 at most MAX_DIFFERENCE (of 255)
 #
 # The checks look at the water alone: below the horizon, left of the texture
 # tiles, clear of the text (which changes with the update cost).
@@ -62,6 +73,36 @@ if(SETUP_PREFIX)
   return()
 endif()
 
+foreach(name IN LISTS PRE_FILES)
+  file(WRITE ${WORK_DIR}/${name} "earlier")
+endforeach()
+
+if(FULL_DISK)
+  set(full ${WORK_DIR}/${FULL_DISK})
+  file(MAKE_DIRECTORY ${full})
+  execute_process(COMMAND mount -t tmpfs -o size=16k tmpfs ${full} RESULT_VARIABLE mounted ERROR_VARIABLE why)
+  if(NOT mounted EQUAL 0)
+    message("cannot mount a small tmpfs here (${why}); the full-disk case is not run")
+    cmake_language(EXIT 77)
+  endif()
+endif()
+
+if(PREVIEW)
+  wine_session(rc out err ${RUN_WINE} ${PREVIEW} ${PREVIEW_ARGS})
+  message("--- swell-preview-shade\n${out}${err}---")
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "swell-preview-shade exited with '${rc}'")
+  endif()
+endif()
+
+if(HOST)
+  wine_session(rc out err ${RUN_WINE} ${HOST} ${HOST_ARGS})
+  message("--- swell-host\n${out}${err}---")
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "swell-host exited with '${rc}'")
+  endif()
+endif()
+
 if(TYPE_KEYS)
   wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24"
     sh ${CMAKE_CURRENT_LIST_DIR}/type_keys.sh ${RUN_WINE} ${PROGRAM} ${TYPE_KEYS})
@@ -69,6 +110,13 @@ elseif(DISPLAY_NEEDED)
   wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${PROGRAM} ${ARGS})
 else()
   wine_session(rc out err ${RUN_WINE} ${PROGRAM} ${ARGS})
+endif()
+if(FULL_DISK)
+  file(GLOB left RELATIVE ${full} ${full}/* ${full}/.*)
+  execute_process(COMMAND umount ${full})
+  if(left)
+    message(FATAL_ERROR "the full disk holds ${left} after the run: a truncated file or a temporary")
+  endif()
 endif()
 string(REGEX REPLACE "X connection to [^\n]* broken [^\n]*\n" "" err "${err}")
 message("--- standard output\n${out}--- error output\n${err}---")
@@ -140,4 +188,25 @@ foreach(picture IN LISTS FLAT_EXPECTED)
 endforeach()
 if(CHANGE_CHECK)
   png_stats(0 --region ${water_region} --min-detail ${min_detail} --min-change ${min_change} ${CHANGE_CHECK})
+endif()
+foreach(name IN LISTS PRE_FILES)
+  file(READ ${WORK_DIR}/${name} kept)
+  if(NOT kept STREQUAL "earlier")
+    message(FATAL_ERROR "${name}, there before the run, was overwritten")
+  endif()
+endforeach()
+file(GLOB temporaries ${WORK_DIR}/.*.tmp)
+if(temporaries)
+  message(FATAL_ERROR "temporaries left: ${temporaries}")
+endif()
+while(SAME_FILES)
+  list(POP_FRONT SAME_FILES first second)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${first} ${WORK_DIR}/${second} RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${first} and ${second} differ")
+  endif()
+  message("${first} and ${second} are the same")
+endwhile()
+if(AGREE)
+  png_stats(0 --max-difference ${MAX_DIFFERENCE} ${AGREE})
 endif()

@@ -70,8 +70,10 @@ bool applyToTable(Action action, ParameterTable& table) {
     }
 }
 
-const char* keyHelp() {
-    return "n/p entry  +/- step  * / scale  r reset  space pause  c print  s save  x reset";
+const std::vector<std::string>& keyHints() {
+    static const std::vector<std::string> hints = {"n/p entry", "+/- step", "* / scale", "r reset", "space pause",
+                                                   "c print",   "s save",   "x reset device", "Esc quit"};
+    return hints;
 }
 
 }  // namespace swell::viewer

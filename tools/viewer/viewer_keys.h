@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "params/parameter_table.h"
 
@@ -52,7 +53,8 @@ std::string scriptKeys();
 // Returns false, and changes nothing, for an action that is not about the table.
 bool applyToTable(Action action, ParameterTable& table);
 
-// The short key help line drawn on screen.
-const char* keyHelp();
+// The key hints drawn on screen, one short item each ("n/p entry", ...),
+// which the viewer lays out in as many lines as its width needs.
+const std::vector<std::string>& keyHints();
 
 }  // namespace swell::viewer

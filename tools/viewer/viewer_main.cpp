@@ -15,15 +15,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
+#include "common/png_writer.h"
+#include "common/schedule.h"
+#include "common/version_option.h"
 #include "noise/noise_generator.h"
 #include "noise/noise_setup.h"
 #include "platform/clock.h"
+#include "lock_timer.h"
 #include "text_overlay.h"
 #include "viewer_keys.h"
 #include "viewer_options.h"
@@ -34,7 +40,7 @@ namespace {
 
 constexpr char kWindowClass[] = "swell-viewer";
 constexpr int kOverlayWidth = 760;
-constexpr int kOverlayHeight = 60;
+constexpr int kOverlayHeight = 152;  // room for the cost and the key hints wrapped at small widths
 constexpr int kTileMaxSide = 128;
 constexpr int kMargin = 8;
 constexpr std::size_t kCostWindow = 30;  // frames in the shown mean
@@ -42,6 +48,11 @@ constexpr int kCostRefresh = 15;         // frames between refreshes of the show
 constexpr int kMaxLostWaits = 200;       // 50 ms each: how long a script waits for a lost device
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+struct FrameCost {
+    double totalUs;  // the update
+    double locksUs;  // of that, inside the device's LockRect and UnlockRect
+};
 
 // The scripted mode's clock: advanced by hand once per frame.
 std::uint32_t g_scriptClockMs = 0;
@@ -73,13 +84,18 @@ struct Viewer {
     int pendingWidth = 0;
     int pendingHeight = 0;
     bool screenshotPending = false;
-    int screenshotCount = 0;
+    int screenshotNumber = 0;  // the last number tried for swell-viewer-NNN.png
+    // Whether the back buffer follows the window's client area; in a script
+    // it keeps the size asked for until the script resizes the window.
+    bool followWindow = true;
     int exitCode = kExitOk;
     std::deque<Action> typed;  // keyboard actions not yet performed
 
-    std::deque<double> costs;  // update cost per frame, microseconds
+    std::deque<FrameCost> costs;  // of the last frames
     double shownCost = 0.0;
+    double shownLocks = 0.0;
     double costSum = 0.0;
+    double lockSum = 0.0;
     long long costFrames = 0;
     LARGE_INTEGER frequency{};
 };
@@ -155,6 +171,16 @@ void clientSize(HWND window, UINT* width, UINT* height) {
     *height = static_cast<UINT>(std::max<LONG>(1, client.bottom - client.top));
 }
 
+// The back buffer: the client area, or in a script the size asked for.
+void backBufferSize(Viewer& v) {
+    if (v.followWindow) {
+        clientSize(v.window, &v.present.BackBufferWidth, &v.present.BackBufferHeight);
+    } else {
+        v.present.BackBufferWidth = static_cast<UINT>(v.options.width);
+        v.present.BackBufferHeight = static_cast<UINT>(v.options.height);
+    }
+}
+
 bool createDevice(Viewer& v, std::string* error) {
     v.d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (v.d3d == nullptr) {
@@ -167,7 +193,7 @@ bool createDevice(Viewer& v, std::string* error) {
     v.present.BackBufferCount = 1;
     v.present.hDeviceWindow = v.window;
     v.present.PresentationInterval = v.scripted ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
-    clientSize(v.window, &v.present.BackBufferWidth, &v.present.BackBufferHeight);
+    backBufferSize(v);
 
     HRESULT result = D3DERR_NOTAVAILABLE;
     for (DWORD vertexProcessing : {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING}) {
@@ -191,7 +217,7 @@ bool resetDevice(Viewer& v, const char* why) {
     // first, or the released textures would live on and refuse the Reset.
     for (DWORD stage = 0; stage < 8; ++stage) v.device->SetTexture(stage, nullptr);
     v.generator->releaseTextures();
-    clientSize(v.window, &v.present.BackBufferWidth, &v.present.BackBufferHeight);
+    backBufferSize(v);
     const HRESULT result = v.device->Reset(&v.present);
     if (FAILED(result)) {
         if (result != D3DERR_DEVICELOST) fail(v, std::string("device Reset (") + why + ") failed with " + hresultText(result));
@@ -208,9 +234,9 @@ bool resetDevice(Viewer& v, const char* why) {
     return true;
 }
 
-std::string paddedNumber(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", n);
+std::string screenshotName(int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "swell-viewer-%03d.png", n);
     return text;
 }
 
@@ -251,12 +277,20 @@ void perform(Viewer& v, Action action) {
             std::printf("%s = %s\n", v.table.entries[PARAM_PAUSED].name, v.table.getBool(PARAM_PAUSED) ? "true" : "false");
         else
             std::printf("%s\n", v.table.describe());
+        // An octave count the generator treats otherwise than it reads.
+        const std::string warning = tuning::octaveWarning(v.table.entries[PARAM_OCTAVES].value.i);
+        if (v.table.selected == PARAM_OCTAVES && action != Action::Next && action != Action::Previous &&
+            !warning.empty())
+            std::fprintf(stderr, "swell-viewer: %s\n", warning.c_str());
     } else {
         switch (action) {
         case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options.size).c_str()); break;
         case Action::Screenshot: v.screenshotPending = true; break;
         case Action::ResetDevice: resetDevice(v, "key"); break;
-        case Action::Resize: resizeWindow(v); break;
+        case Action::Resize:
+            v.followWindow = true;  // from now on the picture follows the window
+            resizeWindow(v);
+            break;
         case Action::MinimiseRestore: minimiseAndRestore(v); break;
         case Action::Quit: v.quit = true; break;
         default: break;
@@ -265,21 +299,30 @@ void perform(Viewer& v, Action action) {
     std::fflush(stdout);
 }
 
+// The update's cost and, of that, the time inside the device's texture locks
+// (render::timeTextureLocks), each the mean of the last frames.
 void timedUpdate(Viewer& v) {
     LARGE_INTEGER before, after;
+    const render::LockTotals locksBefore = render::textureLockTotals();
     QueryPerformanceCounter(&before);
     v.generator->update();
     QueryPerformanceCounter(&after);
     const double us = static_cast<double>(after.QuadPart - before.QuadPart) * 1e6 /
                       static_cast<double>(v.frequency.QuadPart);
-    v.costs.push_back(us);
+    const double locksUs = render::ticksToMicroseconds(render::textureLockTotals().ticks - locksBefore.ticks);
+    v.costs.push_back({us, locksUs});
     if (v.costs.size() > kCostWindow) v.costs.pop_front();
     v.costSum += us;
+    v.lockSum += locksUs;
     ++v.costFrames;
     if (v.costFrames == 1 || v.costFrames % kCostRefresh == 0) {
-        double sum = 0.0;
-        for (double c : v.costs) sum += c;
+        double sum = 0.0, locks = 0.0;
+        for (const FrameCost& c : v.costs) {
+            sum += c.totalUs;
+            locks += c.locksUs;
+        }
         v.shownCost = sum / static_cast<double>(v.costs.size());
+        v.shownLocks = locks / static_cast<double>(v.costs.size());
     }
 }
 
@@ -292,23 +335,106 @@ float heightRange(const NoiseGenerator& g, int map) {
     return static_cast<float>(largest) / static_cast<float>(kOne);
 }
 
-std::vector<std::string> overlayLines(Viewer& v) {
-    char cost[96];
-    std::snprintf(cost, sizeof cost, "update %.0f us per frame%s", v.shownCost,
-                  v.table.getBool(PARAM_PAUSED) ? "   (animation paused)" : "");
+std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
+    // Entries are numbered from 0, as the README's table numbers them.
     char entry[96];
-    std::snprintf(entry, sizeof entry, "[%d/%d] ", v.table.selected + 1, static_cast<int>(PARAM_COUNT));
-    return {std::string(entry) + v.table.describe(), cost, keyHelp()};
+    std::snprintf(entry, sizeof entry, "#%d of 0-%d: ", v.table.selected, static_cast<int>(PARAM_COUNT) - 1);
+    std::vector<std::string> lines = {std::string(entry) + v.table.describe()};
+    // The cost and the key hints, each in as many lines as the picture's
+    // width needs.
+    const int room = std::min(v.overlay.lineRoom(), pictureWidth - 8);
+    const auto addWrapped = [&](const std::vector<std::string>& pieces, const char* gap) {
+        std::string line;
+        for (const std::string& piece : pieces) {
+            const std::string longer = line.empty() ? piece : line + gap + piece;
+            if (!line.empty() && v.overlay.textWidth(longer) > room) {
+                lines.push_back(line);
+                line = piece;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.empty()) lines.push_back(line);
+    };
+    char total[48], locks[48], own[48];
+    std::snprintf(total, sizeof total, "update %.0f us per frame:", v.shownCost);
+    std::snprintf(locks, sizeof locks, "%.0f us in the device's locks,", v.shownLocks);
+    std::snprintf(own, sizeof own, "%.0f us own work", v.shownCost - v.shownLocks);
+    std::vector<std::string> cost = {total, locks, own};
+    if (v.table.getBool(PARAM_PAUSED)) cost.push_back("(animation paused)");
+    addWrapped(cost, " ");
+    addWrapped(keyHints(), "   ");
+    return lines;
+}
+
+// Writes the render target through a temporary, so that a failure (a full
+// disk) leaves no file; with `replace` false an existing file stays.
+bool writeScreenshot(Viewer& v, const std::string& path, bool replace, std::string& error, int& width, int& height) {
+    render::Image image;
+    if (!render::readRenderTarget(v.device, &image, &error)) return false;
+    width = image.width;
+    height = image.height;
+    return png::writePng(path, image, error, replace);
 }
 
 void saveScreenshot(Viewer& v, const std::string& path) {
-    render::Image image;
     std::string error;
-    if (!render::readRenderTarget(v.device, &image, &error) || !render::writePng(image, path, &error)) {
-        fail(v, "screenshot " + path + ": " + error);
+    int width = 0, height = 0;
+    if (!writeScreenshot(v, path, true, error, width, height)) {
+        fail(v, "screenshot: " + error);
         return;
     }
-    std::printf("saved %s (%dx%d)\n", path.c_str(), image.width, image.height);
+    std::printf("saved %s (%dx%d)\n", path.c_str(), width, height);
+    std::fflush(stdout);
+}
+
+// The S key: the next swell-viewer-NNN.png whose name is free, so that no
+// earlier screenshot (of this session or another) is overwritten.
+void saveNumberedScreenshot(Viewer& v) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        const std::string path = screenshotName(++v.screenshotNumber);
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        std::string error;
+        int width = 0, height = 0;
+        if (writeScreenshot(v, path, false, error, width, height)) {
+            std::printf("saved %s (%dx%d)\n", path.c_str(), width, height);
+            std::fflush(stdout);
+            return;
+        }
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {  // not a name taken meanwhile
+            fail(v, "screenshot: " + error);
+            return;
+        }
+    }
+    fail(v, "screenshot: no free name swell-viewer-NNN.png is left in the working directory");
+}
+
+// Level 0 of both textures as the device holds them, after the last update.
+void saveTexels(Viewer& v, const std::string& folder) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (int t = 0; t < kTextureCount; ++t) {
+        IDirect3DTexture9* texture = v.generator->textures[t];
+        D3DLOCKED_RECT rect{};
+        D3DSURFACE_DESC desc{};
+        if (texture == nullptr || FAILED(texture->GetLevelDesc(0, &desc)) ||
+            FAILED(texture->LockRect(0, &rect, nullptr, D3DLOCK_READONLY))) {
+            fail(v, "--texels: texture " + std::to_string(t) + " could not be read");
+            return;
+        }
+        Grey16Image image(static_cast<int>(desc.Width), static_cast<int>(desc.Height));
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width],
+                        static_cast<const std::uint8_t*>(rect.pBits) + static_cast<std::ptrdiff_t>(y) * rect.Pitch,
+                        static_cast<std::size_t>(image.width) * 2);
+        texture->UnlockRect(0);
+        std::string error;
+        const std::string path = folder + "/texture" + std::to_string(t) + ".png";
+        if (!png::writePng(path, image, error)) {
+            fail(v, "--texels: " + error);
+            return;
+        }
+        std::printf("saved %s (%dx%d texels)\n", path.c_str(), image.width, image.height);
+    }
     std::fflush(stdout);
 }
 
@@ -322,23 +448,26 @@ void drawFrame(Viewer& v, bool lastFrame) {
     render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], render::lookFromTable(v.table),
                       {0, 0, width, height});
     const int side = std::min({kTileMaxSide, height / 4, width / 6});
-    if (side >= 8) {
+    if (side >= 8 && !v.options.clean) {
         for (int i = 0; i < kTextureCount; ++i) {
             const render::Area tile = {width - (kTextureCount - i) * (side + kMargin), height - side - kMargin, side,
                                        side};
             render::drawHeightTile(*v.renderer, v.generator->textures[i], tile, heightRange(*v.generator, i));
         }
     }
-    v.overlay.setLines(overlayLines(v));
-    render::drawOverlay(*v.renderer, v.overlay.texture(),
-                        {0, 0, std::min(v.overlay.width(), width), std::min(v.overlay.height(), height)});
+    if (!v.options.clean) {
+        v.overlay.setLines(overlayLines(v, width));
+        render::drawOverlay(*v.renderer, v.overlay.texture(),
+                            {0, 0, std::min(v.overlay.width(), width), std::min(v.overlay.height(), height)});
+    }
     device->EndScene();
 
     if (v.screenshotPending) {
         v.screenshotPending = false;
-        saveScreenshot(v, "swell-viewer-" + paddedNumber(++v.screenshotCount) + ".png");
+        saveNumberedScreenshot(v);
     }
     if (lastFrame && !v.options.screenshot.empty()) saveScreenshot(v, v.options.screenshot);
+    if (lastFrame && !v.options.texels.empty() && !v.quit) saveTexels(v, v.options.texels);
 }
 
 void run(Viewer& v) {
@@ -369,6 +498,7 @@ void run(Viewer& v) {
             continue;
         }
         lostWaits = 0;
+        if (v.resizePending && !v.followWindow) v.resizePending = false;  // the script keeps its size
         if (v.resizePending) {
             v.resizePending = false;
             if (static_cast<UINT>(v.pendingWidth) != v.present.BackBufferWidth ||
@@ -381,7 +511,7 @@ void run(Viewer& v) {
             if (frame == v.options.forceResetAt && !resetDevice(v, ("forced at frame " + std::to_string(frame)).c_str()))
                 fail(v, "the forced device reset did not succeed");
             if (v.quit) break;
-            g_scriptClockMs += static_cast<std::uint32_t>(v.options.frameMs);
+            g_scriptClockMs = updateTimeMs(frame + 1, v.options.fps);  // swell-preview's schedule
         }
 
         timedUpdate(v);
@@ -394,8 +524,9 @@ void run(Viewer& v) {
         if (lastFrame) break;
     }
     if (v.costFrames > 0)
-        std::printf("update: %.1f us per frame (mean of %lld frames)\n", v.costSum / static_cast<double>(v.costFrames),
-                    v.costFrames);
+        std::printf("update: %.1f us per frame = %.1f us in LockRect/UnlockRect + %.1f us own work (mean of %lld frames)\n",
+                    v.costSum / static_cast<double>(v.costFrames), v.lockSum / static_cast<double>(v.costFrames),
+                    (v.costSum - v.lockSum) / static_cast<double>(v.costFrames), v.costFrames);
 }
 
 int viewerMain(const std::vector<std::string>& args) {
@@ -406,13 +537,24 @@ int viewerMain(const std::vector<std::string>& args) {
     }
     if (parsed.options.help) {
         std::printf("%s", usageText().c_str());
-        return kExitOk;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailure;
+    }
+    if (const std::string w = tuning::octaveWarning(tuning::octaveEntry(parsed.options)); !w.empty())
+        std::fprintf(stderr, "swell-viewer: %s\n", w.c_str());
+    // A screenshot that could not be saved is known before anything renders.
+    if (!parsed.options.screenshot.empty()) {
+        std::string error;
+        if (!files::canWriteBeside(parsed.options.screenshot, error)) {
+            std::fprintf(stderr, "swell-viewer: --screenshot: %s\n", error.c_str());
+            return kExitFailure;
+        }
     }
 
     auto viewer = std::make_unique<Viewer>();
     Viewer& v = *viewer;
     v.options = parsed.options;
     v.scripted = v.options.frames > 0;
+    v.followWindow = !v.scripted;
     QueryPerformanceFrequency(&v.frequency);
     g_viewer = &v;
 
@@ -438,6 +580,18 @@ int viewerMain(const std::vector<std::string>& args) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;
     }
+    if (!render::timeTextureLocks(v.generator->textures[0]))
+        std::fprintf(stderr, "swell-viewer: the texture locks cannot be timed; their share shows as 0\n");
+
+    // Where the desktop gives the window another client area than asked for,
+    // say so: a script's picture keeps the size asked for, an interactive
+    // one follows the window.
+    UINT clientWidth = 0, clientHeight = 0;
+    clientSize(v.window, &clientWidth, &clientHeight);
+    if (static_cast<int>(clientWidth) != v.options.width || static_cast<int>(clientHeight) != v.options.height)
+        std::fprintf(stderr, "swell-viewer: the window's client area is %ux%u, not the %dx%d asked for (the desktop sets it); %s\n",
+                     clientWidth, clientHeight, v.options.width, v.options.height,
+                     v.scripted ? "the picture keeps the size asked for" : "the picture follows the window");
 
     run(v);
 
@@ -458,6 +612,7 @@ int viewerMain(const std::vector<std::string>& args) {
 }  // namespace swell::viewer
 
 int main(int argc, char** argv) {
+    if (int status = 0; swell::answerVersion(argc, argv, "swell-viewer", status)) return status;
     std::vector<std::string> args(argv + 1, argv + argc);
     return swell::viewer::viewerMain(args);
 }

@@ -2,15 +2,16 @@
 
 #include <cstring>
 
+#include "common/defaults.h"
+
 #include "viewer_keys.h"
 
 namespace swell::viewer {
 namespace {
 
-constexpr int kMinSide = 16;
-constexpr int kMaxSide = 8192;
+constexpr int kMinSide = tuning::kMinPictureSide;
+constexpr int kMaxSide = tuning::kMaxPictureSide;
 constexpr int kMaxFrames = 10000000;
-constexpr int kMaxFrameMs = 60000;
 
 using tuning::quoted;
 
@@ -49,6 +50,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             result.error = "unexpected argument " + quoted(arg);
             return result;
         }
+        if (arg == "--clean") {  // a switch: it takes no value
+            o.clean = true;
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
@@ -56,7 +61,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (n + 1 < args.size()) {
             value = args[++n];
         } else {
-            result.error = arg + " needs a value";
+            result.error = quoted(arg) + " needs a value";
             return result;
         }
 
@@ -95,8 +100,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--force-reset-at") {
             good = needRange(0, kMaxFrames, o.forceResetAt);
             scripted = true;
-        } else if (arg == "--frame-ms") {
-            good = needRange(0, kMaxFrameMs, o.frameMs);
+        } else if (arg == "--texels") {
+            if (value.empty()) {
+                result.error = "--texels needs a folder name";
+                return result;
+            }
+            o.texels = value;
+            scripted = true;
+        } else if (arg == "--fps") {
+            std::string why;
+            if (!tuning::parseFloat(value, o.fps, why) || !(o.fps > 0.0f)) {
+                result.error = "--fps: the frame rate must be a number above zero, not " + quoted(value);
+                return result;
+            }
             scripted = true;
         } else {
             result.error = "unknown option " + quoted(arg);
@@ -106,7 +122,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     if (scripted && o.frames == 0) {
-        result.error = "--keys, --screenshot, --force-reset-at and --frame-ms belong to the scripted mode, which needs --frames N";
+        result.error = "--keys, --screenshot, --texels and --force-reset-at belong to the scripted mode, which needs --frames N";
         return result;
     }
     if (static_cast<long long>(o.keys.size()) > o.frames && o.frames > 0) {
@@ -128,22 +144,31 @@ std::string usageText() {
         "swell-viewer: the animated water on a Direct3D 9 device, with the parameter table to tune.\n"
         "\n"
         "usage: swell-viewer [options]\n"
+        "       swell-viewer --version   the version and the licence\n"
         "\n"
         "generator (as swell-preview; the defaults in brackets):\n"
-        "  --size N          grid size argument of Noiseinit [128]\n"
-        "  --octaves N       octave count [8]\n"
-        "  --falloff F       amplitude falloff between octaves [0.7]\n"
-        "  --speed F         animation speed in base frames per second [2]\n"
-        "  --multiplier F    speed factor between octaves [1.25]\n"
+        "  --size N          grid size argument of Noiseinit [" + std::to_string(defaults::kSize) + "]; it sizes only\n"
+        "                    the generator's vertex grid, so the picture is the same for any size\n"
+        "  --octaves N       octave count [" + std::to_string(defaults::kOctaves) + "]; 1 to 32 are animated (a warning\n"
+        "                    says what happens to others); the textures show octaves 0 to 7\n"
+        "  --falloff F       amplitude falloff between octaves [" + tuning::floatText(defaults::kFalloff) + "]\n"
+        "  --speed F         animation speed in base frames per second [" + tuning::floatText(defaults::kSpeed) + "]\n"
+        "  --multiplier F    speed factor between octaves [" + tuning::floatText(defaults::kMultiplier) + "]\n"
         "  --set \"Name=value\" any table entry by its name, after the defaults (repeatable)\n"
-        "window:\n"
-        "  --width W --height H   client area in pixels [960 x 540]\n"
+        "picture:\n"
+        "  --width W --height H   the picture in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+        " [960 x 540]: the back buffer\n"
+        "                    and the screenshot have this size even where the desktop makes\n"
+        "                    the window another (a line says so)\n"
+        "  --clean           the water alone: no text and no texture insets\n"
         "scripted mode (for tests and pictures):\n"
         "  --frames N        render N frames, then exit\n"
+        "  --fps F           the clock: update k reads floor(k * 1000 / F) ms, as in swell-preview [60]\n"
         "  --keys KEYS       play one key per frame from frame 0 (the key letters below)\n"
-        "  --screenshot FILE save the last frame as a PNG\n"
+        "  --screenshot FILE save the last frame as a PNG (the folder is checked before the run)\n"
+        "  --texels DIR      write level 0 of both textures after the last update as\n"
+        "                    DIR/texture0.png and DIR/texture1.png (16-bit grey, the texels as they are)\n"
         "  --force-reset-at K   reset the device before the update of frame K\n"
-        "  --frame-ms MS     clock step per frame [16]; the scripted mode runs on this clock\n"
         "\n"
         "keys (a --keys script uses the same characters; '.' plays none):\n"
         "  n p      next / previous entry (Down / Up)\n"
@@ -152,16 +177,18 @@ std::string usageText() {
         "  r        reset the entry: floats to 0, others unchanged\n"
         "  space    pause or resume the animation (\"Pause animation\")\n"
         "  c        print the Noiseinit call and the --set options of the current tuning\n"
-        "  s        save a screenshot (swell-viewer-NNN.png)\n"
+        "  s        save a screenshot (swell-viewer-NNN.png, the next number not yet taken)\n"
         "  x        reset the Direct3D device, as a game does after losing it\n"
         "  W        (scripts only) resize the window to two thirds of its size, or back\n"
         "  M        (scripts only) minimise the window and restore it\n"
         "  Escape   quit\n"
         "\n"
-        "table entries:\n";
+        "table entries (numbered from 0, as on screen):\n";
     const ParameterTable table;
-    for (const Parameter& entry : table.entries) {
-        text += "  \"" + std::string(entry.name) + "\" (" + tuning::kindName(entry.kind) + ")\n";
+    for (int index = 0; index < PARAM_COUNT; ++index) {
+        const Parameter& entry = table.entries[index];
+        text += "  #" + std::to_string(index) + (index < 10 ? "  \"" : " \"") + std::string(entry.name) + "\" (" +
+                tuning::kindName(entry.kind) + ")\n";
     }
     return text;
 }

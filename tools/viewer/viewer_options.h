@@ -15,20 +15,20 @@
 
 namespace swell::viewer {
 
-// The initialisation arguments and the settings come from tuning::InitArguments;
-// the viewer starts from a falloff of 0.7.
+// The initialisation arguments and the settings come from tuning::InitArguments,
+// with the shared defaults.
 struct Options : tuning::InitArguments {
-    Options() { falloff = 0.7f; }
-
-    int width = 960;  // client area of the window
+    int width = 960;  // the picture: client area and back buffer
     int height = 540;
+    bool clean = false;  // the water alone: no text, no texture insets
 
     // Scripted mode: on when frames > 0.
     int frames = 0;
     std::string keys;        // one key per frame from frame 0
     std::string screenshot;  // PNG of the last frame
+    std::string texels;      // folder for level 0 of both textures after the last update
     int forceResetAt = -1;   // frame before whose update the device is reset
-    int frameMs = 16;        // the clock advances this much per frame
+    float fps = 60.0f;       // update k reads floor(k * 1000 / fps) ms, as in swell-preview
 
     bool help = false;
 };

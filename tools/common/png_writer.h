@@ -1,7 +1,9 @@
-// A minimal PNG writer for greyscale images (8 or 16 bits per sample) and
-// 8-bit RGB images: no filtering, no compression (the zlib stream holds stored blocks only). It
-// exists because the cross build has no PNG library; the files it writes are
-// ordinary PNGs that any decoder reads.
+// The PNG writer of every program here: greyscale images (8 or 16 bits per
+// sample) and 8-bit RGB images, no filtering. Where the build has zlib (the
+// native one) the image data is deflated; the cross build has no zlib and
+// writes stored (uncompressed) deflate blocks. Either way the files are
+// ordinary PNGs that any decoder reads, and the same image gives the same
+// bytes on every run of one build.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace swell::host {
+#include "common/image.h"
+
+namespace swell::png {
 
 // CRC-32 of the PNG chunks (ISO 3309 polynomial 0xEDB88320, reflected),
 // continued from `crc` (0 to start).
@@ -30,7 +34,14 @@ std::vector<std::uint8_t> encodeGrey8(int width, int height, const std::uint8_t*
 // The same for an 8-bit RGB image: `rgb` holds R, G, B per pixel, row by row.
 std::vector<std::uint8_t> encodeRgb8(int width, int height, const std::uint8_t* rgb);
 
-// Writes the bytes to a file; false (with the reason in `error`) on failure.
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+// Whether image data is deflated (zlib present) or stored.
+bool compresses();
 
-}  // namespace swell::host
+// Encodes and writes a whole PNG file through a temporary (common/atomic_file.h):
+// false, with one line naming the file and the system's reason, on failure,
+// and nothing left behind. With `replace` false an existing file is kept and
+// the write fails with "File exists".
+bool writePng(const std::string& path, const Grey16Image& image, std::string& error, bool replace = true);
+bool writePng(const std::string& path, const RgbImage& image, std::string& error, bool replace = true);
+
+}  // namespace swell::png

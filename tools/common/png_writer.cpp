@@ -1,10 +1,16 @@
-#include "png_writer.h"
+#include "common/png_writer.h"
+
+#include "common/atomic_file.h"
+
+#ifdef SWELL_PNG_ZLIB
+#include <zlib.h>
+#endif
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-namespace swell::host {
+namespace swell::png {
 namespace {
 
 constexpr std::size_t kMaxStoredBlock = 65535;
@@ -46,6 +52,19 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::vec
     putBig32(out, crc32(out.data() + typeAt, out.size() - typeAt));
 }
 
+// The IDAT data: deflated where zlib is there, stored blocks otherwise.
+std::vector<std::uint8_t> imageStream(const std::vector<std::uint8_t>& raw) {
+#ifdef SWELL_PNG_ZLIB
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) == Z_OK) {
+        out.resize(size);
+        return out;
+    }
+#endif
+    return zlibStored(raw);
+}
+
 // Signature, IHDR, one IDAT with the scanlines (each led by its filter byte)
 // and IEND. A pixel is `channels` samples of `bitDepth` bits, big-endian.
 std::vector<std::uint8_t> encodeImage(int width, int height, int bitDepth, std::uint8_t colourType, int channels,
@@ -74,7 +93,7 @@ std::vector<std::uint8_t> encodeImage(int width, int height, int bitDepth, std::
 
     std::vector<std::uint8_t> file(kSignature, kSignature + sizeof kSignature);
     putChunk(file, "IHDR", header);
-    putChunk(file, "IDAT", zlibStored(scanlines));
+    putChunk(file, "IDAT", imageStream(scanlines));
     putChunk(file, "IEND", {});
     return file;
 }
@@ -139,23 +158,20 @@ std::vector<std::uint8_t> encodeRgb8(int width, int height, const std::uint8_t* 
     return encodeImage(width, height, 8, kColourRgb, 3, rgb);
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (bytes.empty()) {
-        error = "nothing to write to " + path;
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create " + path;
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path;
-        return false;
-    }
+bool compresses() {
+#ifdef SWELL_PNG_ZLIB
     return true;
+#else
+    return false;
+#endif
 }
 
-}  // namespace swell::host
+bool writePng(const std::string& path, const Grey16Image& image, std::string& error, bool replace) {
+    return files::writeWholeFile(path, encodeGrey16(image.width, image.height, image.pixels.data()), error, replace);
+}
+
+bool writePng(const std::string& path, const RgbImage& image, std::string& error, bool replace) {
+    return files::writeWholeFile(path, encodeRgb8(image.width, image.height, image.pixels.data()), error, replace);
+}
+
+}  // namespace swell::png

@@ -1,0 +1,77 @@
+# The unpacked win32 zip: its files, a DLL without debug sections that carries
+# the version resource and a debug link to swell.dll.debug, and the host
+# program passing its recording-device run against the packaged DLL.
+#   cmake -DWORK_DIR=... -DNAME=... -DOBJDUMP=... -DVERSION=... -DCOPYRIGHT=...
+#         -DHOST=swell-host.exe -DRUN_WINE=cmake/run-wine.sh -P check_zip.cmake
+set(root ${WORK_DIR}/unpacked/${NAME})
+foreach(expected swell.dll swell.dll.debug swell-viewer.exe include/swell.h examples/water.hlsl
+                 examples/water_ps30.asm examples/water_vs30.asm README.md LICENSE CHANGELOG.md docs/performance.md)
+  if(NOT EXISTS ${root}/${expected})
+    message(FATAL_ERROR "the zip lacks ${expected}")
+  endif()
+endforeach()
+
+function(run_checked)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run_checked(${OBJDUMP} -h ${root}/swell.dll)
+if(run_output MATCHES "\\.debug_")
+  message(FATAL_ERROR "the packaged swell.dll still has debug sections:\n${run_output}")
+endif()
+if(NOT run_output MATCHES "\\.gnu_debuglink" OR NOT run_output MATCHES "\\.rsrc")
+  message(FATAL_ERROR "the packaged swell.dll lacks .gnu_debuglink or .rsrc:\n${run_output}")
+endif()
+run_checked(${OBJDUMP} -s -j .gnu_debuglink ${root}/swell.dll)
+if(NOT run_output MATCHES "swell\\.dll\\.debug")
+  message(FATAL_ERROR "the debug link does not name swell.dll.debug:\n${run_output}")
+endif()
+run_checked(${OBJDUMP} -h ${root}/swell.dll.debug)
+if(NOT run_output MATCHES "\\.debug_info")
+  message(FATAL_ERROR "swell.dll.debug holds no debug information:\n${run_output}")
+endif()
+
+# The version resource's strings are UTF-16: each key followed by its value.
+file(READ ${root}/swell.dll bytes HEX)
+function(utf16_hex text out)
+  string(HEX "${text}" narrow)
+  string(REGEX REPLACE "(..)" "\\100" wide "${narrow}")
+  set(${out} "${wide}" PARENT_SCOPE)
+endfunction()
+foreach(pair "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "ProductName=swell"
+             "FileDescription=Animated water height textures" "LegalCopyright=${COPYRIGHT}")
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 key)
+  list(GET parts 1 value)
+  utf16_hex("${key}" key_hex)
+  utf16_hex("${value}" value_hex)
+  # key, its terminating zero, padding to 32 bits, then the value
+  if(NOT bytes MATCHES "${key_hex}0000(0000)?${value_hex}")
+    message(FATAL_ERROR "the version resource lacks ${key} = ${value}")
+  endif()
+  message(STATUS "version resource: ${key} = ${value}...")
+endforeach()
+run_checked(${OBJDUMP} -p ${root}/swell.dll)
+string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+string(REGEX MATCH "MajorImageVersion[ \t]+([0-9]+)" _ "${run_output}")
+if(NOT CMAKE_MATCH_1 STREQUAL major)
+  message(FATAL_ERROR "the DLL's image version is ${CMAKE_MATCH_1}, not ${major}")
+endif()
+
+# The host beside the packaged DLL loads that one.
+file(COPY ${HOST} DESTINATION ${root})
+get_filename_component(host_name ${HOST} NAME)
+execute_process(COMMAND ${RUN_WINE} ${root}/${host_name} --recording RESULT_VARIABLE status OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+file(REMOVE ${root}/${host_name})
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "swell-host --recording against the packaged DLL failed (${status}):\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "loaded [^\n]*unpacked[^\n]*swell\\.dll")
+  message(FATAL_ERROR "the host did not load the packaged DLL:\n${out}")
+endif()
+message(STATUS "swell-host --recording passed against the packaged DLL")

@@ -1,0 +1,152 @@
+// The C functions of swell/core.h: argument checks and the parameter table;
+// the generator itself is reached through core_bridge.h alone.
+#include "swell/core.h"
+
+#include <cstring>
+#include <new>
+
+#include "capi/core_bridge.h"
+#include "swell/version.h"
+
+struct swell_generator {
+    swell::capi::Instance* instance;
+};
+
+namespace {
+
+using swell::ParameterKind;
+using swell::ParameterTable;
+
+// The names and kinds, which every table shares.
+const ParameterTable& namesTable() {
+    static const ParameterTable table;
+    return table;
+}
+
+bool validIndex(int index) { return index >= 0 && index < swell::PARAM_COUNT; }
+
+// The entry `index` of the generator's table when it has kind `kind`.
+swell_status entryOf(const swell_generator* generator, int index, ParameterKind kind, swell::Parameter** entry) {
+    if (generator == nullptr || !validIndex(index)) return SWELL_ERROR_ARGUMENT;
+    ParameterTable& table = swell::capi::tableOf(*generator->instance);
+    if (table.entries[index].kind != kind) return SWELL_ERROR_KIND;
+    *entry = &table.entries[index];
+    return SWELL_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* swell_version(void) { return SWELL_VERSION_STRING; }
+
+swell_generator* swell_create(int32_t size, int32_t octaves, float falloff, float speed, float multiplier,
+                              uint32_t clock_ms) {
+    auto* generator = new (std::nothrow) swell_generator;
+    if (generator == nullptr) return nullptr;
+    generator->instance = swell::capi::createInstance(size, octaves, falloff, speed, multiplier, clock_ms);
+    if (generator->instance == nullptr) {
+        delete generator;
+        return nullptr;
+    }
+    return generator;
+}
+
+void swell_destroy(swell_generator* generator) {
+    if (generator == nullptr) return;
+    swell::capi::destroyInstance(generator->instance);
+    delete generator;
+}
+
+int swell_parameter_index(const char* name) {
+    if (name == nullptr) return -1;
+    return swell::findParameter(namesTable(), name);
+}
+
+const char* swell_parameter_name(int index) { return validIndex(index) ? namesTable().entries[index].name : nullptr; }
+
+int swell_parameter_kind(int index) { return validIndex(index) ? namesTable().entries[index].kind : -1; }
+
+swell_status swell_set_float(swell_generator* generator, int index, float value) {
+    swell::Parameter* entry = nullptr;
+    const swell_status status = entryOf(generator, index, swell::KIND_FLOAT, &entry);
+    if (status == SWELL_OK) entry->value.f = value;
+    return status;
+}
+
+swell_status swell_set_int(swell_generator* generator, int index, int32_t value) {
+    swell::Parameter* entry = nullptr;
+    const swell_status status = entryOf(generator, index, swell::KIND_INT, &entry);
+    if (status == SWELL_OK) entry->value.i = value;
+    return status;
+}
+
+swell_status swell_set_bool(swell_generator* generator, int index, int value) {
+    swell::Parameter* entry = nullptr;
+    const swell_status status = entryOf(generator, index, swell::KIND_BOOL, &entry);
+    // As the table's setBool: the slot's first byte.
+    if (status == SWELL_OK) swell::capi::tableOf(*generator->instance).setBool(index, value != 0);
+    return status;
+}
+
+swell_status swell_set_float_by_name(swell_generator* generator, const char* name, float value) {
+    return swell_set_float(generator, swell_parameter_index(name), value);
+}
+
+swell_status swell_set_int_by_name(swell_generator* generator, const char* name, int32_t value) {
+    return swell_set_int(generator, swell_parameter_index(name), value);
+}
+
+swell_status swell_set_bool_by_name(swell_generator* generator, const char* name, int value) {
+    return swell_set_bool(generator, swell_parameter_index(name), value);
+}
+
+swell_status swell_get_float(const swell_generator* generator, int index, float* value) {
+    swell::Parameter* entry = nullptr;
+    if (value == nullptr) return SWELL_ERROR_ARGUMENT;
+    const swell_status status = entryOf(generator, index, swell::KIND_FLOAT, &entry);
+    if (status == SWELL_OK) *value = entry->value.f;
+    return status;
+}
+
+swell_status swell_get_int(const swell_generator* generator, int index, int32_t* value) {
+    swell::Parameter* entry = nullptr;
+    if (value == nullptr) return SWELL_ERROR_ARGUMENT;
+    const swell_status status = entryOf(generator, index, swell::KIND_INT, &entry);
+    if (status == SWELL_OK) *value = entry->value.i;
+    return status;
+}
+
+swell_status swell_get_bool(const swell_generator* generator, int index, int* value) {
+    swell::Parameter* entry = nullptr;
+    if (value == nullptr) return SWELL_ERROR_ARGUMENT;
+    const swell_status status = entryOf(generator, index, swell::KIND_BOOL, &entry);
+    if (status == SWELL_OK) *value = swell::capi::tableOf(*generator->instance).getBool(index) ? 1 : 0;
+    return status;
+}
+
+swell_status swell_update(swell_generator* generator, uint32_t clock_ms) {
+    if (generator == nullptr) return SWELL_ERROR_ARGUMENT;
+    swell::capi::update(*generator->instance, clock_ms);
+    return SWELL_OK;
+}
+
+swell_status swell_read_level(const swell_generator* generator, int texture, int level, uint16_t* texels,
+                              size_t pitch) {
+    if (generator == nullptr || texels == nullptr) return SWELL_ERROR_ARGUMENT;
+    const std::uint16_t* source = swell::capi::levelTexels(*generator->instance, texture, level);
+    if (source == nullptr) return SWELL_ERROR_ARGUMENT;
+    const int side = swell::capi::kTextureSide >> level;
+    const std::size_t rowBytes = 2 * static_cast<std::size_t>(side);
+    if (pitch < rowBytes) return SWELL_ERROR_ARGUMENT;
+    auto* out = reinterpret_cast<unsigned char*>(texels);
+    for (int r = 0; r < side; ++r) std::memcpy(out + static_cast<std::size_t>(r) * pitch, source + r * side, rowBytes);
+    return SWELL_OK;
+}
+
+float swell_height_at(swell_generator* generator, float x, float z) {
+    if (generator == nullptr) return 0.0f;
+    return swell::capi::heightAt(*generator->instance, x, z);
+}
+
+}  // extern "C"

@@ -1,0 +1,315 @@
+// libswell's C functions: its texels and heights against the plug-in's entry
+// points on the memory device for the same arguments and clock readings,
+// generators that live side by side, and the argument checks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plugin/module_state.h"
+#include "support/manual_clock.h"
+#include "support/memory_device.h"
+#include "support/plugin_seams.h"
+#include "swell.h"
+#include "swell/core.h"
+
+namespace swell {
+namespace {
+
+constexpr int kLevels = SWELL_TEXTURE_LEVELS;
+
+int sideOf(int level) { return SWELL_TEXTURE_SIDE >> level; }
+
+// Both textures, every level, texel after texel.
+using Texels = std::vector<std::uint16_t>;
+
+Texels libraryTexels(const swell_generator* g) {
+    Texels all;
+    for (int t = 0; t < 2; ++t)
+        for (int m = 0; m < kLevels; ++m) {
+            std::vector<std::uint16_t> level(static_cast<std::size_t>(sideOf(m) * sideOf(m)));
+            EXPECT_EQ(swell_read_level(g, t, m, level.data(), 2 * static_cast<std::size_t>(sideOf(m))), SWELL_OK);
+            all.insert(all.end(), level.begin(), level.end());
+        }
+    return all;
+}
+
+Texels pluginTexels(const MemoryDevice& device) {
+    Texels all;
+    for (int t = 0; t < 2; ++t) {
+        const int id = device.idOf(g_generator->textures[t]);
+        for (int m = 0; m < kLevels; ++m)
+            for (int r = 0; r < sideOf(m); ++r)
+                for (int k = 0; k < sideOf(m); ++k) all.push_back(device.texel(id, static_cast<UINT>(m), r, k));
+    }
+    return all;
+}
+
+// The plug-in, driven by its entry points as a script drives it, on a memory
+// device, from the state of a freshly loaded library.
+class Plugin {
+public:
+    Plugin(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier, std::uint32_t startMs)
+        : clock_(startMs) {
+        testing::resetModuleState();
+        g_device = device_.device();
+        Noiseinit(size, 0, octaves, falloff, speed, multiplier);
+    }
+    ~Plugin() { testing::resetModuleState(); }
+    void update(std::uint32_t ms) {
+        clock_.set(ms);
+        NoiseUpdate();
+    }
+    Texels texels() const { return pluginTexels(device_); }
+
+private:
+    MemoryDevice device_;
+    test::ManualClock clock_;
+};
+
+struct Init {
+    std::int32_t size, octaves;
+    float falloff, speed, multiplier;
+};
+
+struct Edit {  // a table edit before the update of the same index
+    int frame;
+    int index;
+    float f;       // for float entries
+    std::int32_t i;  // for int and bool entries
+};
+
+struct Scenario {
+    const char* name;
+    Init init;
+    std::uint32_t startMs;
+    std::vector<std::uint32_t> deltas;  // between updates
+    std::vector<Edit> edits;
+};
+
+const std::vector<std::uint32_t> kFrames = {16, 17, 17, 0, 33, 250, 16, 17, 1000, 16};
+
+const Scenario kScenarios[] = {
+    {"the consumer's: still water, one update", {128, 8, 0.5f, 0.0f, 1.0f}, 0, {16}, {}},
+    {"eight octaves animated", {128, 8, 0.5f, 1.0f, 1.5f}, 0, kFrames, {}},
+    {"four octaves, texture 1 flat", {96, 4, 0.7f, 2.5f, 1.25f}, 5000, kFrames, {}},
+    {"32 octaves, fast", {128, 32, 0.9f, 40.0f, 1.1f}, 77, kFrames, {}},
+    {"no octaves", {128, 0, 0.5f, 1.0f, 1.0f}, 0, {16, 16}, {}},
+    {"clock wraps past 2^32", {128, 8, 0.5f, 3.0f, 1.3f}, 0xFFFFFFFFu - 40u, kFrames, {}},
+    {"table edits between updates",
+     {128, 8, 0.5f, 1.0f, 1.0f},
+     100,
+     kFrames,
+     {{2, PARAM_ANIM_SPEED, 4.0f, 0}, {4, PARAM_PAUSED, 0, 1}, {6, PARAM_OCTAVES, 0, 12}, {7, PARAM_PAUSED, 0, 0},
+      {8, PARAM_FALLOFF, -0.8f, 0}}},
+};
+
+void applyEdit(const Edit& e, swell_generator* g) {
+    switch (swell_parameter_kind(e.index)) {
+    case SWELL_KIND_FLOAT:
+        g_parameters->setFloat(e.index, e.f);
+        ASSERT_EQ(swell_set_float(g, e.index, e.f), SWELL_OK);
+        break;
+    case SWELL_KIND_INT:
+        g_parameters->setInt(e.index, e.i);
+        ASSERT_EQ(swell_set_int(g, e.index, e.i), SWELL_OK);
+        break;
+    default:
+        g_parameters->setBool(e.index, e.i != 0);
+        ASSERT_EQ(swell_set_bool(g, e.index, e.i), SWELL_OK);
+        break;
+    }
+}
+
+TEST(CoreLibrary, TexelsAndHeightsAreThePluginsForTheSameArgumentsAndClock) {
+    const float probes[][2] = {{0.0f, 0.0f}, {3.25f, -7.5f}, {-120.0f, 44.0f}, {1000.5f, 1000.25f}};
+    for (const Scenario& s : kScenarios) {
+        SCOPED_TRACE(s.name);
+        Plugin plugin(s.init.size, s.init.octaves, s.init.falloff, s.init.speed, s.init.multiplier, s.startMs);
+        swell_generator* g =
+            swell_create(s.init.size, s.init.octaves, s.init.falloff, s.init.speed, s.init.multiplier, s.startMs);
+        ASSERT_NE(g, nullptr);
+        // Before any update both sides hold the flat sea.
+        EXPECT_EQ(libraryTexels(g), Texels(libraryTexels(g).size(), 32768));
+        std::uint32_t now = s.startMs;
+        for (std::size_t f = 0; f < s.deltas.size(); ++f) {
+            for (const Edit& e : s.edits)
+                if (e.frame == static_cast<int>(f)) applyEdit(e, g);
+            now += s.deltas[f];
+            plugin.update(now);
+            ASSERT_EQ(swell_update(g, now), SWELL_OK);
+            ASSERT_EQ(libraryTexels(g), plugin.texels()) << "after update " << f;
+            for (const auto& p : probes) {
+                const float expected = g_generator->heightAt(p[0], p[1]);
+                const float actual = swell_height_at(g, p[0], p[1]);
+                EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0)
+                    << "height at " << p[0] << ", " << p[1] << ": " << actual << ", plug-in " << expected;
+            }
+        }
+        swell_destroy(g);
+    }
+}
+
+// The first texels of the consumer example's line. The first four are the
+// plug-in's documented values at time 0; the test above shows the library
+// gives exactly the plug-in's texels in this scenario.
+TEST(CoreLibrary, ConsumerExampleGivesThePluginsFirstTexels) {
+    swell_generator* g = swell_create(128, 8, 0.5f, 0.0f, 1.0f, 0);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(swell_update(g, 16), SWELL_OK);
+    std::uint16_t level0[128 * 128];
+    ASSERT_EQ(swell_read_level(g, 0, 0, level0, 256), SWELL_OK);
+    const std::uint16_t golden0[] = {30844, 30331, 30116, 30354};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(level0[k], golden0[k]) << "texel " << k;
+    ASSERT_EQ(swell_read_level(g, 1, 0, level0, 256), SWELL_OK);
+    const std::uint16_t golden1[] = {32643, 32611, 32597, 32612};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(level0[k], golden1[k]) << "texture 1 texel " << k;
+    swell_destroy(g);
+}
+
+// Generators updated in turn, with their own speeds and clocks, each end as
+// the same generator run alone: none shares its smoothed step or clock.
+TEST(CoreLibrary, GeneratorsLiveSideBySideWithTheirOwnAnimation) {
+    struct Run {
+        Init init;
+        std::uint32_t start, step;
+    };
+    const Run runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16}, {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
+                        {{128, 12, 0.4f, 0.5f, 2.0f}, 0xFFFFFF00u, 100}};
+    constexpr int kRuns = 3, kUpdates = 40;
+    Texels alone[kRuns];
+    for (int r = 0; r < kRuns; ++r) {
+        const Run& run = runs[r];
+        swell_generator* g = swell_create(run.init.size, run.init.octaves, run.init.falloff, run.init.speed,
+                                          run.init.multiplier, run.start);
+        for (int u = 1; u <= kUpdates; ++u) swell_update(g, run.start + static_cast<std::uint32_t>(u) * run.step);
+        alone[r] = libraryTexels(g);
+        swell_destroy(g);
+    }
+    swell_generator* together[kRuns];
+    for (int r = 0; r < kRuns; ++r)
+        together[r] = swell_create(runs[r].init.size, runs[r].init.octaves, runs[r].init.falloff, runs[r].init.speed,
+                                   runs[r].init.multiplier, runs[r].start);
+    for (int u = 1; u <= kUpdates; ++u)
+        for (int r = 0; r < kRuns; ++r)
+            swell_update(together[r], runs[r].start + static_cast<std::uint32_t>(u) * runs[r].step);
+    for (int r = 0; r < kRuns; ++r) {
+        EXPECT_EQ(libraryTexels(together[r]), alone[r]) << "generator " << r;
+        swell_destroy(together[r]);
+    }
+    EXPECT_NE(alone[0], alone[1]);
+}
+
+TEST(CoreLibrary, TableEntriesByIndexAndByName) {
+    struct Case {
+        const char* name;
+        int index;
+        int kind;
+    };
+    const Case cases[] = {{"Noise strength", PARAM_STRENGTH, SWELL_KIND_FLOAT},
+                          {"Octaves", PARAM_OCTAVES, SWELL_KIND_INT},
+                          {"Animation speed", PARAM_ANIM_SPEED, SWELL_KIND_FLOAT},
+                          {"Pause animation", PARAM_PAUSED, SWELL_KIND_BOOL},
+                          {"Diffuse sky reflection", PARAM_DIFFUSE_SKY, SWELL_KIND_BOOL}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(swell_parameter_index(c.name), c.index) << c.name;
+        EXPECT_STREQ(swell_parameter_name(c.index), c.name);
+        EXPECT_EQ(swell_parameter_kind(c.index), c.kind) << c.name;
+    }
+    EXPECT_EQ(swell_parameter_index("no such entry"), -1);
+    EXPECT_EQ(swell_parameter_index(nullptr), -1);
+    EXPECT_EQ(swell_parameter_name(SWELL_PARAMETER_COUNT), nullptr);
+    EXPECT_EQ(swell_parameter_kind(-1), -1);
+
+    swell_generator* g = swell_create(128, 8, 0.5f, 1.0f, 1.0f, 0);
+    float f = 0.0f;
+    std::int32_t i = 0;
+    int b = -1;
+    // The arguments and a default, as the plug-in's table holds them.
+    ASSERT_EQ(swell_get_float(g, PARAM_FALLOFF, &f), SWELL_OK);
+    EXPECT_EQ(f, 0.5f);
+    ASSERT_EQ(swell_get_int(g, PARAM_OCTAVES, &i), SWELL_OK);
+    EXPECT_EQ(i, 8);
+    ASSERT_EQ(swell_get_float(g, PARAM_STRENGTH, &f), SWELL_OK);
+    EXPECT_EQ(f, 0.9f);
+    ASSERT_EQ(swell_get_bool(g, PARAM_SMOOTH, &b), SWELL_OK);
+    EXPECT_EQ(b, 1);
+
+    EXPECT_EQ(swell_set_float_by_name(g, "Noise scale", 0.5f), SWELL_OK);
+    EXPECT_EQ(swell_get_float(g, PARAM_SCALE, &f), SWELL_OK);
+    EXPECT_EQ(f, 0.5f);
+    EXPECT_EQ(swell_set_int_by_name(g, "Octaves", 3), SWELL_OK);
+    EXPECT_EQ(swell_get_int(g, PARAM_OCTAVES, &i), SWELL_OK);
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(swell_set_bool_by_name(g, "Pause animation", 7), SWELL_OK);
+    EXPECT_EQ(swell_get_bool(g, PARAM_PAUSED, &b), SWELL_OK);
+    EXPECT_EQ(b, 1);
+
+    // Refused calls change nothing.
+    const struct {
+        const char* what;
+        swell_status status, expected;
+    } refusals[] = {
+        {"float into an int entry", swell_set_float(g, PARAM_OCTAVES, 2.0f), SWELL_ERROR_KIND},
+        {"int into a float entry", swell_set_int(g, PARAM_FALLOFF, 2), SWELL_ERROR_KIND},
+        {"bool into a float entry", swell_set_bool(g, PARAM_STRENGTH, 1), SWELL_ERROR_KIND},
+        {"index past the table", swell_set_float(g, SWELL_PARAMETER_COUNT, 1.0f), SWELL_ERROR_ARGUMENT},
+        {"negative index", swell_set_int(g, -1, 1), SWELL_ERROR_ARGUMENT},
+        {"unknown name", swell_set_float_by_name(g, "Noise", 1.0f), SWELL_ERROR_ARGUMENT},
+        {"null name", swell_set_bool_by_name(g, nullptr, 1), SWELL_ERROR_ARGUMENT},
+        {"null generator", swell_set_float(nullptr, PARAM_FALLOFF, 1.0f), SWELL_ERROR_ARGUMENT},
+        {"null result", swell_get_float(g, PARAM_FALLOFF, nullptr), SWELL_ERROR_ARGUMENT},
+        {"get of the wrong kind", swell_get_int(g, PARAM_FALLOFF, &i), SWELL_ERROR_KIND},
+    };
+    for (const auto& r : refusals) EXPECT_EQ(r.status, r.expected) << r.what;
+    EXPECT_EQ(swell_get_int(g, PARAM_OCTAVES, &i), SWELL_OK);
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(swell_get_float(g, PARAM_FALLOFF, &f), SWELL_OK);
+    EXPECT_EQ(f, 0.5f);
+    swell_destroy(g);
+}
+
+TEST(CoreLibrary, ReadLevelHonoursThePitchAndRefusesWhatDoesNotFit) {
+    swell_generator* g = swell_create(128, 8, 0.5f, 1.0f, 1.0f, 0);
+    ASSERT_EQ(swell_update(g, 16), SWELL_OK);
+    // Level 3 (16 x 16) with a pitch of 40 bytes: the 8 bytes after each row
+    // keep their fill.
+    constexpr int kSide = 16;
+    constexpr std::size_t kPitch = 40;
+    std::vector<unsigned char> padded(kPitch * kSide, 0xAB);
+    ASSERT_EQ(swell_read_level(g, 1, 3, reinterpret_cast<std::uint16_t*>(padded.data()), kPitch), SWELL_OK);
+    std::vector<std::uint16_t> tight(kSide * kSide);
+    ASSERT_EQ(swell_read_level(g, 1, 3, tight.data(), 2 * kSide), SWELL_OK);
+    for (int r = 0; r < kSide; ++r) {
+        EXPECT_EQ(std::memcmp(&padded[r * kPitch], &tight[static_cast<std::size_t>(r * kSide)], 2 * kSide), 0)
+            << "row " << r;
+        for (std::size_t b = 2 * kSide; b < kPitch; ++b) EXPECT_EQ(padded[r * kPitch + b], 0xAB) << "row " << r;
+    }
+
+    std::uint16_t buffer[128 * 128];
+    const struct {
+        const char* what;
+        swell_status status;
+    } refusals[] = {
+        {"pitch one byte short", swell_read_level(g, 0, 0, buffer, 255)},
+        {"pitch 0", swell_read_level(g, 0, 7, buffer, 0)},
+        {"texture 2", swell_read_level(g, 2, 0, buffer, 256)},
+        {"texture -1", swell_read_level(g, -1, 0, buffer, 256)},
+        {"level 8", swell_read_level(g, 0, 8, buffer, 256)},
+        {"level -1", swell_read_level(g, 0, -1, buffer, 256)},
+        {"null buffer", swell_read_level(g, 0, 0, nullptr, 256)},
+        {"null generator", swell_read_level(nullptr, 0, 0, buffer, 256)},
+        {"update of null", swell_update(nullptr, 16)},
+    };
+    for (const auto& r : refusals) EXPECT_EQ(r.status, SWELL_ERROR_ARGUMENT) << r.what;
+    EXPECT_EQ(swell_height_at(nullptr, 1.0f, 2.0f), 0.0f);
+    swell_destroy(g);
+    swell_destroy(nullptr);
+}
+
+TEST(CoreLibrary, VersionIsTheProjects) { EXPECT_STREQ(swell_version(), SWELL_VERSION_TEXT); }
+
+}  // namespace
+}  // namespace swell

@@ -1,0 +1,63 @@
+// Files that appear whole or not at all.
+//
+// An output is written under a temporary name beside its final one (so the
+// last rename never crosses a file system) and renamed into place once it is
+// complete. A failure removes the temporary; so does SIGINT, SIGTERM or SIGHUP
+// arriving while it is open (the handler removes it and then lets the signal
+// end the process as it would have). SIGXFSZ is ignored while the tools run,
+// so that a write beyond the file size limit fails with its reason (EFBIG)
+// and takes the ordinary failure path.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace swell::files {
+
+// The system's text for an errno value.
+std::string errnoText(int error);
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();  // removes the temporary unless committed
+
+    // Opens a temporary file beside `path` for binary writing.
+    bool open(const std::string& path, std::string& error);
+    std::FILE* stream() { return stream_; }
+
+    // Closes the temporary and renames it to the path given to open(),
+    // replacing a file of that name (or, with `replace` false, failing with
+    // EEXIST when there is one).
+    bool commit(std::string& error, bool replace = true);
+
+    // Closes and removes the temporary.
+    void discard();
+
+    // "cannot write 'PATH': REASON" from errno, and the temporary discarded.
+    bool fail(std::string& error, int savedErrno);
+
+private:
+    std::string path_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
+};
+
+// Writes `bytes` to `path` through an AtomicFile.
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error,
+                    bool replace = true);
+
+// Whether a file can be made in `folder` (empty: the working directory);
+// otherwise the system's reason goes to `reason`.
+bool canWriteIn(const std::string& folder, std::string& reason);
+
+// Whether a file can be made in the folder of `path` (the folder of a file
+// name without one is the working directory); otherwise one line naming the
+// folder and the system's reason goes to `error`.
+bool canWriteBeside(const std::string& path, std::string& error);
+
+}  // namespace swell::files

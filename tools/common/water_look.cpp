@@ -1,0 +1,76 @@
+#include "common/water_look.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace swell {
+namespace {
+
+// Texture 1's octaves run at sixteen times the frequency of texture 0's.
+constexpr float kFineTiling = 16.0f;
+constexpr float kMapSide = 128.0f;
+
+}  // namespace
+
+WaterLook lookFromTable(const ParameterTable& table) {
+    WaterLook look;
+    look.sunVertical = table.getFloat(PARAM_SUN_VERTICAL);
+    look.sunHorizontal = table.getFloat(PARAM_SUN_HORIZONTAL);
+    look.sunShininess = table.getFloat(PARAM_SUN_SHININESS);
+    look.sunStrength = table.getFloat(PARAM_SUN_STRENGTH);
+    look.waterColour[0] = table.getFloat(PARAM_WATER_RED);
+    look.waterColour[1] = table.getFloat(PARAM_WATER_GREEN);
+    look.waterColour[2] = table.getFloat(PARAM_WATER_BLUE);
+    look.eyeHeight = table.getFloat(PARAM_ELEVATION);
+    look.noiseScale = table.getFloat(PARAM_SCALE);
+    look.noiseStrength = table.getFloat(PARAM_STRENGTH);
+    return look;
+}
+
+void waterConstants(const WaterLook& look, float c[6][4]) {
+    const float tiles0 = look.noiseScale / kMapSide;
+    const float tiles1 = tiles0 * kFineTiling;
+    // A difference of two heights two texels apart, over the world distance
+    // of two texels, times the height of a noise unit and the relief.
+    const float gain0 = look.noiseStrength * look.relief * tiles0 * kMapSide / 2.0f;
+    const float gain1 = look.noiseStrength * look.relief * tiles1 * kMapSide / 2.0f;
+    const float theta = look.sunVertical, phi = look.sunHorizontal;
+    const float values[6][4] = {
+        {0.0f, look.eyeHeight, 0.0f, look.farDistance},
+        {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi), look.sunShininess},
+        {look.waterColour[0], look.waterColour[1], look.waterColour[2], look.sunStrength},
+        {tiles0, tiles1, gain0, gain1},
+        {look.skyHorizon[0], look.skyHorizon[1], look.skyHorizon[2], look.fresnelF0},
+        {look.skyZenith[0], look.skyZenith[1], look.skyZenith[2], look.ambient},
+    };
+    std::memcpy(c, values, sizeof values);
+}
+
+EyeBasis eyeBasis(const WaterLook& look) {
+    const float yaw = look.sunHorizontal;
+    const float pitch = look.eyePitch;
+    EyeBasis b{};
+    b.forward[0] = std::cos(pitch) * std::cos(yaw);
+    b.forward[1] = std::sin(pitch);
+    b.forward[2] = std::cos(pitch) * std::sin(yaw);
+    // Left-handed, y up: right = up x forward, up = forward x right.
+    b.right[0] = std::sin(yaw);
+    b.right[1] = 0.0f;
+    b.right[2] = -std::cos(yaw);
+    b.up[0] = b.forward[1] * b.right[2] - b.forward[2] * b.right[1];
+    b.up[1] = b.forward[2] * b.right[0] - b.forward[0] * b.right[2];
+    b.up[2] = b.forward[0] * b.right[1] - b.forward[1] * b.right[0];
+    return b;
+}
+
+void cornerRays(const WaterLook& look, int width, int height, float rays[4][3]) {
+    const EyeBasis b = eyeBasis(look);
+    const float halfHeight = std::tan(look.fieldOfView / 2.0f);
+    const float halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(height);
+    const float corners[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k)
+            rays[i][k] = b.forward[k] + corners[i][0] * halfWidth * b.right[k] + corners[i][1] * halfHeight * b.up[k];
+}
+
+}  // namespace swell

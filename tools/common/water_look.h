@@ -1,0 +1,54 @@
+// The look of the water: one description of the sun, the colours and the eye
+// that swell-preview's shaded view, swell-viewer and the example shader
+// (examples/water.hlsl, whose register defaults are these values) all use.
+//
+// The sun, glint and water colour come from the parameter table's entries;
+// the eye's height is "Projector elevation", and "Noise scale" and "Noise
+// strength" place the textures in the world as the height query does. The
+// rest is the look's own.
+#pragma once
+
+#include "params/parameter_table.h"
+
+namespace swell {
+
+struct WaterLook {
+    float sunVertical = 1.09f;    // the sun's angle from the zenith, radians
+    float sunHorizontal = 1.38f;  // its azimuth about the up axis, from +x towards +z, radians
+    float sunShininess = 84.0f;   // exponent of the glint
+    float sunStrength = 12.0f;    // factor of the glint
+    float waterColour[3] = {0.17f, 0.27f, 0.26f};
+
+    float eyeHeight = 7.0f;       // world units above the water
+    float eyePitch = -0.16f;      // radians; negative looks down
+    float fieldOfView = 1.0f;     // vertical, radians
+    float farDistance = 600.0f;   // water beyond this is drawn as horizon haze
+    float noiseScale = 0.38f;     // map cells per world unit, as the height query reads it
+    float noiseStrength = 0.9f;   // world units per noise unit
+    float relief = 6.0f;          // exaggeration of the slopes for the lighting
+    float skyHorizon[3] = {0.72f, 0.80f, 0.86f};
+    float skyZenith[3] = {0.25f, 0.42f, 0.66f};
+    float fresnelF0 = 0.02f;      // reflectance looking straight down
+    float ambient = 0.45f;        // share of the body colour that needs no sun
+};
+
+// The look of the table's tuning: its sun, glint, water colour, projector
+// elevation (as the eye's height) and noise scale and strength; the rest as
+// WaterLook has it.
+WaterLook lookFromTable(const ParameterTable& table);
+
+// The pixel shader's constants c0 to c5 (the register map of water.hlsl).
+void waterConstants(const WaterLook& look, float c[6][4]);
+
+// The eye faces the sun's azimuth, tilted by the pitch; y is up.
+struct EyeBasis {
+    float forward[3], right[3], up[3];
+};
+EyeBasis eyeBasis(const WaterLook& look);
+
+// The unnormalised eye rays through the four corners of a width x height
+// picture (top left, top right, bottom left, bottom right), which the vertex
+// shader hands on and the pixel shader receives interpolated.
+void cornerRays(const WaterLook& look, int width, int height, float rays[4][3]);
+
+}  // namespace swell

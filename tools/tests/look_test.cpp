@@ -1,0 +1,64 @@
+// One look for every picture: the example shader's register defaults are the
+// look that swell-preview and swell-viewer draw without tuning, and the look
+// follows the table's entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "common/water_look.h"
+
+namespace swell {
+namespace {
+
+TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
+    std::ifstream file(SWELL_EXAMPLES_DIR "/water.hlsl");
+    ASSERT_TRUE(file) << "cannot read examples/water.hlsl";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+
+    float c[6][4];
+    waterConstants(WaterLook{}, c);
+    const std::regex declaration(
+        R"(register\(c([0-9])\)\s*=\s*float4\(\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*\))");
+    bool seen[6] = {};
+    for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it) {
+        const int reg = std::stoi((*it)[1]);
+        ASSERT_LT(reg, 6);
+        seen[reg] = true;
+        for (int k = 0; k < 4; ++k) {
+            const float shader = std::stof((*it)[k + 2]);
+            EXPECT_NEAR(shader, c[reg][k], 1e-6f * std::max(1.0f, std::fabs(c[reg][k])))
+                << "c" << reg << " component " << k;
+        }
+    }
+    for (int reg = 0; reg < 6; ++reg) EXPECT_TRUE(seen[reg]) << "c" << reg << " has no default in water.hlsl";
+}
+
+TEST(Look, FollowsTheTableEntries) {
+    ParameterTable table;
+    assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);
+    float defaults[6][4];
+    waterConstants(lookFromTable(table), defaults);
+    float plain[6][4];
+    waterConstants(WaterLook{}, plain);
+    for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(defaults[r][k], plain[r][k]) << r << "," << k;
+
+    table.setFloat(PARAM_SUN_STRENGTH, 6.0f);
+    table.setFloat(PARAM_ELEVATION, 3.0f);
+    table.setFloat(PARAM_STRENGTH, 1.8f);
+    float tuned[6][4];
+    waterConstants(lookFromTable(table), tuned);
+    EXPECT_EQ(tuned[2][3], 6.0f);                          // sun strength
+    EXPECT_EQ(tuned[0][1], 3.0f);                          // eye height
+    EXPECT_FLOAT_EQ(tuned[3][2], 2.0f * defaults[3][2]);   // slope gains follow the strength
+    EXPECT_FLOAT_EQ(tuned[3][3], 2.0f * defaults[3][3]);
+}
+
+}  // namespace
+}  // namespace swell
