@@ -2,7 +2,6 @@
 // the generator itself is reached through core_bridge.h alone.
 #include "swell/core.h"
 
-#include <cstring>
 #include <new>
 
 #include "capi/core_bridge.h"
@@ -134,14 +133,8 @@ swell_status swell_update(swell_generator* generator, uint32_t clock_ms) {
 swell_status swell_read_level(const swell_generator* generator, int texture, int level, uint16_t* texels,
                               size_t pitch) {
     if (generator == nullptr || texels == nullptr) return SWELL_ERROR_ARGUMENT;
-    const std::uint16_t* source = swell::capi::levelTexels(*generator->instance, texture, level);
-    if (source == nullptr) return SWELL_ERROR_ARGUMENT;
-    const int side = swell::capi::kTextureSide >> level;
-    const std::size_t rowBytes = 2 * static_cast<std::size_t>(side);
-    if (pitch < rowBytes) return SWELL_ERROR_ARGUMENT;
-    auto* out = reinterpret_cast<unsigned char*>(texels);
-    for (int r = 0; r < side; ++r) std::memcpy(out + static_cast<std::size_t>(r) * pitch, source + r * side, rowBytes);
-    return SWELL_OK;
+    return swell::capi::readLevel(*generator->instance, texture, level, texels, pitch) ? SWELL_OK
+                                                                                      : SWELL_ERROR_ARGUMENT;
 }
 
 float swell_height_at(swell_generator* generator, float x, float z) {

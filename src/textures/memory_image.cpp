@@ -1,10 +1,12 @@
 #include "textures/memory_image.h"
 
+#include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace swell {
 
-MemoryImage::MemoryImage() { std::memset(texels_, 0, sizeof texels_); }
+MemoryImage::MemoryImage(std::uint16_t fill) { std::fill(std::begin(texels_), std::end(texels_), fill); }
 
 int MemoryImage::offset(int level) {
     int at = 0;

@@ -16,8 +16,8 @@ public:
     // Texels of levels 0 to 7: 128^2 + 64^2 + ... + 1^2.
     static constexpr int kTexelCount = 21845;
 
-    // Every texel starts at 0.
-    MemoryImage();
+    // Every texel starts at `fill`.
+    explicit MemoryImage(std::uint16_t fill = 0);
 
     // Never refuses a level below 8; the pitch is twice the level's side.
     bool lock(unsigned level, bool discard, LevelLock& lock) override;

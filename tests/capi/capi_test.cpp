@@ -3,9 +3,11 @@
 // generators that live side by side, and the argument checks.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/module_state.h"
@@ -169,25 +171,32 @@ TEST(CoreLibrary, ConsumerExampleGivesThePluginsFirstTexels) {
     swell_destroy(g);
 }
 
+// A run of one generator: its arguments, first clock reading and the step
+// between its updates.
+struct GeneratorRun {
+    Init init;
+    std::uint32_t start, step;
+};
+
+Texels runAlone(const GeneratorRun& run, int updates) {
+    swell_generator* g =
+        swell_create(run.init.size, run.init.octaves, run.init.falloff, run.init.speed, run.init.multiplier, run.start);
+    EXPECT_NE(g, nullptr);
+    if (g == nullptr) return {};
+    for (int u = 1; u <= updates; ++u) swell_update(g, run.start + static_cast<std::uint32_t>(u) * run.step);
+    Texels texels = libraryTexels(g);
+    swell_destroy(g);
+    return texels;
+}
+
 // Generators updated in turn, with their own speeds and clocks, each end as
 // the same generator run alone: none shares its smoothed step or clock.
 TEST(CoreLibrary, GeneratorsLiveSideBySideWithTheirOwnAnimation) {
-    struct Run {
-        Init init;
-        std::uint32_t start, step;
-    };
-    const Run runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16}, {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
+    const GeneratorRun runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16}, {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
                         {{128, 12, 0.4f, 0.5f, 2.0f}, 0xFFFFFF00u, 100}};
     constexpr int kRuns = 3, kUpdates = 40;
     Texels alone[kRuns];
-    for (int r = 0; r < kRuns; ++r) {
-        const Run& run = runs[r];
-        swell_generator* g = swell_create(run.init.size, run.init.octaves, run.init.falloff, run.init.speed,
-                                          run.init.multiplier, run.start);
-        for (int u = 1; u <= kUpdates; ++u) swell_update(g, run.start + static_cast<std::uint32_t>(u) * run.step);
-        alone[r] = libraryTexels(g);
-        swell_destroy(g);
-    }
+    for (int r = 0; r < kRuns; ++r) alone[r] = runAlone(runs[r], kUpdates);
     swell_generator* together[kRuns];
     for (int r = 0; r < kRuns; ++r)
         together[r] = swell_create(runs[r].init.size, runs[r].init.octaves, runs[r].init.falloff, runs[r].init.speed,
@@ -200,6 +209,53 @@ TEST(CoreLibrary, GeneratorsLiveSideBySideWithTheirOwnAnimation) {
         swell_destroy(together[r]);
     }
     EXPECT_NE(alone[0], alone[1]);
+}
+
+// Generators made and updated on threads of their own at the same time each
+// end as the same generator run alone on this thread: the library keeps no
+// state that one generator's calls could change under another's.
+TEST(CoreLibrary, GeneratorsOnDifferentThreadsAtOnceAnimateAsAlone) {
+    const GeneratorRun runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16},
+                        {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
+                        {{128, 12, 0.4f, 0.5f, 2.0f}, 0xFFFFFF00u, 100},
+                        {{128, 32, 0.9f, 40.0f, 1.1f}, 77, 17}};
+    constexpr int kRuns = 4, kUpdates = 60, kRounds = 3;
+    Texels alone[kRuns];
+    for (int r = 0; r < kRuns; ++r) alone[r] = runAlone(runs[r], kUpdates);
+    for (int round = 0; round < kRounds; ++round) {
+        Texels threaded[kRuns];
+        std::vector<std::thread> threads;
+        for (int r = 0; r < kRuns; ++r) threads.emplace_back([&, r] { threaded[r] = runAlone(runs[r], kUpdates); });
+        for (std::thread& t : threads) t.join();
+        for (int r = 0; r < kRuns; ++r) EXPECT_EQ(threaded[r], alone[r]) << "round " << round << ", generator " << r;
+    }
+}
+
+// An engine may call with its own rounding mode set. The library computes in
+// the plug-in's environment (as the plug-in's entry points do), so its texels
+// and heights stay the plug-in's, and the caller's mode is back afterwards.
+TEST(CoreLibrary, CallersRoundingModeChangesNoTexelAndIsGivenBack) {
+    const GeneratorRun run{{128, 8, 0.7f, 2.0f, 1.25f}, 0, 16};
+    constexpr int kUpdates = 20;
+    auto heightAfterOneUpdate = [] {
+        swell_generator* g = swell_create(128, 8, 0.7f, 2.0f, 1.25f, 0);
+        swell_update(g, 16);
+        const float height = swell_height_at(g, 3.25f, -7.5f);
+        swell_destroy(g);
+        return height;
+    };
+    const Texels expected = runAlone(run, kUpdates);
+    const float expectedHeight = heightAfterOneUpdate();
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        const Texels texels = runAlone(run, kUpdates);
+        const float height = heightAfterOneUpdate();
+        const int after = std::fegetround();
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(after, mode);
+        EXPECT_EQ(texels, expected) << "rounding mode " << mode;
+        EXPECT_EQ(std::memcmp(&height, &expectedHeight, sizeof height), 0) << "rounding mode " << mode;
+    }
 }
 
 TEST(CoreLibrary, TableEntriesByIndexAndByName) {
