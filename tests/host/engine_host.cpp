@@ -168,4 +168,13 @@ bool Checks::expect(bool ok, const std::string& what) {
     return false;
 }
 
+int Checks::verdict(const char* run, const char* allHeld) const {
+    if (failures_ != 0) {
+        std::printf("%s: %d checks failed\n", run, failures_);
+        return 1;
+    }
+    std::printf("%s: %s\n", run, allHeld);
+    return 0;
+}
+
 }  // namespace swell::host

@@ -86,6 +86,9 @@ public:
     bool expect(bool ok, const std::string& what);
     void fail(const std::string& what) { expect(false, what); }
     int failures() const { return failures_; }
+    // A run's last line and exit code: "<run>: N checks failed" and 1, or
+    // "<run>: <allHeld>" and 0.
+    int verdict(const char* run, const char* allHeld) const;
 
 private:
     static constexpr int kShownFailures = 40;

@@ -67,12 +67,7 @@ public:
         call("reset_noise", [&] { library_.reset(); });
         for (const std::string& v : device_.violations()) checks_.fail("device misuse: " + v);
         std::printf("%d calls made with the host's words set against the DLL; every one gave them back\n", calls_);
-        if (checks_.failures() != 0) {
-            std::printf("floating-point environment run: %d checks failed\n", checks_.failures());
-            return 1;
-        }
-        std::printf("floating-point environment run: no trap, every texel and word as expected\n");
-        return 0;
+        return checks_.verdict("floating-point environment run", "no trap, every texel and word as expected");
     }
 
 private:
@@ -201,12 +196,7 @@ public:
 
         library_.reset();
         for (const std::string& v : device_.violations()) checks_.fail("device misuse: " + v);
-        if (checks_.failures() != 0) {
-            std::printf("refusing heap run: %d checks failed\n", checks_.failures());
-            return 1;
-        }
-        std::printf("refusing heap run: every call safe, every texel as expected\n");
-        return 0;
+        return checks_.verdict("refusing heap run", "every call safe, every texel as expected");
     }
 
 private:

@@ -142,12 +142,7 @@ public:
 private:
     int finish() {
         std::printf("%d read-backs compared on the real device\n", comparisons_);
-        if (checks_.failures() != 0) {
-            std::printf("real-device run: %d checks failed\n", checks_.failures());
-            return 1;
-        }
-        std::printf("real-device run: every texel of every level as expected\n");
-        return 0;
+        return checks_.verdict("real-device run", "every texel of every level as expected");
     }
 
     bool createDevice() {

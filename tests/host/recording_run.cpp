@@ -167,12 +167,7 @@ public:
         unloadWithLiveTextures();
         for (const std::string& v : device_->violations()) checks_.fail("device misuse at unloading: " + v);
         std::printf("%d frames compared on the recording device\n", framesCompared_);
-        if (checks_.failures() != 0) {
-            std::printf("recording run: %d checks failed\n", checks_.failures());
-            return 1;
-        }
-        std::printf("recording run: every texel, call and word as expected\n");
-        return 0;
+        return checks_.verdict("recording run", "every texel, call and word as expected");
     }
 
 private:

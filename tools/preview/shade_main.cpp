@@ -30,11 +30,8 @@ int main(int argc, char** argv) {
     std::string error;
     bool ok = swell::png::writePng(options.out + "/" + kShadedFile,
                                    renderSession(session, options.width, options.height), error);
-    for (int t = 0; t < 2 && ok; ++t) {
-        const std::vector<swell::Grey16Image> levels = session.textureLevels(t);
-        ok = !levels.empty() && swell::png::writePng(options.out + "/" + kTextureFiles[t], levels[0], error);
-        if (levels.empty()) error = "texture " + std::to_string(t) + " does not exist";
-    }
+    for (int t = 0; t < 2 && ok; ++t)
+        ok = swell::png::writePng(options.out + "/" + kTextureFiles[t], session.textureLevels(t).front(), error);
     if (!ok) {
         std::fprintf(stderr, "swell-preview-shade: %s\n", error.c_str());
         return 1;
