@@ -10,21 +10,11 @@ set(prefix ${WORK_DIR}/unpacked/${NAME})
 set(build ${WORK_DIR}/consumer)
 file(REMOVE_RECURSE ${build})
 
-foreach(expected bin/swell-preview include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
-                 lib/cmake/swell/swellConfig.cmake lib/cmake/swell/swellConfigVersion.cmake
-                 lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 share/doc/swell/LICENSE)
-  if(NOT EXISTS ${prefix}/${expected})
-    message(FATAL_ERROR "the package lacks ${expected}")
-  endif()
-endforeach()
-
-function(run_checked)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+require_files(${prefix} "the package"
+  bin/swell-preview include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
+  lib/cmake/swell/swellConfig.cmake lib/cmake/swell/swellConfigVersion.cmake
+  lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 share/doc/swell/LICENSE)
 
 function(expect_golden what)
   string(STRIP "${run_output}" line)

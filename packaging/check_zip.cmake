@@ -4,20 +4,10 @@
 #   cmake -DWORK_DIR=... -DNAME=... -DOBJDUMP=... -DVERSION=... -DCOPYRIGHT=...
 #         -DHOST=swell-host.exe -DRUN_WINE=cmake/run-wine.sh -P check_zip.cmake
 set(root ${WORK_DIR}/unpacked/${NAME})
-foreach(expected swell.dll swell.dll.debug swell-viewer.exe include/swell.h examples/water.hlsl
-                 examples/water_ps30.asm examples/water_vs30.asm README.md LICENSE CHANGELOG.md docs/performance.md)
-  if(NOT EXISTS ${root}/${expected})
-    message(FATAL_ERROR "the zip lacks ${expected}")
-  endif()
-endforeach()
-
-function(run_checked)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+require_files(${root} "the zip"
+  swell.dll swell.dll.debug swell-viewer.exe include/swell.h examples/water.hlsl
+  examples/water_ps30.asm examples/water_vs30.asm README.md LICENSE CHANGELOG.md docs/performance.md)
 
 run_checked(${OBJDUMP} -h ${root}/swell.dll)
 if(run_output MATCHES "\\.debug_")
