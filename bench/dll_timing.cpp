@@ -4,8 +4,8 @@
 // The engine block holds the resolver at byte 2608; the resolver answers
 // "draw_begin" with a function that returns a memory device's
 // IDirect3DDevice9 (recording no calls, checking no writes). The DLL's
-// imports of malloc, calloc and realloc are redirected to counting wrappers,
-// so the table shows what NoiseUpdate allocates per frame.
+// imports of malloc, calloc, realloc and _aligned_malloc are redirected to
+// counting wrappers, so the table shows what NoiseUpdate allocates per frame.
 //
 // For each octave count (4, 8, 16, 32) the program interleaves rounds of:
 // NoiseUpdate of the DLL, the plain path (this program's own copy of the
@@ -87,6 +87,7 @@ long g_dllAllocations = 0;
 void* (*g_malloc)(std::size_t) = nullptr;
 void* (*g_calloc)(std::size_t, std::size_t) = nullptr;
 void* (*g_realloc)(void*, std::size_t) = nullptr;
+void* (*g_alignedMalloc)(std::size_t, std::size_t) = nullptr;
 
 void* countingMalloc(std::size_t n) {
     ++g_dllAllocations;
@@ -99,6 +100,10 @@ void* countingCalloc(std::size_t n, std::size_t size) {
 void* countingRealloc(void* p, std::size_t n) {
     ++g_dllAllocations;
     return g_realloc(p, n);
+}
+void* countingAlignedMalloc(std::size_t n, std::size_t alignment) {
+    ++g_dllAllocations;
+    return g_alignedMalloc(n, alignment);
 }
 
 // Swaps the import-address-table slot of `function` (imported from a DLL
@@ -181,6 +186,8 @@ int main(int argc, char** argv) {
         redirectImport(plugin.module, "calloc", reinterpret_cast<void*>(&countingCalloc)));
     g_realloc = reinterpret_cast<void* (*)(void*, std::size_t)>(
         redirectImport(plugin.module, "realloc", reinterpret_cast<void*>(&countingRealloc)));
+    g_alignedMalloc = reinterpret_cast<void* (*)(std::size_t, std::size_t)>(
+        redirectImport(plugin.module, "_aligned_malloc", reinterpret_cast<void*>(&countingAlignedMalloc)));
     if (g_malloc == nullptr) std::printf("note: the DLL's malloc import was not found; allocations not counted\n");
 
     MemoryDevice dllDevice;
