@@ -20,19 +20,19 @@
 #include "noise/noise_setup.h"
 #include "platform/fp_environment.h"
 #include "textures/memory_image.h"
+#include "textures/texel_format.h"
+
+// The generator behind the C handle: its own table, its two images (every
+// texel that of height 0, the bias alone, until the first update) and the
+// generator built on the table.
+struct swell_generator {
+    swell::ParameterTable table;
+    swell::MemoryImage images[swell::kTextureCount] = {swell::MemoryImage(swell::kTexelBias),
+                                                        swell::MemoryImage(swell::kTexelBias)};
+    swell::NoiseGenerator* generator = nullptr;
+};
 
 namespace swell::capi {
-namespace {
-
-constexpr std::uint16_t kFlatTexel = 0x8000;
-
-}  // namespace
-
-struct Instance {
-    ParameterTable table;
-    MemoryImage images[kTextureCount] = {MemoryImage(kFlatTexel), MemoryImage(kFlatTexel)};
-    NoiseGenerator* generator = nullptr;
-};
 
 Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier,
                          std::uint32_t clockMs) {
@@ -57,6 +57,7 @@ void destroyInstance(Instance* instance) {
 }
 
 ParameterTable& tableOf(Instance& instance) { return instance.table; }
+const ParameterTable& tableOf(const Instance& instance) { return instance.table; }
 
 void update(Instance& instance, std::uint32_t clockMs) {
     const FpEnvironmentGuard environment;

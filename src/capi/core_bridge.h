@@ -11,10 +11,13 @@
 #include <cstdint>
 
 #include "params/parameter_table.h"
+#include "swell/core.h"
 
 namespace swell::capi {
 
-struct Instance;
+// The C library's handle is the instance itself (defined in core_bridge.cpp),
+// so a generator is one allocation and one check.
+using Instance = ::swell_generator;
 
 // A table filled as the plug-in's initialisation fills it (the four arguments,
 // the 20 defaults, entry 0 selected) and a generator built on it at clock
@@ -26,6 +29,7 @@ Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff,
 void destroyInstance(Instance* instance);
 
 ParameterTable& tableOf(Instance& instance);
+const ParameterTable& tableOf(const Instance& instance);
 
 // One frame of the generator's per-frame driver with the clock reading
 // `clockMs`, into the instance's two images.

@@ -11,13 +11,12 @@
 #include "mesh/height_grid.h"
 #include "noise/simd_kernels.h"
 #include "params/parameter_table.h"
+#include "textures/texture_sink.h"
 
 struct IDirect3DDevice9;
 struct IDirect3DTexture9;
 
 namespace swell {
-
-class TextureSink;
 
 constexpr int kFrameSide = 16;
 constexpr int kFrameCells = kFrameSide * kFrameSide;
@@ -43,7 +42,7 @@ extern double g_smoothedStep;
 struct KernelScratch {
     // The heights of texture levels 1 to 7, each stored with a row stride of
     // its side, level after level.
-    static constexpr int kLevelCells = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
+    static constexpr int kLevelCells = chainCells(1, kMaxLevels);
 
     simd::PackScratch pack;
     alignas(32) std::int32_t levels[kLevelCells];

@@ -16,11 +16,7 @@ constexpr int kVectorTexels = 16;  // the narrowest level the vector kernels wri
 constexpr int kVectorHeights = 8;  // the narrowest level the vector kernels reduce
 
 // Level m (1 to 7) of the reduced heights in the generator's scratch.
-std::int32_t* chainLevel(NoiseGenerator& g, int m) {
-    std::int32_t* p = g.scratch.levels;
-    for (int k = 1; k < m; ++k) p += (kMapSide >> k) * (kMapSide >> k);
-    return p;
-}
+std::int32_t* chainLevel(NoiseGenerator& g, int m) { return g.scratch.levels + chainCells(1, m); }
 
 const simd::Kernels& kernelsFor(int side, int narrowest, const simd::Kernels& kernels) {
     return side >= narrowest ? kernels : simd::kPlainKernels;

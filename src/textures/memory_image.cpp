@@ -8,16 +8,10 @@ namespace swell {
 
 MemoryImage::MemoryImage(std::uint16_t fill) { std::fill(std::begin(texels_), std::end(texels_), fill); }
 
-int MemoryImage::offset(int level) {
-    int at = 0;
-    for (int m = 0; m < level; ++m) at += side(m) * side(m);
-    return at;
-}
-
 bool MemoryImage::lock(unsigned level, bool, LevelLock& lock) {
     if (level >= kMaxLevels) return false;
     const int m = static_cast<int>(level);
-    lock.bits = reinterpret_cast<unsigned char*>(texels_ + offset(m));
+    lock.bits = reinterpret_cast<unsigned char*>(texels_ + chainCells(0, m));
     lock.pitch = 2 * side(m);
     return true;
 }

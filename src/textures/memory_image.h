@@ -14,7 +14,7 @@ namespace swell {
 class MemoryImage final : public TextureSink {
 public:
     // Texels of levels 0 to 7: 128^2 + 64^2 + ... + 1^2.
-    static constexpr int kTexelCount = 21845;
+    static constexpr int kTexelCount = chainCells(0, kMaxLevels);
 
     // Every texel starts at `fill`.
     explicit MemoryImage(std::uint16_t fill = 0);
@@ -27,7 +27,7 @@ public:
     // The side of level m (128 >> m).
     static int side(int level) { return kTextureSide >> level; }
     // Level m's side x side texels, row by row.
-    const std::uint16_t* level(int level) const { return texels_ + offset(level); }
+    const std::uint16_t* level(int level) const { return texels_ + chainCells(0, level); }
     std::uint16_t texel(int level, int row, int column) const { return this->level(level)[row * side(level) + column]; }
 
     // Copies level `level` into `out`, its rows `pitch` bytes apart (at least
@@ -36,7 +36,6 @@ public:
     bool copyLevel(int level, void* out, std::ptrdiff_t pitch) const;
 
 private:
-    static int offset(int level);
     std::uint16_t texels_[kTexelCount];
 };
 

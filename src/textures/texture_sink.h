@@ -11,6 +11,15 @@ namespace swell {
 constexpr int kTextureSide = 128;
 constexpr unsigned kMaxLevels = 8;  // 128, 64, ..., 1
 
+// The cells of levels `first` to `last - 1` of a chain, each side x side and
+// stored one after another without padding: where level `last` starts when
+// level `first` comes first.
+constexpr int chainCells(int first, int last) {
+    int cells = 0;
+    for (int m = first; m < last; ++m) cells += (kTextureSide >> m) * (kTextureSide >> m);
+    return cells;
+}
+
 // Where a locked level's texels lie: texel (r, k) is the 16-bit word at
 // bits + r * pitch + 2 * k.
 struct LevelLock {
