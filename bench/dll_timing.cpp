@@ -1,9 +1,10 @@
 // swell-dll-timing.exe: times the real swell.dll under Wine, loaded as an
 // engine loads it, against the plain path and a memset in the same program.
 //
-// The engine block holds the resolver at byte 2608; the resolver answers
-// "draw_begin" with a function that returns a memory device's
-// IDirect3DDevice9 (recording no calls, checking no writes). The DLL's
+// The engine's side is the engine host's (tests/host/engine_host.h): the
+// loader, the import redirection, and the engine block with the resolver at
+// byte 2608, which answers "draw_begin" with a function that returns a memory
+// device's IDirect3DDevice9 (recording no calls, checking no writes). The DLL's
 // imports of malloc, calloc, realloc and _aligned_malloc are redirected to
 // counting wrappers, so the table shows what NoiseUpdate allocates per frame.
 //
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "../include/swell.h"
+#include "engine_host.h"
 #include "noise/noise_generator.h"
 #include "noise/simd_level.h"
 #include "support/memory_device.h"
@@ -56,31 +58,6 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::size_t bytesWritten(int octaves) {
-    std::size_t texels = 0;
-    for (int side = kMapSide; side >= 1; side /= 2) texels += static_cast<std::size_t>(side) * side;
-    const std::size_t maps = octaves > kOctavesPerMap ? 2 : 1;
-    return 2 * texels * sizeof(std::uint16_t) + maps * kMapCells * sizeof(std::int32_t);
-}
-
-// --- the engine's side ---------------------------------------------------
-
-MemoryDevice* g_dllDevice = nullptr;
-
-void* SWELL_CALL drawBegin() { return g_dllDevice->device(); }
-
-void* SWELL_CALL resolve(const char* name) {
-    return std::strcmp(name, "draw_begin") == 0 ? reinterpret_cast<void*>(&drawBegin) : nullptr;
-}
-
-struct EngineBlock {
-    alignas(8) unsigned char bytes[4096] = {};
-    EngineBlock() {
-        const SwellResolver resolver = &resolve;
-        std::memcpy(bytes + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
-    }
-};
-
 // --- allocation counting in the DLL --------------------------------------
 
 long g_dllAllocations = 0;
@@ -106,58 +83,19 @@ void* countingAlignedMalloc(std::size_t n, std::size_t alignment) {
     return g_alignedMalloc(n, alignment);
 }
 
-// Swaps the import-address-table slot of `function` (imported from a DLL
-// whose name starts with "msvcrt") in `module` for `replacement`; returns the
-// original, or null when the import is not there.
-void* redirectImport(HMODULE module, const char* function, void* replacement) {
-    auto* base = reinterpret_cast<unsigned char*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0;
-         ++d) {
-        if (_strnicmp(reinterpret_cast<const char*>(base + d->Name), "msvcrt", 6) != 0) continue;
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
-            DWORD previous = 0;
-            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &previous))
-                return nullptr;
-            void* original = reinterpret_cast<void*>(slots->u1.Function);
-            slots->u1.Function = reinterpret_cast<decltype(slots->u1.Function)>(replacement);
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, previous, &previous);
-            return original;
-        }
-    }
-    return nullptr;
+// The DLL's own heap function `function` (imported from msvcrt.dll), its
+// import slot taken over by `counting`; null when the import is not there.
+template <typename Fn>
+Fn countInDll(HMODULE module, const char* function, Fn counting) {
+    const HMODULE crt = GetModuleHandleA("msvcrt.dll");
+    const auto real =
+        crt ? reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(crt, function))) : nullptr;
+    std::string error;
+    if (real == nullptr || !host::redirectImport(module, "msvcrt.dll", function,
+                                                 reinterpret_cast<const void*>(counting), error))
+        return nullptr;
+    return real;
 }
-
-// --- the DLL ---------------------------------------------------------------
-
-struct Plugin {
-    HMODULE module = nullptr;
-    SwellBindFn bind = nullptr;
-    SwellVoidFn deviceInit = nullptr;
-    SwellInitFn init = nullptr;
-    SwellVoidFn update = nullptr;
-
-    bool load() {
-        char path[MAX_PATH];
-        const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string dll(path, length);
-        dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "swell.dll";
-        module = LoadLibraryA(dll.c_str());
-        if (module == nullptr) return false;
-        bind = reinterpret_cast<SwellBindFn>(reinterpret_cast<void*>(GetProcAddress(module, "A6_DLLAPI")));
-        deviceInit = reinterpret_cast<SwellVoidFn>(reinterpret_cast<void*>(GetProcAddress(module, "NoiseDeviceinit")));
-        init = reinterpret_cast<SwellInitFn>(reinterpret_cast<void*>(GetProcAddress(module, "Noiseinit")));
-        update = reinterpret_cast<SwellVoidFn>(reinterpret_cast<void*>(GetProcAddress(module, "NoiseUpdate")));
-        return bind && deviceInit && init && update;
-    }
-};
 
 // --- this program's own copy of the library ---------------------------------
 
@@ -175,26 +113,23 @@ double timeFrames(int frames, F&& frame) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
 
-    Plugin plugin;
-    if (!plugin.load()) {
-        std::printf("swell.dll could not be loaded beside this program\n");
+    host::PluginLibrary plugin;
+    std::string loadError;
+    if (!plugin.load(loadError)) {
+        std::printf("swell.dll could not be loaded beside this program: %s\n", loadError.c_str());
         return 1;
     }
-    g_malloc = reinterpret_cast<void* (*)(std::size_t)>(
-        redirectImport(plugin.module, "malloc", reinterpret_cast<void*>(&countingMalloc)));
-    g_calloc = reinterpret_cast<void* (*)(std::size_t, std::size_t)>(
-        redirectImport(plugin.module, "calloc", reinterpret_cast<void*>(&countingCalloc)));
-    g_realloc = reinterpret_cast<void* (*)(void*, std::size_t)>(
-        redirectImport(plugin.module, "realloc", reinterpret_cast<void*>(&countingRealloc)));
-    g_alignedMalloc = reinterpret_cast<void* (*)(std::size_t, std::size_t)>(
-        redirectImport(plugin.module, "_aligned_malloc", reinterpret_cast<void*>(&countingAlignedMalloc)));
+    g_malloc = countInDll(plugin.module, "malloc", &countingMalloc);
+    g_calloc = countInDll(plugin.module, "calloc", &countingCalloc);
+    g_realloc = countInDll(plugin.module, "realloc", &countingRealloc);
+    g_alignedMalloc = countInDll(plugin.module, "_aligned_malloc", &countingAlignedMalloc);
     if (g_malloc == nullptr) std::printf("note: the DLL's malloc import was not found; allocations not counted\n");
 
     MemoryDevice dllDevice;
     dllDevice.recordCalls = false;
     dllDevice.checkWrites = false;
-    g_dllDevice = &dllDevice;
-    static EngineBlock block;
+    host::EngineBlock::device = dllDevice.device();
+    static host::EngineBlock block;
     if (plugin.bind(block.bytes) != SWELL_BINDING_RESULT) {
         std::printf("A6_DLLAPI did not return %d\n", SWELL_BINDING_RESULT);
         return 1;
@@ -226,7 +161,7 @@ int main(int argc, char** argv) {
         Rig plain(octaves);
         std::vector<std::unique_ptr<Rig>> fast;
         for (std::size_t i = 0; i < levels.size(); ++i) fast.push_back(std::make_unique<Rig>(octaves));
-        const std::size_t bytes = bytesWritten(octaves);
+        const std::size_t bytes = bench::bytesWritten(octaves);
         for (int i = 0; i < 20; ++i) plugin.update();
 
         std::vector<double> dllTimes, plainTimes, memsetTimes;

@@ -1,9 +1,11 @@
-// A generator on a memory device set up for timing: the device records no
-// calls and checks no writes, so it costs only its lock calls. The rig keeps
-// its own clock, which every frame advances by 16 ms, and its own smoothed
-// time step.
+// What both timing programs share: the bytes a frame writes (the memset they
+// are measured against), and a generator on a memory device set up for
+// timing. The device records no calls and checks no writes, so it costs only
+// its lock calls. The rig keeps its own clock, which every frame advances by
+// 16 ms, and its own smoothed time step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +13,16 @@
 #include "support/memory_device.h"
 
 namespace swell::bench {
+
+// The bytes a frame writes: texels of both textures over the 8 levels, and
+// the packed maps a frame rewrites and keeps (map 0 from 1 octave, map 1 from
+// 5; maps 2 and 3 wait for a height query).
+inline std::size_t bytesWritten(int octaves) {
+    std::size_t texels = 0;
+    for (int side = kMapSide; side >= 1; side /= 2) texels += static_cast<std::size_t>(side) * side;
+    const std::size_t maps = octaves > kOctavesPerMap ? 2 : 1;
+    return 2 * texels * sizeof(std::uint16_t) + maps * kMapCells * sizeof(std::int32_t);
+}
 
 struct TimingRig {
     static constexpr std::uint32_t kFrameMs = 16;

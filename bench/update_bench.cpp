@@ -52,16 +52,6 @@ constexpr int kOctaveCounts[] = {4, 8, 16, 32};
 constexpr int kRepetitions = 7;
 constexpr int kLibnoiseMaxOctaves = 30;  // the Perlin module's limit
 
-// Texels of both textures over the 8 levels, and the packed maps a frame
-// rewrites and keeps (map 0 from 1 octave, map 1 from 5; maps 2 and 3 wait
-// for a height query).
-std::size_t bytesWritten(int octaves) {
-    std::size_t texels = 0;
-    for (int side = kMapSide; side >= 1; side /= 2) texels += static_cast<std::size_t>(side) * side;
-    const std::size_t maps = octaves > kOctavesPerMap ? 2 : 1;
-    return 2 * texels * sizeof(std::uint16_t) + maps * kMapCells * sizeof(std::int32_t);
-}
-
 // The timing rig past the slow start of the smoothed step.
 struct Rig : bench::TimingRig {
     explicit Rig(int octaves) : TimingRig(octaves) {
@@ -116,7 +106,7 @@ void libnoiseFrame(benchmark::State& state, int octaves) {
 
 void memsetFrame(benchmark::State& state, int octaves) {
     static unsigned char bytes[256 * 1024];
-    const std::size_t count = bytesWritten(octaves);
+    const std::size_t count = bench::bytesWritten(octaves);
     int value = 0;
     timeFrames(state, [&] {
         std::memset(bytes, ++value, count);
