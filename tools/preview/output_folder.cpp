@@ -7,15 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "common/tuning_options.h"
 #include "preview/run.h"
 
 namespace swell::preview {
 namespace {
-
-std::string describeErrno(int error) { return std::strerror(error); }
 
 // The longest name a run puts into the folder, with its temporary's
 // ".NAME.XXXXXX" form: a frame name of 19 digits.
@@ -63,12 +60,12 @@ std::string prepareOutputFolder(const std::string& folder, std::vector<std::stri
         if (errno != ENOENT) {
             const int saved = errno;
             undo();
-            return "output folder " + shown + ": " + describeErrno(saved);
+            return "output folder " + shown + ": " + files::errnoText(saved);
         }
         if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
             const int saved = errno;
             undo();
-            return "cannot make output folder " + shown + ": " + describeErrno(saved);
+            return "cannot make output folder " + shown + ": " + files::errnoText(saved);
         }
         made.push_back(part);
     }
@@ -97,7 +94,7 @@ bool isPreviewOutputName(const std::string& name) {
 
 std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep) {
     DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return "cannot list output folder " + tuning::quoted(folder) + ": " + describeErrno(errno);
+    if (dir == nullptr) return "cannot list output folder " + tuning::quoted(folder) + ": " + files::errnoText(errno);
     std::vector<std::string> stale;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
@@ -110,7 +107,7 @@ std::string removeEarlierOutputs(const std::string& folder, const std::vector<st
         // Only files: a folder that happens to carry one of the names is not ours.
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (unlink(path.c_str()) != 0 && errno != ENOENT)
-            return "cannot remove the earlier output " + tuning::quoted(path) + ": " + describeErrno(errno);
+            return "cannot remove the earlier output " + tuning::quoted(path) + ": " + files::errnoText(errno);
     }
     return {};
 }

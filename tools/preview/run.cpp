@@ -38,18 +38,20 @@ struct Writer {
     std::int64_t done;
     std::vector<std::string> written;
 
-    template <class Image>
-    bool png(const std::string& name, const Image& image, std::string& error) {
+    // `write` makes the file at the path it is given, or returns false.
+    template <class Write>
+    bool file(const std::string& name, Write write) {
         progress.setPhase("writing " + name);
         progress.update(done);
-        if (!png::writePng(joinPath(options.out, name), image, error)) return false;
-        return wrote(name);
-    }
-    bool wrote(const std::string& name) {
+        if (!write(joinPath(options.out, name))) return false;
         written.push_back(name);
         progress.update(++done);
         progress.setPhase("");
         return true;
+    }
+    template <class Image>
+    bool png(const std::string& name, const Image& image, std::string& error) {
+        return file(name, [&](const std::string& path) { return png::writePng(path, image, error); });
     }
 };
 
@@ -123,14 +125,10 @@ bool runImages(const Options& options, int& written, std::string& error) {
         }
         const int columns = std::min(kSheetColumns, static_cast<int>(shown.size()));
         if (!out.png(kSheetFile, contactSheet(shown, shownLabels, columns, kSheetGap), error)) return false;
-        if (gifSupported()) {
-            progress.setPhase(std::string("writing ") + kGifFile);
-            progress.update(out.done);
-            if (!writeAnimatedGif(joinPath(options.out, kGifFile), kept,
-                                  gifDelayCentiseconds(options.every, options.fps), error))
-                return false;
-            out.wrote(kGifFile);
-        }
+        if (gifSupported() && !out.file(kGifFile, [&](const std::string& path) {
+                return writeAnimatedGif(path, kept, gifDelayCentiseconds(options.every, options.fps), error);
+            }))
+            return false;
     }
     progress.finish();
     written = static_cast<int>(out.written.size());

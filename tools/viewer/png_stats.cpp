@@ -187,23 +187,22 @@ int main(int argc, char** argv) {
             result = 1;
         } else {
             const Region r = pixelRegion(a, fraction);
-            double total = 0.0, perChannel[3] = {0.0, 0.0, 0.0};
-            std::size_t count = 0;
+            // Sums of whole numbers: exact, in whatever order they are added.
+            double perChannel[3] = {0.0, 0.0, 0.0};
+            std::size_t pixels = 0;
             for (UINT y = r.y0; y < r.y1; ++y) {
                 for (UINT x = r.x0; x < r.x1; ++x) {
-                    for (int c = 0; c < 3; ++c) {
-                        const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
-                        total += std::abs(a.bgr[at] - b.bgr[at]);
-                        perChannel[c] += std::abs(a.bgr[at] - b.bgr[at]);
-                        ++count;
-                    }
+                    const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3;
+                    for (int c = 0; c < 3; ++c) perChannel[c] += std::abs(a.bgr[at + c] - b.bgr[at + c]);
+                    ++pixels;
                 }
             }
-            const double change = total / static_cast<double>(count);
+            const double total = perChannel[0] + perChannel[1] + perChannel[2];
+            const double change = total / static_cast<double>(pixels * 3);
             std::printf("change %.3f (mean absolute difference of the channels)\n", change);
             const char* names[3] = {"blue", "green", "red"};
             for (int c = 0; c < 3 && maxDifference >= 0.0; ++c) {
-                const double mean = perChannel[c] / static_cast<double>(count / 3);
+                const double mean = perChannel[c] / static_cast<double>(pixels);
                 std::printf("%s: mean absolute difference %.3f of 255\n", names[c], mean);
                 if (mean > maxDifference) {
                     std::printf("FAIL: the images disagree in %s: %.3f above %.3f\n", names[c], mean, maxDifference);

@@ -368,24 +368,20 @@ std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
 }
 
 // Writes the render target through a temporary, so that a failure (a full
-// disk) leaves no file; with `replace` false an existing file stays.
-bool writeScreenshot(Viewer& v, const std::string& path, bool replace, std::string& error, int& width, int& height) {
+// disk) leaves no file; with `replace` false an existing file stays. Says
+// what it saved.
+bool writeScreenshot(Viewer& v, const std::string& path, bool replace, std::string& error) {
     render::Image image;
-    if (!render::readRenderTarget(v.device, &image, &error)) return false;
-    width = image.width;
-    height = image.height;
-    return png::writePng(path, image, error, replace);
+    if (!render::readRenderTarget(v.device, &image, &error) || !png::writePng(path, image, error, replace))
+        return false;
+    std::printf("saved %s (%dx%d)\n", path.c_str(), image.width, image.height);
+    std::fflush(stdout);
+    return true;
 }
 
 void saveScreenshot(Viewer& v, const std::string& path) {
     std::string error;
-    int width = 0, height = 0;
-    if (!writeScreenshot(v, path, true, error, width, height)) {
-        fail(v, "screenshot: " + error);
-        return;
-    }
-    std::printf("saved %s (%dx%d)\n", path.c_str(), width, height);
-    std::fflush(stdout);
+    if (!writeScreenshot(v, path, true, error)) fail(v, "screenshot: " + error);
 }
 
 // The S key: the next swell-viewer-NNN.png whose name is free, so that no
@@ -395,12 +391,7 @@ void saveNumberedScreenshot(Viewer& v) {
         const std::string path = screenshotName(++v.screenshotNumber);
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         std::string error;
-        int width = 0, height = 0;
-        if (writeScreenshot(v, path, false, error, width, height)) {
-            std::printf("saved %s (%dx%d)\n", path.c_str(), width, height);
-            std::fflush(stdout);
-            return;
-        }
+        if (writeScreenshot(v, path, false, error)) return;
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {  // not a name taken meanwhile
             fail(v, "screenshot: " + error);
             return;

@@ -76,6 +76,16 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return false;
         };
 
+        // A file or folder name: any text but an empty one.
+        auto needName = [&](const char* what, std::string& out) {
+            if (value.empty()) {
+                result.error = arg + " needs " + what;
+                return false;
+            }
+            out = value;
+            return true;
+        };
+
         bool good = true;
         if (tuning::isInitOption(arg)) good = tuning::parseInitOption(arg, value, o, result.error);
         else if (arg == "--width") good = needRange(kMinSide, kMaxSide, o.width);
@@ -91,21 +101,13 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             o.keys = value;
             scripted = true;
         } else if (arg == "--screenshot") {
-            if (value.empty()) {
-                result.error = "--screenshot needs a file name";
-                return result;
-            }
-            o.screenshot = value;
+            good = needName("a file name", o.screenshot);
             scripted = true;
         } else if (arg == "--force-reset-at") {
             good = needRange(0, kMaxFrames, o.forceResetAt);
             scripted = true;
         } else if (arg == "--texels") {
-            if (value.empty()) {
-                result.error = "--texels needs a folder name";
-                return result;
-            }
-            o.texels = value;
+            good = needName("a folder name", o.texels);
             scripted = true;
         } else if (arg == "--fps") {
             std::string why;
