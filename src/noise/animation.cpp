@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "noise/animation_shared.h"
+#include "noise/exact_math.h"
 #include "noise/fixed_point.h"
 #include "noise/noise_generator.h"
 
@@ -65,11 +66,14 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
     const std::int32_t requested = table.entries[PARAM_OCTAVES].value.i;
     g.octaveCount = requested >= kMaxOctaves ? kMaxOctaves : requested;
 
-    // 2. Amplitudes: falloff^i, normalised by their float sum.
+    // 2. Amplitudes: falloff^i, normalised by their float sum. The power and
+    // the sines below are the correctly rounded ones of noise/exact_math.h,
+    // so that every compiler and C library gives the same bits.
+    static_assert(kMaxOctaves - 1 <= kMaxWholePower);
     float sum = 0.0f;
     for (int i = 0; i < g.octaveCount; ++i) {
-        const double falloff = table.getFloat(PARAM_FALLOFF);
-        g.amplitude[i] = static_cast<float>(std::pow(falloff, static_cast<double>(static_cast<float>(i))));
+        const float falloff = table.getFloat(PARAM_FALLOFF);
+        g.amplitude[i] = static_cast<float>(exactWholePower(falloff, i));
         sum = static_cast<float>(sum + g.amplitude[i]);
     }
     for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
@@ -91,7 +95,7 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
         const FramePhase phase = splitTime(g.elapsedTime * m);
         const double a = static_cast<double>(g.amplitude[o]) * kOne;
         for (int k = 0; k < kBlendFrames; ++k) {
-            const double s = std::sin(((phase.fraction + 2.0 - k) * kBlendPi) / 3.0);
+            const double s = exactSin(((phase.fraction + 2.0 - k) * kBlendPi) / 3.0);
             blends[o].weight[k] = truncToInt32(s * s / 1.5 * a);
             blends[o].frame[k] = &g.baseFrames[(phase.frame + k) & (kBaseFrameCount - 1)][0][0];
         }

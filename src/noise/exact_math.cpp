@@ -1,0 +1,332 @@
+// Correctly rounded sine and whole power for the noise (see exact_math.h).
+//
+// The power is exact by construction: a float is m 2^e with an integer m of
+// at most 24 bits, so base^n = m^n 2^(ne) with m^n an integer of at most
+// 24 n bits, computed exactly in 32-bit limbs and rounded once.
+//
+// The sine has two paths. The fast one reduces x by the nearest multiple
+// j pi/256 (pi/256 held in three parts, about 141 bits), so that |r| <= pi/512,
+// and evaluates sin(j pi/256) cos r + cos(j pi/256) sin r in double-double
+// arithmetic from a table of sin(j pi/256) as double-double pairs. Its
+// relative error stays below 2^-65 (the largest part is the rounding of the
+// short polynomial tails, about 2^-66.4 of sin(j pi/256), which is at most
+// twice the result). It takes 2^-63 as its bound: when the result lies
+// farther than that from every rounding boundary (the midpoints between
+// doubles), its rounding is the correct one. About one argument in a
+// thousand fails that test and goes to the accurate path, a Taylor series
+// in 256-bit fixed point whose absolute error stays below 2^-248; the
+// hardest doubles to round for the sine need fewer than 130 correct bits.
+//
+// Only the four double operations, in the order written, and integer
+// arithmetic: with -ffp-contract=off every compiler and target gives the
+// same bits.
+#include "noise/exact_math.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "noise/exact_math_table.h"
+
+namespace swell {
+
+namespace {
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+double fromBits(std::uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+constexpr std::uint64_t kSignBit = 0x8000000000000000ull;
+constexpr std::uint64_t kMantissaMask = 0x000fffffffffffffull;
+constexpr std::uint64_t kInfinityBits = 0x7ff0000000000000ull;
+
+// Error-free transformations: a + b = s + e and a * b = p + e exactly.
+void twoSum(double a, double b, double& s, double& e) {
+    s = a + b;
+    const double bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+// As twoSum, for |a| >= |b|.
+void fastTwoSum(double a, double b, double& s, double& e) {
+    s = a + b;
+    e = b - (s - a);
+}
+
+// Veltkamp's split of a into two halves of 26 bits each.
+void split(double a, double& hi, double& lo) {
+    const double c = 134217729.0 * a;  // 2^27 + 1
+    hi = c - (c - a);
+    lo = a - hi;
+}
+
+// Dekker's product, without fused multiply-add.
+void twoProd(double a, double b, double& p, double& e) {
+    p = a * b;
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+struct DoubleDouble {
+    double hi, lo;
+};
+
+// sin(j pi/256) for any j >= 0, from the table of the first quadrant.
+DoubleDouble tableSin(int j) {
+    j &= 511;
+    const bool negative = j >= 256;
+    j &= 255;
+    if (j > 128) j = 256 - j;
+    const double hi = exact_math_table::kSineTable[j][0], lo = exact_math_table::kSineTable[j][1];
+    return negative ? DoubleDouble{-hi, -lo} : DoubleDouble{hi, lo};
+}
+
+constexpr double kInverseStep = 0x1.45f306dc9c883p+6;  // 256/pi, nearest double
+constexpr double kInverse6 = 1.0 / 6.0;
+constexpr double kInverse24 = 1.0 / 24.0;
+constexpr double kInverse120 = 1.0 / 120.0;
+constexpr double kInverse720 = 1.0 / 720.0;
+constexpr double kInverse5040 = 1.0 / 5040.0;
+// The fast path's relative error bound.
+constexpr double kFastPathBound = 0x1p-63;
+
+// Sign-magnitude fixed point for the accurate sine: 8 limbs of fraction and
+// one of integer part, in two's complement when summed.
+constexpr int kFixedLimbs = 9;
+constexpr int kFractionBits = 256;
+
+// t = floor(t * mantissa / 2^shift) for a 53-bit mantissa and shift >= 32.
+void mulShiftRight(std::uint32_t (&t)[kFixedLimbs], std::uint64_t mantissa, int shift) {
+    constexpr int kWide = kFixedLimbs + 2;
+    std::uint32_t wide[kWide] = {};
+    const std::uint64_t m0 = mantissa & 0xffffffffu, m1 = mantissa >> 32;
+    for (int i = 0; i < kFixedLimbs; ++i) {
+        std::uint64_t carry = 0;
+        for (int k = 0; k < 2; ++k) {
+            const std::uint64_t p = static_cast<std::uint64_t>(t[i]) * (k == 0 ? m0 : m1) + wide[i + k] + carry;
+            wide[i + k] = static_cast<std::uint32_t>(p);
+            carry = p >> 32;
+        }
+        for (int k = i + 2; carry != 0 && k < kWide; ++k) {
+            const std::uint64_t s = static_cast<std::uint64_t>(wide[k]) + carry;
+            wide[k] = static_cast<std::uint32_t>(s);
+            carry = s >> 32;
+        }
+    }
+    const int limbShift = shift / 32, bitShift = shift % 32;
+    for (int i = 0; i < kFixedLimbs; ++i) {
+        const int src = i + limbShift;
+        std::uint64_t v = src < kWide ? wide[src] : 0u;
+        if (src + 1 < kWide) v |= static_cast<std::uint64_t>(wide[src + 1]) << 32;
+        t[i] = static_cast<std::uint32_t>(v >> bitShift);
+    }
+}
+
+// t = floor(t / d) for 0 < d < 2^32.
+void divideBy(std::uint32_t (&t)[kFixedLimbs], std::uint32_t d) {
+    std::uint64_t rest = 0;
+    for (int i = kFixedLimbs - 1; i >= 0; --i) {
+        const std::uint64_t v = (rest << 32) | t[i];
+        t[i] = static_cast<std::uint32_t>(v / d);
+        rest = v % d;
+    }
+}
+
+void addTo(std::uint32_t (&sum)[kFixedLimbs], const std::uint32_t (&t)[kFixedLimbs], bool subtract) {
+    std::uint64_t carry = subtract ? 1 : 0;
+    for (int i = 0; i < kFixedLimbs; ++i) {
+        const std::uint64_t v = static_cast<std::uint64_t>(sum[i]) + (subtract ? ~t[i] : t[i]) + carry;
+        sum[i] = static_cast<std::uint32_t>(v);
+        carry = v >> 32;
+    }
+}
+
+bool isZero(const std::uint32_t (&t)[kFixedLimbs]) {
+    for (std::uint32_t v : t)
+        if (v != 0) return false;
+    return true;
+}
+
+// True when any bit below bit n of the limbs is set.
+bool anyBitBelow(const std::uint32_t* limbs, int count, int n) {
+    const int full = n / 32;
+    for (int i = 0; i < full && i < count; ++i)
+        if (limbs[i] != 0) return true;
+    return full < count && n % 32 != 0 && (limbs[full] & ((1u << (n % 32)) - 1u)) != 0;
+}
+
+// Largest number of 32-bit limbs m^n takes: 24 kMaxWholePower bits.
+constexpr int kPowerLimbs = (24 * kMaxWholePower + 31) / 32;
+
+}  // namespace
+
+namespace exact_math_detail {
+
+double roundToDouble(const std::uint32_t* limbs, int count, int scale, bool negative) {
+    const std::uint64_t sign = negative ? kSignBit : 0;
+    int top = count - 1;
+    while (top >= 0 && limbs[top] == 0) --top;
+    if (top < 0) return fromBits(sign);
+    int highBit = top * 32 + 31;
+    while ((limbs[top] >> (highBit % 32)) == 0) --highBit;
+    if (highBit + scale > 1023) return fromBits(sign | kInfinityBits);
+
+    // The lowest bit kept: 53 bits in all, or fewer where the result falls
+    // into the subnormals, whose last bit is 2^-1074.
+    int low = highBit - 52;
+    if (low < -1074 - scale) low = -1074 - scale;
+    auto bit = [&](int i) -> std::uint64_t { return (limbs[i / 32] >> (i % 32)) & 1u; };
+    std::uint64_t q = 0;
+    for (int i = highBit; i >= low && i >= 0; --i) q = (q << 1) | bit(i);
+    if (low < 0) {
+        q <<= -low;
+    } else if (low > 0 && low - 1 <= highBit && bit(low - 1) != 0 &&
+               ((q & 1u) != 0 || anyBitBelow(limbs, count, low - 1))) {
+        ++q;  // above the midpoint, or on it with an odd last bit
+    }
+    // q 2^(low + scale), with q below 2^53 or exactly 2^53 after a carry; the
+    // exponent field and the mantissa add up so that a carry lands right.
+    const std::uint64_t magnitude = (static_cast<std::uint64_t>(low + scale + 1074) << 52) + q;
+    return fromBits(sign | (magnitude >= kInfinityBits ? kInfinityBits : magnitude));
+}
+
+bool sinFastPath(double x, double& result) {
+    const bool negative = x < 0.0;
+    const double ax = negative ? -x : x;
+    if (!(ax >= kSinSmall && ax <= kExactSinLimit)) return false;
+
+    // r = ax - j pi/256 in double-double. j pi/256's first two parts have 44
+    // bits and j fewer than 10, so their products are exact, and ax - j kStep1
+    // is exact too, the two being within a factor of two of each other.
+    const int j = static_cast<int>(ax * kInverseStep + 0.5);
+    const double dj = static_cast<double>(j);
+    const double t = ax - dj * exact_math_table::kStep1;
+    double s, e;
+    twoSum(t, -(dj * exact_math_table::kStep2), s, e);
+    double rh, rl;
+    twoSum(s, e - dj * exact_math_table::kStep3, rh, rl);
+
+    // sin(a + r) = S + C r + S (cos r - 1) + C (sin r - r), S and C the sine
+    // and cosine of a = j pi/256. The last two terms are below 2^-15 of the
+    // result and are taken in double, with rl's share to first order.
+    const DoubleDouble sa = tableSin(j), ca = tableSin(j + 128);
+    const double z = rh * rh;
+    const double cosMinus1 = z * (-0.5 + z * (kInverse24 - z * kInverse720));
+    const double sinMinusR = (rh * z) * (-kInverse6 + z * (kInverse120 - z * kInverse5040));
+    const double tail = (sa.hi * cosMinus1 + ca.hi * sinMinusR) - (sa.hi * rh) * rl;
+    double p, pe;
+    twoProd(ca.hi, rh, p, pe);
+    double hi, lo;
+    twoSum(sa.hi, p, hi, lo);
+    lo = lo + (sa.lo + (pe + ((ca.hi * rl + ca.lo * rh) + tail)));
+    double h, l;
+    fastTwoSum(hi, lo, h, l);
+
+    // The rounding test: the nearest double to every value within the bound
+    // of h + l is h when |l| plus the bound stays below the distance from h
+    // to the midpoint on l's side. Below a power of two that distance is a
+    // quarter of h's ulp.
+    const std::uint64_t hb = bitsOf(h) & ~kSignBit;
+    const double halfUlp = fromBits(((hb >> 52) - 53) << 52);
+    const bool towardZero = (l < 0.0) != (h < 0.0);
+    const double distance = towardZero && (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
+    const double bound = fromBits(hb) * kFastPathBound;
+    if (std::fabs(l) + bound < distance) {
+        result = negative ? -h : h;
+        return true;
+    }
+    return false;
+}
+
+double sinAccurate(double x) {
+    const bool negative = x < 0.0;
+    const double ax = negative ? -x : x;
+    if (ax < kSinSmall) return x;
+
+    // ax = mantissa 2^exponent exactly, and in fixed point mantissa shifted
+    // left by exponent + 256 (at least 178, as ax >= 2^-26).
+    const std::uint64_t b = bitsOf(ax);
+    const std::uint64_t mantissa = (b & kMantissaMask) | (1ull << 52);
+    const int exponent = static_cast<int>(b >> 52) - 1075;
+    std::uint32_t term[kFixedLimbs] = {};
+    const int shift = exponent + kFractionBits;
+    for (int i = 0; i < 53; ++i)
+        if ((mantissa >> i) & 1u) term[(i + shift) / 32] |= 1u << ((i + shift) % 32);
+
+    // sin x = x - x^3/3! + x^5/5! - ..., each term from the one before; the
+    // terms are floored, so each step loses less than 3 units of 2^-256.
+    std::uint32_t sum[kFixedLimbs];
+    std::memcpy(sum, term, sizeof sum);
+    for (std::uint32_t n = 1; !isZero(term); ++n) {
+        mulShiftRight(term, mantissa, -exponent);
+        mulShiftRight(term, mantissa, -exponent);
+        divideBy(term, (2 * n) * (2 * n + 1));
+        addTo(sum, term, n % 2 == 1);
+    }
+    const bool sumNegative = (sum[kFixedLimbs - 1] >> 31) != 0;
+    if (sumNegative) {
+        std::uint32_t magnitude[kFixedLimbs] = {};
+        addTo(magnitude, sum, true);  // 0 - sum
+        std::memcpy(sum, magnitude, sizeof sum);
+    }
+    return roundToDouble(sum, kFixedLimbs, -kFractionBits, negative != sumNegative);
+}
+
+}  // namespace exact_math_detail
+
+double exactSin(double x) {
+    if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+    const double ax = std::fabs(x);
+    if (ax < exact_math_detail::kSinSmall) return x;  // sin x = x to within a quarter ulp
+    if (ax > kExactSinLimit) {
+        const double r = std::fmod(ax, kExactSinLimit);
+        return exactSin(x < 0.0 ? -r : r);
+    }
+    double result;
+    if (exact_math_detail::sinFastPath(x, result)) return result;
+    return exact_math_detail::sinAccurate(x);
+}
+
+double exactWholePower(float base, int n) {
+    if (n < 0 || n > kMaxWholePower) return std::numeric_limits<double>::quiet_NaN();
+    if (n == 0) return 1.0;
+    std::uint32_t bits;
+    std::memcpy(&bits, &base, sizeof bits);
+    const bool negative = (bits >> 31) != 0 && n % 2 == 1;
+    const std::uint32_t exponentField = (bits >> 23) & 0xffu, fraction = bits & 0x7fffffu;
+    if (exponentField == 0xffu) {
+        if (fraction != 0) return static_cast<double>(base);  // NaN
+        return fromBits((negative ? kSignBit : 0) | kInfinityBits);
+    }
+    std::uint32_t m = exponentField == 0 ? fraction : (fraction | 0x800000u);
+    int e = exponentField == 0 ? -149 : static_cast<int>(exponentField) - 150;
+    if (m == 0) return fromBits(negative ? kSignBit : 0);
+    while ((m & 1u) == 0) {
+        m >>= 1;
+        ++e;
+    }
+    std::uint32_t limbs[kPowerLimbs] = {1};
+    int used = 1;
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t carry = 0;
+        for (int k = 0; k < used; ++k) {
+            const std::uint64_t p = static_cast<std::uint64_t>(limbs[k]) * m + carry;
+            limbs[k] = static_cast<std::uint32_t>(p);
+            carry = p >> 32;
+        }
+        if (carry != 0) limbs[used++] = static_cast<std::uint32_t>(carry);
+    }
+    return exact_math_detail::roundToDouble(limbs, used, n * e, negative);
+}
+
+}  // namespace swell

@@ -1,0 +1,51 @@
+// Prints the constants of noise/exact_math_table.h with MPFR: pi/256 split in
+// three parts (the first two with 44 significant bits, so that their products
+// with a quadrant index below 512 are exact) and sin(j pi/256) for j = 0..128
+// as pairs hi + lo, hi the nearest double to the sine and lo the nearest
+// double to the rest. exact_math_test checks every constant against MPFR
+// again, so the header and this program cannot drift apart unnoticed.
+#include <mpfr.h>
+
+#include <cstdio>
+
+namespace {
+
+void printDouble(double v) { std::printf("%a", v); }
+
+}  // namespace
+
+int main() {
+    mpfr_t step, rest, part, s, t;
+    mpfr_inits2(600, step, rest, part, s, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(step, MPFR_RNDN);
+    mpfr_div_ui(step, step, 256, MPFR_RNDN);
+
+    std::printf("// pi/256 = kStep1 + kStep2 + kStep3 to about 141 bits.\n");
+    mpfr_set(rest, step, MPFR_RNDN);
+    const int bits[3] = {44, 44, 53};
+    for (int i = 0; i < 3; ++i) {
+        mpfr_set_prec(part, bits[i]);
+        mpfr_set(part, rest, MPFR_RNDN);
+        std::printf("constexpr double kStep%d = ", i + 1);
+        printDouble(mpfr_get_d(part, MPFR_RNDN));
+        std::printf(";\n");
+        mpfr_sub(rest, rest, part, MPFR_RNDN);
+    }
+    std::printf("\n// sin(j pi/256) for j = 0..128: {hi, lo}.\n");
+    std::printf("constexpr double kSineTable[129][2] = {\n");
+    for (int j = 0; j <= 128; ++j) {
+        mpfr_mul_ui(t, step, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_sin(s, t, MPFR_RNDN);
+        const double hi = mpfr_get_d(s, MPFR_RNDN);
+        mpfr_sub_d(s, s, hi, MPFR_RNDN);
+        const double lo = mpfr_get_d(s, MPFR_RNDN);
+        std::printf("    {");
+        printDouble(hi);
+        std::printf(", ");
+        printDouble(lo);
+        std::printf("},\n");
+    }
+    std::printf("};\n");
+    mpfr_clears(step, rest, part, s, t, static_cast<mpfr_ptr>(nullptr));
+    return 0;
+}
