@@ -200,10 +200,9 @@ double roundToDouble(const std::uint32_t* limbs, int count, int scale, bool nega
     return fromBits(sign | (magnitude >= kInfinityBits ? kInfinityBits : magnitude));
 }
 
-bool sinFastPath(double x, double& result) {
+void sinDoubleDouble(double x, double& h, double& l) {
     const bool negative = x < 0.0;
     const double ax = negative ? -x : x;
-    if (!(ax >= kSinSmall && ax <= kExactSinLimit)) return false;
 
     // r = ax - j pi/256 in double-double. j pi/256's first two parts have 44
     // bits and j fewer than 10, so their products are exact, and ax - j kStep1
@@ -229,8 +228,17 @@ bool sinFastPath(double x, double& result) {
     double hi, lo;
     twoSum(sa.hi, p, hi, lo);
     lo = lo + (sa.lo + (pe + ((ca.hi * rl + ca.lo * rh) + tail)));
-    double h, l;
     fastTwoSum(hi, lo, h, l);
+    if (negative) {
+        h = -h;
+        l = -l;
+    }
+}
+
+bool sinFastPath(double x, double& result) {
+    if (!(std::fabs(x) >= kSinSmall && std::fabs(x) <= kExactSinLimit)) return false;
+    double h, l;
+    sinDoubleDouble(x, h, l);
 
     // The rounding test: the nearest double to every value within the bound
     // of h + l is h when |l| plus the bound stays below the distance from h
@@ -242,7 +250,7 @@ bool sinFastPath(double x, double& result) {
     const double distance = towardZero && (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
     const double bound = fromBits(hb) * kFastPathBound;
     if (std::fabs(l) + bound < distance) {
-        result = negative ? -h : h;
+        result = h;
         return true;
     }
     return false;
