@@ -70,10 +70,11 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
     // the sines below are the correctly rounded ones of noise/exact_math.h,
     // so that every compiler and C library gives the same bits.
     static_assert(kMaxOctaves - 1 <= kMaxWholePower);
+    double powers[kMaxOctaves];
+    exactWholePowers(table.getFloat(PARAM_FALLOFF), g.octaveCount, powers);
     float sum = 0.0f;
     for (int i = 0; i < g.octaveCount; ++i) {
-        const float falloff = table.getFloat(PARAM_FALLOFF);
-        g.amplitude[i] = static_cast<float>(exactWholePower(falloff, i));
+        g.amplitude[i] = static_cast<float>(powers[i]);
         sum = static_cast<float>(sum + g.amplitude[i]);
     }
     for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;

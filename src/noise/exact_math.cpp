@@ -2,12 +2,16 @@
 //
 // The power is exact by construction: a float is m 2^e with an integer m of
 // at most 24 bits, so base^n = m^n 2^(ne) with m^n an integer of at most
-// 24 n bits, computed exactly in 32-bit limbs and rounded once.
+// 24 n bits, computed exactly in 32-bit limbs and rounded once. The run of
+// powers the amplitudes take is first computed in double-double on the
+// mantissa alone (relative error below 2^-98 after 63 steps), and each power
+// whose rounding that cannot prove, or that leaves the normal range, is taken
+// the exact way.
 //
 // The sine has two paths. The fast one reduces x by the nearest multiple
 // j pi/256 (pi/256 held in three parts, about 141 bits), so that |r| <= pi/512,
 // and evaluates sin(j pi/256) cos r + cos(j pi/256) sin r in double-double
-// arithmetic from a table of sin(j pi/256) as double-double pairs. Its
+// arithmetic from a table of the sines and cosines of j pi/256. Its
 // relative error stays below 2^-65 (the largest part is the rounding of the
 // short polynomial tails, about 2^-66.4 of sin(j pi/256), which is at most
 // twice the result). It takes 2^-63 as its bound: when the result lies
@@ -68,37 +72,15 @@ void split(double a, double& hi, double& lo) {
     lo = a - hi;
 }
 
-// Dekker's product, without fused multiply-add.
-void twoProd(double a, double b, double& p, double& e) {
-    p = a * b;
-    double ah, al, bh, bl;
-    split(a, ah, al);
-    split(b, bh, bl);
-    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-}
-
-struct DoubleDouble {
-    double hi, lo;
-};
-
-// sin(j pi/256) for any j >= 0, from the table of the first quadrant.
-DoubleDouble tableSin(int j) {
-    j &= 511;
-    const bool negative = j >= 256;
-    j &= 255;
-    if (j > 128) j = 256 - j;
-    const double hi = exact_math_table::kSineTable[j][0], lo = exact_math_table::kSineTable[j][1];
-    return negative ? DoubleDouble{-hi, -lo} : DoubleDouble{hi, lo};
-}
-
 constexpr double kInverseStep = 0x1.45f306dc9c883p+6;  // 256/pi, nearest double
 constexpr double kInverse6 = 1.0 / 6.0;
 constexpr double kInverse24 = 1.0 / 24.0;
 constexpr double kInverse120 = 1.0 / 120.0;
 constexpr double kInverse720 = 1.0 / 720.0;
 constexpr double kInverse5040 = 1.0 / 5040.0;
-// The fast path's relative error bound.
+// The fast paths' relative error bounds.
 constexpr double kFastPathBound = 0x1p-63;
+constexpr double kPowerBound = 0x1p-90;
 
 // Sign-magnitude fixed point for the accurate sine: 8 limbs of fraction and
 // one of integer part, in two's complement when summed.
@@ -165,8 +147,60 @@ bool anyBitBelow(const std::uint32_t* limbs, int count, int n) {
     return full < count && n % 32 != 0 && (limbs[full] & ((1u << (n % 32)) - 1u)) != 0;
 }
 
+// The rounding test: the nearest double to every value within bound |h| of
+// h + l (h the nearest double to h + l) is h when |l| plus that stays below
+// the distance from h to the midpoint on l's side, which below a power of
+// two is a quarter of h's ulp. h must be a normal number of at least 2^-969.
+bool roundsToHead(double h, double l, double bound) {
+    const std::uint64_t hb = bitsOf(h) & ~kSignBit;
+    const double halfUlp = fromBits(((hb >> 52) - 53) << 52);
+    const bool towardZero = (l < 0.0) != (h < 0.0);
+    const double distance = towardZero && (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
+    return std::fabs(l) + fromBits(hb) * bound < distance;
+}
+
 // Largest number of 32-bit limbs m^n takes: 24 kMaxWholePower bits.
 constexpr int kPowerLimbs = (24 * kMaxWholePower + 31) / 32;
+
+// sin(x) as h + l, for kSinSmall <= |x| <= kExactSinLimit (the fast path).
+inline void sinSum(double x, double& h, double& l) {
+    const bool negative = x < 0.0;
+    const double ax = negative ? -x : x;
+
+    // r = ax - j pi/256 in double-double. j pi/256's first two parts have 44
+    // bits and j fewer than 10, so their products are exact, and ax - j kStep1
+    // is exact too, the two being within a factor of two of each other.
+    int j = static_cast<int>(ax * kInverseStep + 0.5);
+    const double dj = static_cast<double>(j);
+    const double t = ax - dj * exact_math_table::kStep1;
+    double s, e;
+    twoSum(t, -(dj * exact_math_table::kStep2), s, e);
+    double rh, rl;
+    twoSum(s, e - dj * exact_math_table::kStep3, rh, rl);
+
+    // sin(a + r) = S + C r + S (cos r - 1) + C (sin r - r), S and C the sine
+    // and cosine of a = j pi/256 (past pi, minus those of a - pi). C r is
+    // exact in its 26-bit parts; the last two terms are below 2^-15 of the
+    // result and are taken in double, with rl's share to first order.
+    const bool pastPi = j > 256;
+    if (pastPi) j -= 256;
+    const double* entry = exact_math_table::kSinCosTable[j];
+    const double sinHi = entry[0], sinLo = entry[1], cosHead = entry[2], cosRest = entry[3];
+    double rHead, rTail;
+    split(rh, rHead, rTail);
+    const double z = rh * rh;
+    const double cosMinus1 = z * (-0.5 + z * (kInverse24 - z * kInverse720));
+    const double sinMinusR = (rh * z) * (-kInverse6 + z * (kInverse120 - z * kInverse5040));
+    const double tail = (sinHi * cosMinus1 + (cosHead + cosRest) * sinMinusR) - (sinHi * rh) * rl;
+    double hi, lo;
+    twoSum(sinHi, cosHead * rHead, hi, lo);
+    lo = lo + (sinLo + (((cosHead * rTail + cosRest * rh) + cosHead * rl) + tail));
+    fastTwoSum(hi, lo, h, l);
+    if (negative != pastPi) {
+        h = -h;
+        l = -l;
+    }
+}
 
 }  // namespace
 
@@ -200,60 +234,15 @@ double roundToDouble(const std::uint32_t* limbs, int count, int scale, bool nega
     return fromBits(sign | (magnitude >= kInfinityBits ? kInfinityBits : magnitude));
 }
 
-void sinDoubleDouble(double x, double& h, double& l) {
-    const bool negative = x < 0.0;
-    const double ax = negative ? -x : x;
-
-    // r = ax - j pi/256 in double-double. j pi/256's first two parts have 44
-    // bits and j fewer than 10, so their products are exact, and ax - j kStep1
-    // is exact too, the two being within a factor of two of each other.
-    const int j = static_cast<int>(ax * kInverseStep + 0.5);
-    const double dj = static_cast<double>(j);
-    const double t = ax - dj * exact_math_table::kStep1;
-    double s, e;
-    twoSum(t, -(dj * exact_math_table::kStep2), s, e);
-    double rh, rl;
-    twoSum(s, e - dj * exact_math_table::kStep3, rh, rl);
-
-    // sin(a + r) = S + C r + S (cos r - 1) + C (sin r - r), S and C the sine
-    // and cosine of a = j pi/256. The last two terms are below 2^-15 of the
-    // result and are taken in double, with rl's share to first order.
-    const DoubleDouble sa = tableSin(j), ca = tableSin(j + 128);
-    const double z = rh * rh;
-    const double cosMinus1 = z * (-0.5 + z * (kInverse24 - z * kInverse720));
-    const double sinMinusR = (rh * z) * (-kInverse6 + z * (kInverse120 - z * kInverse5040));
-    const double tail = (sa.hi * cosMinus1 + ca.hi * sinMinusR) - (sa.hi * rh) * rl;
-    double p, pe;
-    twoProd(ca.hi, rh, p, pe);
-    double hi, lo;
-    twoSum(sa.hi, p, hi, lo);
-    lo = lo + (sa.lo + (pe + ((ca.hi * rl + ca.lo * rh) + tail)));
-    fastTwoSum(hi, lo, h, l);
-    if (negative) {
-        h = -h;
-        l = -l;
-    }
-}
+void sinDoubleDouble(double x, double& h, double& l) { sinSum(x, h, l); }
 
 bool sinFastPath(double x, double& result) {
     if (!(std::fabs(x) >= kSinSmall && std::fabs(x) <= kExactSinLimit)) return false;
     double h, l;
-    sinDoubleDouble(x, h, l);
-
-    // The rounding test: the nearest double to every value within the bound
-    // of h + l is h when |l| plus the bound stays below the distance from h
-    // to the midpoint on l's side. Below a power of two that distance is a
-    // quarter of h's ulp.
-    const std::uint64_t hb = bitsOf(h) & ~kSignBit;
-    const double halfUlp = fromBits(((hb >> 52) - 53) << 52);
-    const bool towardZero = (l < 0.0) != (h < 0.0);
-    const double distance = towardZero && (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
-    const double bound = fromBits(hb) * kFastPathBound;
-    if (std::fabs(l) + bound < distance) {
-        result = h;
-        return true;
-    }
-    return false;
+    sinSum(x, h, l);
+    if (!roundsToHead(h, l, kFastPathBound)) return false;
+    result = h;
+    return true;
 }
 
 double sinAccurate(double x) {
@@ -293,16 +282,16 @@ double sinAccurate(double x) {
 }  // namespace exact_math_detail
 
 double exactSin(double x) {
-    if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     const double ax = std::fabs(x);
-    if (ax < exact_math_detail::kSinSmall) return x;  // sin x = x to within a quarter ulp
-    if (ax > kExactSinLimit) {
-        const double r = std::fmod(ax, kExactSinLimit);
-        return exactSin(x < 0.0 ? -r : r);
+    if (ax >= exact_math_detail::kSinSmall && ax <= kExactSinLimit) {
+        double h, l;
+        sinSum(x, h, l);
+        return roundsToHead(h, l, kFastPathBound) ? h : exact_math_detail::sinAccurate(x);
     }
-    double result;
-    if (exact_math_detail::sinFastPath(x, result)) return result;
-    return exact_math_detail::sinAccurate(x);
+    if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+    if (ax < exact_math_detail::kSinSmall) return x;  // sin x = x to within a quarter ulp
+    const double r = std::fmod(ax, kExactSinLimit);
+    return exactSin(x < 0.0 ? -r : r);
 }
 
 double exactWholePower(float base, int n) {
@@ -335,6 +324,51 @@ double exactWholePower(float base, int n) {
         if (carry != 0) limbs[used++] = static_cast<std::uint32_t>(carry);
     }
     return exact_math_detail::roundToDouble(limbs, used, n * e, negative);
+}
+
+void exactWholePowers(float base, int count, double* powers) {
+    if (count <= 0) return;
+    powers[0] = 1.0;
+    std::uint32_t bits;
+    std::memcpy(&bits, &base, sizeof bits);
+    const std::uint32_t exponentField = (bits >> 23) & 0xffu;
+    std::uint32_t m = bits & 0x7fffffu;
+    if (exponentField == 0xffu || (exponentField == 0 && m == 0)) {
+        for (int n = 1; n < count; ++n) powers[n] = exactWholePower(base, n);
+        return;
+    }
+    // |base| = mu 2^k with mu in [1, 2), a double of at most 24 bits.
+    int k = static_cast<int>(exponentField) - 127;
+    if (exponentField == 0) {
+        k = -126;
+        while ((m & 0x800000u) == 0) {
+            m <<= 1;
+            --k;
+        }
+    }
+    const double mu = fromBits((1023ull << 52) | (static_cast<std::uint64_t>(m & 0x7fffffu) << 29));
+    const bool negativeBase = (bits >> 31) != 0;
+    double h = 1.0, l = 0.0;
+    for (int n = 1; n < count; ++n) {
+        if (n > kMaxWholePower) {
+            powers[n] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        // (h + l) mu: the 26-bit halves of h times the 24-bit mu are exact.
+        double hh, hl;
+        split(h, hh, hl);
+        double s, e;
+        twoSum(hh * mu, hl * mu, s, e);
+        fastTwoSum(s, e + l * mu, h, l);
+        // h 2^(nk), when the rounding is proven and the result stays normal.
+        const std::int64_t field = static_cast<std::int64_t>(bitsOf(h) >> 52) + static_cast<std::int64_t>(n) * k;
+        if (roundsToHead(h, l, kPowerBound) && field >= 1 && field <= 2046) {
+            const std::uint64_t sign = negativeBase && n % 2 == 1 ? kSignBit : 0;
+            powers[n] = fromBits(sign | (static_cast<std::uint64_t>(field) << 52) | (bitsOf(h) & kMantissaMask));
+        } else {
+            powers[n] = exactWholePower(base, n);
+        }
+    }
 }
 
 }  // namespace swell

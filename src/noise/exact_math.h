@@ -35,6 +35,10 @@ constexpr int kMaxWholePower = 63;
 // outside 0..kMaxWholePower gives NaN.
 double exactWholePower(float base, int n);
 
+// powers[n] = exactWholePower(base, n) for n = 0..count-1 (nothing for a
+// count of 0 or below): the same results, found faster as a run.
+void exactWholePowers(float base, int count, double* powers);
+
 namespace exact_math_detail {
 
 // The two paths of exactSin, for the tests. sinFastPath computes sin(x) in

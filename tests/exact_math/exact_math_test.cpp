@@ -118,14 +118,22 @@ TEST(ExactMath, SineTableAndReductionConstantsAreMpfrValues) {
     for (double part : {exact_math_table::kStep1, exact_math_table::kStep2})
         EXPECT_EQ(bitsOf(part) & 0x1ff, 0u) << std::hexfloat << part;
 
-    for (int j = 0; j <= 128; ++j) {
+    for (int j = 0; j <= 256; ++j) {
+        SCOPED_TRACE(j);
+        const double* entry = exact_math_table::kSinCosTable[j];
         mpfr_mul_ui(t.v, step.v, static_cast<unsigned long>(j), MPFR_RNDN);
         mpfr_sin(s.v, t.v, MPFR_RNDN);
-        const double hi = mpfr_get_d(s.v, MPFR_RNDN);
-        mpfr_sub_d(s.v, s.v, hi, MPFR_RNDN);
-        const double lo = mpfr_get_d(s.v, MPFR_RNDN);
-        EXPECT_EQ(bitsOf(exact_math_table::kSineTable[j][0]), bitsOf(hi)) << "j " << j;
-        EXPECT_EQ(bitsOf(exact_math_table::kSineTable[j][1]), bitsOf(lo)) << "j " << j;
+        const double sinHi = mpfr_get_d(s.v, MPFR_RNDN);
+        mpfr_sub_d(s.v, s.v, sinHi, MPFR_RNDN);
+        EXPECT_EQ(bitsOf(entry[0]), bitsOf(sinHi));
+        EXPECT_EQ(bitsOf(entry[1]), bitsOf(mpfr_get_d(s.v, MPFR_RNDN)));
+        // The cosine's head has 26 bits and the rest completes it to the
+        // nearest double.
+        mpfr_cos(s.v, t.v, MPFR_RNDN);
+        EXPECT_EQ(bitsOf(entry[2]) & 0x7ffffffull, 0u);
+        mpfr_sub_d(s.v, s.v, entry[2], MPFR_RNDN);
+        EXPECT_EQ(bitsOf(entry[3]), bitsOf(mpfr_get_d(s.v, MPFR_RNDN)));
+        EXPECT_LT(std::fabs(entry[3]), 0x1p-26 * std::fabs(entry[2]) + 0x1p-1000);
     }
 }
 
@@ -244,9 +252,10 @@ std::vector<std::pair<double, double>> searchHardCases(std::uint64_t count, std:
     return found;
 }
 
-// Hardest cases found by searchHardCases over 2^32 arguments (seed 1): the
-// sine of each lies within about 2^-26 ulp of a midpoint, so a fast path
-// with fewer than 53 + 26 correct bits would round some of them wrongly.
+// The 64 hardest cases found by searchHardCases over 2^32 arguments (seed 1,
+// SWELL_HARD_SINE_SEARCH=4294967296, two minutes): the sine of each lies
+// within 2^-26 ulp of a midpoint, the closest within 2^-32, so that rounding
+// them needs more than 53 + 26 correct bits.
 const double kKnownHardArguments[] = {
 #include "hard_sine_arguments.inc"
 };
@@ -322,13 +331,18 @@ TEST(ExactMath, SineOutsideTheRangeFollowsItsRule) {
         EXPECT_EQ(bitsOf(exactSin(x)), bitsOf(x)) << std::hexfloat << x;
 }
 
-// Checks exactWholePower(base, n) for every n in 0..kMaxWholePower.
+// Checks exactWholePower(base, n) for every n in 0..kMaxWholePower, and the
+// run exactWholePowers gives.
 int countPowerMismatches(float base) {
     int failures = 0;
+    double run[kMaxWholePower + 1];
+    exactWholePowers(base, kMaxWholePower + 1, run);
     for (int n = 0; n <= kMaxWholePower; ++n) {
         const double want = mpfrPow(base, n), got = exactWholePower(base, n);
         if (!sameDouble(got, want) && ++failures <= 3)
             ADD_FAILURE() << std::hexfloat << base << "^" << n << " gave " << got << ", MPFR " << want;
+        if (!sameDouble(run[n], want) && ++failures <= 3)
+            ADD_FAILURE() << std::hexfloat << base << "^" << n << " in a run gave " << run[n] << ", MPFR " << want;
     }
     return failures;
 }

@@ -1,9 +1,11 @@
 // Prints the constants of noise/exact_math_table.h with MPFR: pi/256 split in
 // three parts (the first two with 44 significant bits, so that their products
-// with a quadrant index below 512 are exact) and sin(j pi/256) for j = 0..128
-// as pairs hi + lo, hi the nearest double to the sine and lo the nearest
-// double to the rest. exact_math_test checks every constant against MPFR
-// again, so the header and this program cannot drift apart unnoticed.
+// with an index below 512 are exact) and, for j = 0..256, sin(j pi/256) as a
+// pair hi + lo (hi the nearest double to the sine, lo the nearest double to
+// the rest) and cos(j pi/256) as a pair of a 26-bit head (whose products with
+// 26-bit numbers are exact) and the nearest double to the rest.
+// exact_math_test checks every constant against MPFR again, so the header and
+// this program cannot drift apart unnoticed.
 #include <mpfr.h>
 
 #include <cstdio>
@@ -31,18 +33,28 @@ int main() {
         std::printf(";\n");
         mpfr_sub(rest, rest, part, MPFR_RNDN);
     }
-    std::printf("\n// sin(j pi/256) for j = 0..128: {hi, lo}.\n");
-    std::printf("constexpr double kSineTable[129][2] = {\n");
-    for (int j = 0; j <= 128; ++j) {
+    std::printf("\n// For j = 0..256: {sin hi, sin lo, cos head, cos rest} of j pi/256.\n");
+    std::printf("constexpr double kSinCosTable[257][4] = {\n");
+    for (int j = 0; j <= 256; ++j) {
         mpfr_mul_ui(t, step, static_cast<unsigned long>(j), MPFR_RNDN);
         mpfr_sin(s, t, MPFR_RNDN);
-        const double hi = mpfr_get_d(s, MPFR_RNDN);
-        mpfr_sub_d(s, s, hi, MPFR_RNDN);
-        const double lo = mpfr_get_d(s, MPFR_RNDN);
+        const double sinHi = mpfr_get_d(s, MPFR_RNDN);
+        mpfr_sub_d(s, s, sinHi, MPFR_RNDN);
+        const double sinLo = mpfr_get_d(s, MPFR_RNDN);
+        mpfr_cos(s, t, MPFR_RNDN);
+        mpfr_set_prec(part, 26);
+        mpfr_set(part, s, MPFR_RNDN);
+        const double cosHead = mpfr_get_d(part, MPFR_RNDN);
+        mpfr_sub_d(s, s, cosHead, MPFR_RNDN);
+        const double cosRest = mpfr_get_d(s, MPFR_RNDN);
         std::printf("    {");
-        printDouble(hi);
+        printDouble(sinHi);
         std::printf(", ");
-        printDouble(lo);
+        printDouble(sinLo);
+        std::printf(", ");
+        printDouble(cosHead);
+        std::printf(", ");
+        printDouble(cosRest);
         std::printf("},\n");
     }
     std::printf("};\n");
