@@ -37,7 +37,7 @@ double usableStep(double step) { return std::fabs(step) < kNoFraction ? step : 0
 // water runs on instead of freezing. Below 2^52 the time is left as it is.
 double timeInRange(double t) {
     if (std::fabs(t) < kNoFraction) return t;
-    return std::isfinite(t) ? std::fmod(t, kFrameCycle) : 0.0;
+    return std::isfinite(t) ? exactFmod(t, kFrameCycle) : 0.0;
 }
 
 // The integer frame number of time t, reduced to 0..255, and its fraction.
@@ -52,8 +52,8 @@ struct FramePhase {
 FramePhase splitTime(double t) {
     if (!std::isfinite(t)) return {0, 0.0};
     double whole;
-    const double fraction = std::modf(t, &whole);
-    const int frame = static_cast<int>(std::fmod(whole, 256.0)) & (kBaseFrameCount - 1);
+    const double fraction = exactModf(t, &whole);
+    const int frame = static_cast<int>(exactFmod(whole, 256.0)) & (kBaseFrameCount - 1);
     return {frame, fraction};
 }
 

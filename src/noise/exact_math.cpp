@@ -290,7 +290,7 @@ double exactSin(double x) {
     }
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     if (ax < exact_math_detail::kSinSmall) return x;  // sin x = x to within a quarter ulp
-    const double r = std::fmod(ax, kExactSinLimit);
+    const double r = exactFmod(ax, kExactSinLimit);
     return exactSin(x < 0.0 ? -r : r);
 }
 
@@ -369,6 +369,64 @@ void exactWholePowers(float base, int count, double* powers) {
             powers[n] = exactWholePower(base, n);
         }
     }
+}
+
+double exactModf(double x, double* whole) {
+    const std::uint64_t b = bitsOf(x);
+    const int exponent = static_cast<int>((b >> 52) & 0x7ffu) - 1023;
+    if (exponent >= 52) {  // a whole number, an infinity or NaN
+        *whole = x;
+        return x != x ? x : fromBits(b & kSignBit);
+    }
+    if (exponent < 0) {
+        *whole = fromBits(b & kSignBit);
+        return x;
+    }
+    const std::uint64_t fraction = kMantissaMask >> exponent;
+    *whole = fromBits(b & ~fraction);
+    if ((b & fraction) == 0) return fromBits(b & kSignBit);
+    return x - *whole;  // exact: both have x's sign and exponent
+}
+
+double exactFmod(double x, double y) {
+    const std::uint64_t bx = bitsOf(x), by = bitsOf(y);
+    const std::uint64_t sign = bx & kSignBit;
+    std::uint64_t ax = bx & ~kSignBit, ay = by & ~kSignBit;
+    if (ax >= kInfinityBits || ay > kInfinityBits || ay == 0) return std::numeric_limits<double>::quiet_NaN();
+    if (ax < ay) return x;  // |x| < |y|, or y infinite
+    if (ax == ay) return fromBits(sign);
+
+    // |x| = mx 2^(ex - 1075), |y| likewise, mantissas with their leading bit
+    // at bit 52 (subnormals shifted up).
+    auto unpack = [](std::uint64_t a, int& e) -> std::uint64_t {
+        e = static_cast<int>(a >> 52);
+        std::uint64_t m = a & kMantissaMask;
+        if (e == 0) {
+            e = 1;
+            while ((m & (1ull << 52)) == 0) {
+                m <<= 1;
+                --e;
+            }
+            return m;
+        }
+        return m | (1ull << 52);
+    };
+    int ex, ey;
+    std::uint64_t mx = unpack(ax, ex);
+    const std::uint64_t my = unpack(ay, ey);
+    // Long division one bit at a time; mx stays below 2 my.
+    for (; ex > ey; --ex) {
+        if (mx >= my) mx -= my;
+        mx <<= 1;
+    }
+    if (mx >= my) mx -= my;
+    if (mx == 0) return fromBits(sign);
+    while ((mx & (1ull << 52)) == 0) {
+        mx <<= 1;
+        --ex;
+    }
+    if (ex > 0) return fromBits(sign | (static_cast<std::uint64_t>(ex) << 52) | (mx & kMantissaMask));
+    return fromBits(sign | (mx >> (1 - ex)));  // subnormal: the bits shifted out are zeros
 }
 
 }  // namespace swell

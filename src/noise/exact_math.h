@@ -39,6 +39,15 @@ double exactWholePower(float base, int n);
 // count of 0 or below): the same results, found faster as a run.
 void exactWholePowers(float base, int count, double* powers);
 
+// The split of x into its whole part (*whole, rounded toward zero) and the
+// fraction returned, both with x's sign, and the remainder of x / y with x's
+// sign: std::modf and std::fmod, whose results are exact, here in integer
+// arithmetic on the bits so that no C library's implementation (some use the
+// x87 unit under its control word) takes part. They follow those functions
+// for infinities, NaN and a zero y.
+double exactModf(double x, double* whole);
+double exactFmod(double x, double y);
+
 namespace exact_math_detail {
 
 // The two paths of exactSin, for the tests. sinFastPath computes sin(x) in

@@ -429,3 +429,40 @@ TEST(ExactMath, RoundingToDoubleHandlesTiesCarriesAndTheRangeEnds) {
 
 }  // namespace
 }  // namespace swell
+
+namespace swell {
+namespace {
+
+// The bit-level split and remainder against the C library's, which are exact
+// by definition: random bit patterns (every class of double: zeros,
+// subnormals, normals, infinities, NaN) and the frame arithmetic's own cases.
+TEST(ExactMath, SplitAndRemainderMatchTheExactLibraryFunctions) {
+    std::mt19937_64 rng(11);
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.0, -3.0, 255.0, 256.0, 257.5, -257.5, 0x1p52, 0x1p52 + 1.0,
+                                  -0x1p53, 1e300, 0x1p-1074, -0x1p-1022, 4.9406564584124654e-320,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 4000; ++i) values.push_back(fromBits(rng()));
+    std::uniform_real_distribution<double> times(-1e6, 1e6);
+    for (int i = 0; i < 4000; ++i) values.push_back(times(rng));
+    const double divisors[] = {256.0, kExactSinLimit, 1.0, 0.75, 0x1p-1060, 3e-310, 1e300, 0.0,
+                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    int failures = 0;
+    for (double x : values) {
+        double wholeWant, wholeGot;
+        const double fractionWant = std::modf(x, &wholeWant), fractionGot = exactModf(x, &wholeGot);
+        if ((!sameDouble(fractionGot, fractionWant) || !sameDouble(wholeGot, wholeWant)) && ++failures <= 5)
+            ADD_FAILURE() << "modf(" << std::hexfloat << x << ")";
+        for (double y : divisors) {
+            if (!sameDouble(exactFmod(x, y), std::fmod(x, y)) && ++failures <= 5)
+                ADD_FAILURE() << "fmod(" << std::hexfloat << x << ", " << y << ")";
+        }
+        const double y = fromBits(rng());
+        if (!sameDouble(exactFmod(x, y), std::fmod(x, y)) && ++failures <= 5)
+            ADD_FAILURE() << "fmod(" << std::hexfloat << x << ", " << y << ")";
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
+}  // namespace swell
