@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Every test: the native suite, the 32-bit Windows suite under Wine (with the
-# DLL on a recording device and on a real Direct3D 9 device), the native
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# release packages built twice (they must be identical), and a bounded fuzz run.
+# DLL on a recording device and on a real Direct3D 9 device), both again built
+# with Clang, the native suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, one fingerprint from every build, the release
+# packages built twice (they must be identical), and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-for preset in native windows sanitize; do
+for preset in native windows native-clang windows-clang sanitize; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The same fingerprint from GCC and Clang, native and 32-bit Windows (and wasm
+# where it is built).
+echo "=== fingerprint ==="
+scripts/fingerprint.sh
 
 # The release packages: built twice from scratch, they must be the same bytes.
 echo "=== release packages ==="

@@ -9,17 +9,18 @@
 // the exact way.
 //
 // The sine has two paths. The fast one reduces x by the nearest multiple
-// j pi/256 (pi/256 held in three parts, about 141 bits), so that |r| <= pi/512,
-// and evaluates sin(j pi/256) cos r + cos(j pi/256) sin r in double-double
-// arithmetic from a table of the sines and cosines of j pi/256. Its
-// relative error stays below 2^-65 (the largest part is the rounding of the
-// short polynomial tails, about 2^-66.4 of sin(j pi/256), which is at most
-// twice the result). It takes 2^-63 as its bound: when the result lies
-// farther than that from every rounding boundary (the midpoints between
-// doubles), its rounding is the correct one. About one argument in a
-// thousand fails that test and goes to the accurate path, a Taylor series
-// in 256-bit fixed point whose absolute error stays below 2^-248; the
-// hardest doubles to round for the sine need fewer than 130 correct bits.
+// j pi/1024 (pi/1024 held in three parts, about 137 bits), so that
+// |r| <= pi/2048, and evaluates sin(j pi/1024) cos r + cos(j pi/1024) sin r in
+// double-double arithmetic from a table of the sines and cosines of j pi/1024.
+// Its relative error stays below 2^-68 (the largest part is the rounding of
+// the short polynomial tails, about 2^-70.4 of sin(j pi/1024), which is at
+// most twice the result; the largest error measured is 2^-70.3). It takes 2^-67
+// as its bound: when the result lies farther than that from every rounding
+// boundary (the midpoints between doubles), its rounding is the correct one.
+// About one argument in 20000 fails that test and goes to the accurate
+// path, a Taylor series in 256-bit fixed point whose absolute error stays
+// below 2^-248; the hardest doubles to round for the sine need fewer than 130
+// correct bits.
 //
 // Only the four double operations, in the order written, and integer
 // arithmetic: with -ffp-contract=off every compiler and target gives the
@@ -72,14 +73,15 @@ void split(double a, double& hi, double& lo) {
     lo = a - hi;
 }
 
-constexpr double kInverseStep = 0x1.45f306dc9c883p+6;  // 256/pi, nearest double
+constexpr double kInverseStep = 0x1.45f306dc9c883p+8;  // 1024/pi, nearest double
+constexpr double kRoundingShift = 0x1.8p52;  // doubles near it are whole numbers
 constexpr double kInverse6 = 1.0 / 6.0;
 constexpr double kInverse24 = 1.0 / 24.0;
 constexpr double kInverse120 = 1.0 / 120.0;
 constexpr double kInverse720 = 1.0 / 720.0;
 constexpr double kInverse5040 = 1.0 / 5040.0;
 // The fast paths' relative error bounds.
-constexpr double kFastPathBound = 0x1p-63;
+constexpr double kFastPathBound = 0x1p-67;
 constexpr double kPowerBound = 0x1p-90;
 
 // Sign-magnitude fixed point for the accurate sine: 8 limbs of fraction and
@@ -163,27 +165,35 @@ bool roundsToHead(double h, double l, double bound) {
 constexpr int kPowerLimbs = (24 * kMaxWholePower + 31) / 32;
 
 // sin(x) as h + l, for kSinSmall <= |x| <= kExactSinLimit (the fast path).
-inline void sinSum(double x, double& h, double& l) {
+// False, leaving h and l unset, for the few arguments within 2^-38 of a
+// nonzero multiple of pi/1024, which the reduction below does not take.
+inline bool sinSum(double x, double& h, double& l) {
     const bool negative = x < 0.0;
     const double ax = negative ? -x : x;
 
-    // r = ax - j pi/256 in double-double. j pi/256's first two parts have 44
-    // bits and j fewer than 10, so their products are exact, and ax - j kStep1
-    // is exact too, the two being within a factor of two of each other.
-    int j = static_cast<int>(ax * kInverseStep + 0.5);
-    const double dj = static_cast<double>(j);
+    // j, the nearest integer to ax 1024/pi, from the low bits of a sum whose
+    // last bit is worth 1. r = ax - j pi/1024 in double-double: j pi/1024's
+    // first two parts have 42 bits and j fewer than 12, so their products are
+    // exact, and ax - j kStep1 is exact too, the two being within a factor of
+    // two of each other. |t| >= 2^-38 exceeds |j kStep2| < 2^-40, which in
+    // turn exceeds |j kStep3| and the rounding error e: each sum has its
+    // larger part first.
+    const double shifted = ax * kInverseStep + kRoundingShift;
+    const double dj = shifted - kRoundingShift;
+    int j = static_cast<int>(bitsOf(shifted) & 0xfffu);
     const double t = ax - dj * exact_math_table::kStep1;
+    if (std::fabs(t) < 0x1p-38 && j != 0) return false;
     double s, e;
-    twoSum(t, -(dj * exact_math_table::kStep2), s, e);
+    fastTwoSum(t, -(dj * exact_math_table::kStep2), s, e);
     double rh, rl;
-    twoSum(s, e - dj * exact_math_table::kStep3, rh, rl);
+    fastTwoSum(s, e - dj * exact_math_table::kStep3, rh, rl);
 
     // sin(a + r) = S + C r + S (cos r - 1) + C (sin r - r), S and C the sine
-    // and cosine of a = j pi/256 (past pi, minus those of a - pi). C r is
-    // exact in its 26-bit parts; the last two terms are below 2^-15 of the
+    // and cosine of a = j pi/1024 (past pi, minus those of a - pi). C r is
+    // exact in its 26-bit parts; the last two terms are below 2^-19 of the
     // result and are taken in double, with rl's share to first order.
-    const bool pastPi = j > 256;
-    if (pastPi) j -= 256;
+    const bool pastPi = j > 1024;
+    if (pastPi) j -= 1024;
     const double* entry = exact_math_table::kSinCosTable[j];
     const double sinHi = entry[0], sinLo = entry[1], cosHead = entry[2], cosRest = entry[3];
     double rHead, rTail;
@@ -192,14 +202,16 @@ inline void sinSum(double x, double& h, double& l) {
     const double cosMinus1 = z * (-0.5 + z * (kInverse24 - z * kInverse720));
     const double sinMinusR = (rh * z) * (-kInverse6 + z * (kInverse120 - z * kInverse5040));
     const double tail = (sinHi * cosMinus1 + (cosHead + cosRest) * sinMinusR) - (sinHi * rh) * rl;
+    // |S| >= sin(pi/1024) exceeds |C rHead| <= pi/2048 but where S is 0.
     double hi, lo;
-    twoSum(sinHi, cosHead * rHead, hi, lo);
+    fastTwoSum(sinHi, cosHead * rHead, hi, lo);
     lo = lo + (sinLo + (((cosHead * rTail + cosRest * rh) + cosHead * rl) + tail));
     fastTwoSum(hi, lo, h, l);
     if (negative != pastPi) {
         h = -h;
         l = -l;
     }
+    return true;
 }
 
 }  // namespace
@@ -234,13 +246,12 @@ double roundToDouble(const std::uint32_t* limbs, int count, int scale, bool nega
     return fromBits(sign | (magnitude >= kInfinityBits ? kInfinityBits : magnitude));
 }
 
-void sinDoubleDouble(double x, double& h, double& l) { sinSum(x, h, l); }
+bool sinDoubleDouble(double x, double& h, double& l) { return sinSum(x, h, l); }
 
 bool sinFastPath(double x, double& result) {
     if (!(std::fabs(x) >= kSinSmall && std::fabs(x) <= kExactSinLimit)) return false;
     double h, l;
-    sinSum(x, h, l);
-    if (!roundsToHead(h, l, kFastPathBound)) return false;
+    if (!sinSum(x, h, l) || !roundsToHead(h, l, kFastPathBound)) return false;
     result = h;
     return true;
 }
@@ -285,8 +296,7 @@ double exactSin(double x) {
     const double ax = std::fabs(x);
     if (ax >= exact_math_detail::kSinSmall && ax <= kExactSinLimit) {
         double h, l;
-        sinSum(x, h, l);
-        return roundsToHead(h, l, kFastPathBound) ? h : exact_math_detail::sinAccurate(x);
+        return sinSum(x, h, l) && roundsToHead(h, l, kFastPathBound) ? h : exact_math_detail::sinAccurate(x);
     }
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     if (ax < exact_math_detail::kSinSmall) return x;  // sin x = x to within a quarter ulp

@@ -57,8 +57,9 @@ namespace exact_math_detail {
 // |x| <= kExactSinLimit.
 constexpr double kSinSmall = 0x1p-26;
 bool sinFastPath(double x, double& result);
-// The fast path's sum h + l before its rounding test.
-void sinDoubleDouble(double x, double& h, double& l);
+// The fast path's sum h + l before its rounding test; false for the
+// arguments it leaves to the accurate path whatever the rounding.
+bool sinDoubleDouble(double x, double& h, double& l);
 double sinAccurate(double x);
 
 // A value held as the unsigned integer limbs[0] + limbs[1] 2^32 + ... times

@@ -107,29 +107,29 @@ constexpr double kBlendLow = -1.0472, kBlendHigh = 3.1416;
 TEST(ExactMath, SineTableAndReductionConstantsAreMpfrValues) {
     Big pi(600), step(600), sum(600), t(600), s(600);
     mpfr_const_pi(pi.v, MPFR_RNDN);
-    mpfr_div_ui(step.v, pi.v, 256, MPFR_RNDN);
+    mpfr_div_ui(step.v, pi.v, 1024, MPFR_RNDN);
     mpfr_set_d(sum.v, exact_math_table::kStep1, MPFR_RNDN);
     mpfr_add_d(sum.v, sum.v, exact_math_table::kStep2, MPFR_RNDN);
     mpfr_add_d(sum.v, sum.v, exact_math_table::kStep3, MPFR_RNDN);
     mpfr_sub(t.v, sum.v, step.v, MPFR_RNDN);
     mpfr_div(t.v, t.v, step.v, MPFR_RNDN);
-    EXPECT_LT(std::fabs(mpfr_get_d(t.v, MPFR_RNDN)), 0x1p-140) << "pi/256 in three parts";
-    // Products with an index below 512 must be exact: 44 bits at most.
+    EXPECT_LT(std::fabs(mpfr_get_d(t.v, MPFR_RNDN)), 0x1p-136) << "pi/1024 in three parts";
+    // Products with an index below 2048 must be exact: 42 bits at most.
     for (double part : {exact_math_table::kStep1, exact_math_table::kStep2})
-        EXPECT_EQ(bitsOf(part) & 0x1ff, 0u) << std::hexfloat << part;
+        EXPECT_EQ(bitsOf(part) & 0x7ff, 0u) << std::hexfloat << part;
 
-    for (int j = 0; j <= 256; ++j) {
+    for (int j = 0; j <= 1024; ++j) {
         SCOPED_TRACE(j);
         const double* entry = exact_math_table::kSinCosTable[j];
-        mpfr_mul_ui(t.v, step.v, static_cast<unsigned long>(j), MPFR_RNDN);
-        mpfr_sin(s.v, t.v, MPFR_RNDN);
+        mpfr_set_ui(t.v, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_sinu(s.v, t.v, 2048, MPFR_RNDN);  // sin(j pi/1024), exact at 0 and 1
         const double sinHi = mpfr_get_d(s.v, MPFR_RNDN);
         mpfr_sub_d(s.v, s.v, sinHi, MPFR_RNDN);
         EXPECT_EQ(bitsOf(entry[0]), bitsOf(sinHi));
         EXPECT_EQ(bitsOf(entry[1]), bitsOf(mpfr_get_d(s.v, MPFR_RNDN)));
         // The cosine's head has 26 bits and the rest completes it to the
         // nearest double.
-        mpfr_cos(s.v, t.v, MPFR_RNDN);
+        mpfr_cosu(s.v, t.v, 2048, MPFR_RNDN);
         EXPECT_EQ(bitsOf(entry[2]) & 0x7ffffffull, 0u);
         mpfr_sub_d(s.v, s.v, entry[2], MPFR_RNDN);
         EXPECT_EQ(bitsOf(entry[3]), bitsOf(mpfr_get_d(s.v, MPFR_RNDN)));
@@ -153,6 +153,17 @@ TEST(ExactMath, SineOfADenseSweepIsCorrectlyRounded) {
             xs.push_back(fromBits(b));
             xs.push_back(-fromBits(b));
         }
+    }
+    // And 17 doubles around every multiple of pi/1024, where the reduction
+    // cancels the most.
+    Big pi(200), multiple(200);
+    mpfr_const_pi(pi.v, MPFR_RNDN);
+    for (unsigned long j = 1; j <= 2048; ++j) {
+        mpfr_mul_ui(multiple.v, pi.v, j, MPFR_RNDN);
+        mpfr_div_ui(multiple.v, multiple.v, 1024, MPFR_RNDN);
+        const std::uint64_t nearest = bitsOf(mpfr_get_d(multiple.v, MPFR_RNDN));
+        for (std::uint64_t b = nearest - 8; b <= nearest + 8; ++b)
+            if (fromBits(b) <= kExactSinLimit) xs.push_back(fromBits(b));
     }
     expectSinesCorrect(xs, "sweep");
 }
@@ -222,7 +233,7 @@ double midpointDistance(double x) {
 }
 
 // The search: the fast path's rounding test already marks every argument
-// whose sine lies within 2^-63 of a midpoint, so it scans many arguments
+// whose sine lies within 2^-67 of a midpoint, so it scans many arguments
 // cheaply; MPFR then measures the candidates, and the closest are kept. The
 // arguments are runs of consecutive doubles from random starts in the blend's
 // range and from every binade below it. Set SWELL_HARD_SINE_SEARCH to a count
@@ -271,6 +282,7 @@ TEST(ExactMath, HardestCasesToRoundAreCorrectlyRounded) {
         for (const auto& [distance, x] : found) std::printf("    %a,  // %.3g ulp\n", x, distance);
     // The closest of a search over 2^24 arguments lies within 2^-12 ulp.
     EXPECT_LT(found.front().first, 0x1p-12);
+    EXPECT_EQ(found.size(), 64u);
     expectSinesCorrect(xs, "hard cases");
     // The accurate path alone must also get them right.
     for (double x : xs) EXPECT_TRUE(sameDouble(sinAccurate(x), mpfrSin(x))) << std::hexfloat << x;
@@ -292,7 +304,7 @@ TEST(ExactMath, FastPathKeepsItsErrorBoundAndAccuratePathRoundsCorrectly) {
         double result;
         if (!sinFastPath(x, result)) ++fallbacks;
         double h, l;
-        exact_math_detail::sinDoubleDouble(x, h, l);
+        if (!exact_math_detail::sinDoubleDouble(x, h, l)) continue;
         mpfr_set_d(a.v, x, MPFR_RNDN);
         mpfr_sin(s.v, a.v, MPFR_RNDN);
         mpfr_set_d(approx.v, h, MPFR_RNDN);
@@ -303,8 +315,8 @@ TEST(ExactMath, FastPathKeepsItsErrorBoundAndAccuratePathRoundsCorrectly) {
         if (!sameDouble(sinAccurate(x), mpfr_get_d(s.v, MPFR_RNDN)) && ++accurateFailures <= 5)
             ADD_FAILURE() << "accurate path: " << std::hexfloat << x;
     }
-    EXPECT_LT(worst, 0x1p-64) << "largest relative error " << worst;
-    EXPECT_LT(fallbacks, kSamples / 100);
+    EXPECT_LT(worst, 0x1p-68) << "largest relative error " << worst;
+    EXPECT_LT(fallbacks, kSamples / 1000);
     EXPECT_EQ(accurateFailures, 0);
     std::printf("fast path: largest relative error 2^%.1f, %d of %d fall back\n", std::log2(worst), fallbacks,
                 kSamples);

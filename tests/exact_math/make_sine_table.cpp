@@ -1,8 +1,8 @@
-// Prints the constants of noise/exact_math_table.h with MPFR: pi/256 split in
-// three parts (the first two with 44 significant bits, so that their products
-// with an index below 512 are exact) and, for j = 0..256, sin(j pi/256) as a
+// Prints the constants of noise/exact_math_table.h with MPFR: pi/1024 split in
+// three parts (the first two with 42 significant bits, so that their products
+// with an index below 2048 are exact) and, for j = 0..1024, sin(j pi/1024) as a
 // pair hi + lo (hi the nearest double to the sine, lo the nearest double to
-// the rest) and cos(j pi/256) as a pair of a 26-bit head (whose products with
+// the rest) and cos(j pi/1024) as a pair of a 26-bit head (whose products with
 // 26-bit numbers are exact) and the nearest double to the rest.
 // exact_math_test checks every constant against MPFR again, so the header and
 // this program cannot drift apart unnoticed.
@@ -20,11 +20,11 @@ int main() {
     mpfr_t step, rest, part, s, t;
     mpfr_inits2(600, step, rest, part, s, t, static_cast<mpfr_ptr>(nullptr));
     mpfr_const_pi(step, MPFR_RNDN);
-    mpfr_div_ui(step, step, 256, MPFR_RNDN);
+    mpfr_div_ui(step, step, 1024, MPFR_RNDN);
 
-    std::printf("// pi/256 = kStep1 + kStep2 + kStep3 to about 141 bits.\n");
+    std::printf("// pi/1024 = kStep1 + kStep2 + kStep3 to about 137 bits.\n");
     mpfr_set(rest, step, MPFR_RNDN);
-    const int bits[3] = {44, 44, 53};
+    const int bits[3] = {42, 42, 53};
     for (int i = 0; i < 3; ++i) {
         mpfr_set_prec(part, bits[i]);
         mpfr_set(part, rest, MPFR_RNDN);
@@ -33,15 +33,16 @@ int main() {
         std::printf(";\n");
         mpfr_sub(rest, rest, part, MPFR_RNDN);
     }
-    std::printf("\n// For j = 0..256: {sin hi, sin lo, cos head, cos rest} of j pi/256.\n");
-    std::printf("constexpr double kSinCosTable[257][4] = {\n");
-    for (int j = 0; j <= 256; ++j) {
-        mpfr_mul_ui(t, step, static_cast<unsigned long>(j), MPFR_RNDN);
-        mpfr_sin(s, t, MPFR_RNDN);
+    std::printf("\n// For j = 0..1024: {sin hi, sin lo, cos head, cos rest} of j pi/1024.\n");
+    std::printf("constexpr double kSinCosTable[1025][4] = {\n");
+    for (int j = 0; j <= 1024; ++j) {
+        // sin(2 pi j / 2048), exact where it is 0 or 1.
+        mpfr_set_ui(t, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_sinu(s, t, 2048, MPFR_RNDN);
         const double sinHi = mpfr_get_d(s, MPFR_RNDN);
         mpfr_sub_d(s, s, sinHi, MPFR_RNDN);
         const double sinLo = mpfr_get_d(s, MPFR_RNDN);
-        mpfr_cos(s, t, MPFR_RNDN);
+        mpfr_cosu(s, t, 2048, MPFR_RNDN);
         mpfr_set_prec(part, 26);
         mpfr_set(part, s, MPFR_RNDN);
         const double cosHead = mpfr_get_d(part, MPFR_RNDN);
