@@ -31,57 +31,15 @@
 #include <cstring>
 #include <limits>
 
+#include "noise/exact_math_fast.h"
 #include "noise/exact_math_table.h"
 
 namespace swell {
 
+using namespace exact_math_fast;
+
 namespace {
 
-std::uint64_t bitsOf(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-double fromBits(std::uint64_t b) {
-    double v;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
-}
-
-constexpr std::uint64_t kSignBit = 0x8000000000000000ull;
-constexpr std::uint64_t kMantissaMask = 0x000fffffffffffffull;
-constexpr std::uint64_t kInfinityBits = 0x7ff0000000000000ull;
-
-// Error-free transformations: a + b = s + e and a * b = p + e exactly.
-void twoSum(double a, double b, double& s, double& e) {
-    s = a + b;
-    const double bb = s - a;
-    e = (a - (s - bb)) + (b - bb);
-}
-
-// As twoSum, for |a| >= |b|.
-void fastTwoSum(double a, double b, double& s, double& e) {
-    s = a + b;
-    e = b - (s - a);
-}
-
-// Veltkamp's split of a into two halves of 26 bits each.
-void split(double a, double& hi, double& lo) {
-    const double c = 134217729.0 * a;  // 2^27 + 1
-    hi = c - (c - a);
-    lo = a - hi;
-}
-
-constexpr double kInverseStep = 0x1.45f306dc9c883p+8;  // 1024/pi, nearest double
-constexpr double kRoundingShift = 0x1.8p52;  // doubles near it are whole numbers
-constexpr double kInverse6 = 1.0 / 6.0;
-constexpr double kInverse24 = 1.0 / 24.0;
-constexpr double kInverse120 = 1.0 / 120.0;
-constexpr double kInverse720 = 1.0 / 720.0;
-constexpr double kInverse5040 = 1.0 / 5040.0;
-// The fast paths' relative error bounds.
-constexpr double kFastPathBound = 0x1p-67;
 constexpr double kPowerBound = 0x1p-90;
 
 // Sign-magnitude fixed point for the accurate sine: 8 limbs of fraction and
@@ -149,70 +107,8 @@ bool anyBitBelow(const std::uint32_t* limbs, int count, int n) {
     return full < count && n % 32 != 0 && (limbs[full] & ((1u << (n % 32)) - 1u)) != 0;
 }
 
-// The rounding test: the nearest double to every value within bound |h| of
-// h + l (h the nearest double to h + l) is h when |l| plus that stays below
-// the distance from h to the midpoint on l's side, which below a power of
-// two is a quarter of h's ulp. h must be a normal number of at least 2^-969.
-bool roundsToHead(double h, double l, double bound) {
-    const std::uint64_t hb = bitsOf(h) & ~kSignBit;
-    const double halfUlp = fromBits(((hb >> 52) - 53) << 52);
-    const bool towardZero = (l < 0.0) != (h < 0.0);
-    const double distance = towardZero && (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
-    return std::fabs(l) + fromBits(hb) * bound < distance;
-}
-
 // Largest number of 32-bit limbs m^n takes: 24 kMaxWholePower bits.
 constexpr int kPowerLimbs = (24 * kMaxWholePower + 31) / 32;
-
-// sin(x) as h + l, for kSinSmall <= |x| <= kExactSinLimit (the fast path).
-// False, leaving h and l unset, for the few arguments within 2^-38 of a
-// nonzero multiple of pi/1024, which the reduction below does not take.
-inline bool sinSum(double x, double& h, double& l) {
-    const bool negative = x < 0.0;
-    const double ax = negative ? -x : x;
-
-    // j, the nearest integer to ax 1024/pi, from the low bits of a sum whose
-    // last bit is worth 1. r = ax - j pi/1024 in double-double: j pi/1024's
-    // first two parts have 42 bits and j fewer than 12, so their products are
-    // exact, and ax - j kStep1 is exact too, the two being within a factor of
-    // two of each other. |t| >= 2^-38 exceeds |j kStep2| < 2^-40, which in
-    // turn exceeds |j kStep3| and the rounding error e: each sum has its
-    // larger part first.
-    const double shifted = ax * kInverseStep + kRoundingShift;
-    const double dj = shifted - kRoundingShift;
-    int j = static_cast<int>(bitsOf(shifted) & 0xfffu);
-    const double t = ax - dj * exact_math_table::kStep1;
-    if (std::fabs(t) < 0x1p-38 && j != 0) return false;
-    double s, e;
-    fastTwoSum(t, -(dj * exact_math_table::kStep2), s, e);
-    double rh, rl;
-    fastTwoSum(s, e - dj * exact_math_table::kStep3, rh, rl);
-
-    // sin(a + r) = S + C r + S (cos r - 1) + C (sin r - r), S and C the sine
-    // and cosine of a = j pi/1024 (past pi, minus those of a - pi). C r is
-    // exact in its 26-bit parts; the last two terms are below 2^-19 of the
-    // result and are taken in double, with rl's share to first order.
-    const bool pastPi = j > 1024;
-    if (pastPi) j -= 1024;
-    const double* entry = exact_math_table::kSinCosTable[j];
-    const double sinHi = entry[0], sinLo = entry[1], cosHead = entry[2], cosRest = entry[3];
-    double rHead, rTail;
-    split(rh, rHead, rTail);
-    const double z = rh * rh;
-    const double cosMinus1 = z * (-0.5 + z * (kInverse24 - z * kInverse720));
-    const double sinMinusR = (rh * z) * (-kInverse6 + z * (kInverse120 - z * kInverse5040));
-    const double tail = (sinHi * cosMinus1 + (cosHead + cosRest) * sinMinusR) - (sinHi * rh) * rl;
-    // |S| >= sin(pi/1024) exceeds |C rHead| <= pi/2048 but where S is 0.
-    double hi, lo;
-    fastTwoSum(sinHi, cosHead * rHead, hi, lo);
-    lo = lo + (sinLo + (((cosHead * rTail + cosRest * rh) + cosHead * rl) + tail));
-    fastTwoSum(hi, lo, h, l);
-    if (negative != pastPi) {
-        h = -h;
-        l = -l;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -292,14 +188,11 @@ double sinAccurate(double x) {
 
 }  // namespace exact_math_detail
 
-double exactSin(double x) {
+double exact_math_detail::sinOutsideFastPath(double x) {
     const double ax = std::fabs(x);
-    if (ax >= exact_math_detail::kSinSmall && ax <= kExactSinLimit) {
-        double h, l;
-        return sinSum(x, h, l) && roundsToHead(h, l, kFastPathBound) ? h : exact_math_detail::sinAccurate(x);
-    }
+    if (ax >= kSinSmall && ax <= kExactSinLimit) return sinAccurate(x);
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-    if (ax < exact_math_detail::kSinSmall) return x;  // sin x = x to within a quarter ulp
+    if (ax < kSinSmall) return x;  // sin x = x to within a quarter ulp
     const double r = exactFmod(ax, kExactSinLimit);
     return exactSin(x < 0.0 ? -r : r);
 }
@@ -424,6 +317,14 @@ double exactFmod(double x, double y) {
     int ex, ey;
     std::uint64_t mx = unpack(ax, ex);
     const std::uint64_t my = unpack(ay, ey);
+    if (my == (1ull << 52)) {
+        // y a power of two (the frame cycle): the remainder is the bits of x
+        // below y's, the long division's shifts done at once.
+        const int d = ex - ey;
+        mx = d >= 52 ? 0 : (mx & ((1ull << (52 - d)) - 1u)) << d;
+        ex = ey;
+        if (mx == 0) return fromBits(sign);
+    }
     // Long division one bit at a time; mx stays below 2 my.
     for (; ex > ey; --ex) {
         if (mx >= my) mx -= my;

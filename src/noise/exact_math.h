@@ -6,14 +6,17 @@
 // x87 unit.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "noise/exact_math_fast.h"
 
 namespace swell {
 
 // Largest argument (in magnitude) for which exactSin is correctly rounded: the
 // double nearest 2 pi. The octave blend's angles lie between about -1.05 and
 // 3.1415.
-constexpr double kExactSinLimit = 0x1.921fb54442d18p+2;
+constexpr double kExactSinLimit = exact_math_fast::kSinLimit;
 
 // sin(x), correctly rounded for |x| <= kExactSinLimit. Outside that range the
 // result is defined by a rule rather than by the true sine: a NaN or an
@@ -21,7 +24,7 @@ constexpr double kExactSinLimit = 0x1.921fb54442d18p+2;
 // modulo kExactSinLimit (std::fmod, which is exact everywhere), with x's sign.
 // That keeps large arguments deterministic, though their period is the double
 // nearest 2 pi instead of 2 pi.
-double exactSin(double x);
+inline double exactSin(double x);
 
 // Largest exponent exactWholePower takes.
 constexpr int kMaxWholePower = 63;
@@ -55,7 +58,7 @@ namespace exact_math_detail {
 // rounded result when its error bound proves the rounding; otherwise it
 // returns false. sinAccurate computes sin(x) in 256-bit fixed point for any
 // |x| <= kExactSinLimit.
-constexpr double kSinSmall = 0x1p-26;
+constexpr double kSinSmall = exact_math_fast::kSinSmall;
 bool sinFastPath(double x, double& result);
 // The fast path's sum h + l before its rounding test; false for the
 // arguments it leaves to the accurate path whatever the rounding.
@@ -68,6 +71,19 @@ double sinAccurate(double x);
 // subnormals or zeros.
 double roundToDouble(const std::uint32_t* limbs, int count, int scale, bool negative);
 
+// exactSin for the arguments its inline fast path does not settle.
+double sinOutsideFastPath(double x);
+
 }  // namespace exact_math_detail
+
+inline double exactSin(double x) {
+    const double ax = std::fabs(x);
+    if (ax >= exact_math_fast::kSinSmall && ax <= kExactSinLimit) {
+        double h, l;
+        if (exact_math_fast::sinSum(x, h, l) && exact_math_fast::roundsToHead(h, l, exact_math_fast::kFastPathBound))
+            return h;
+    }
+    return exact_math_detail::sinOutsideFastPath(x);
+}
 
 }  // namespace swell

@@ -6,12 +6,12 @@
 namespace swell::exact_math_table {
 
 // pi/1024 = kStep1 + kStep2 + kStep3 to about 137 bits.
-constexpr double kStep1 = 0x1.921fb54443p-9;
-constexpr double kStep2 = -0x1.73dcb3b39ap-52;
-constexpr double kStep3 = 0x1.45c06e0e68948p-95;
+inline constexpr double kStep1 = 0x1.921fb54443p-9;
+inline constexpr double kStep2 = -0x1.73dcb3b39ap-52;
+inline constexpr double kStep3 = 0x1.45c06e0e68948p-95;
 
 // For j = 0..1024: {sin hi, sin lo, cos head, cos rest} of j pi/1024.
-constexpr double kSinCosTable[1025][4] = {
+inline constexpr double kSinCosTable[1025][4] = {
     {0x0p+0, 0x0p+0, 0x1p+0, 0x0p+0},
     {0x1.921f8becca4bap-9, 0x1.2ba407bcab5b2p-63, 0x1.ffff62p-1, 0x1.621d01d2a6063p-29},
     {0x1.921f0fe670071p-8, 0x1.ab967fe6b7a9bp-64, 0x1.fffd888p-1, -0x1.38bab6d94c71dp-28},

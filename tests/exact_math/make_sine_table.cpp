@@ -28,13 +28,13 @@ int main() {
     for (int i = 0; i < 3; ++i) {
         mpfr_set_prec(part, bits[i]);
         mpfr_set(part, rest, MPFR_RNDN);
-        std::printf("constexpr double kStep%d = ", i + 1);
+        std::printf("inline constexpr double kStep%d = ", i + 1);
         printDouble(mpfr_get_d(part, MPFR_RNDN));
         std::printf(";\n");
         mpfr_sub(rest, rest, part, MPFR_RNDN);
     }
     std::printf("\n// For j = 0..1024: {sin hi, sin lo, cos head, cos rest} of j pi/1024.\n");
-    std::printf("constexpr double kSinCosTable[1025][4] = {\n");
+    std::printf("inline constexpr double kSinCosTable[1025][4] = {\n");
     for (int j = 0; j <= 1024; ++j) {
         // sin(2 pi j / 2048), exact where it is 0 or 1.
         mpfr_set_ui(t, static_cast<unsigned long>(j), MPFR_RNDN);
