@@ -62,13 +62,14 @@ constexpr double kInverse5040 = 1.0 / 5040.0;
 constexpr double kFastPathBound = 0x1p-67;
 // The rounding test: the nearest double to every value within bound |h| of
 // h + l (h the nearest double to h + l) is h when |l| plus that stays below
-// the distance from h to the midpoint on l's side, which below a power of
-// two is a quarter of h's ulp. h must be a normal number of at least 2^-969.
+// the distance from h to the midpoints beside it: half an ulp, or a quarter
+// below a power of two, whose lower neighbours are closer (taken on both
+// sides, so that the test needs no branch on the sign of l). h must be a
+// normal number of at least 2^-969.
 inline bool roundsToHead(double h, double l, double bound) {
     const std::uint64_t hb = bitsOf(h) & ~kSignBit;
     const double halfUlp = fromBits(((hb >> 52) - 53) << 52);
-    const bool towardZero = (l < 0.0) != (h < 0.0);
-    const double distance = towardZero && (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
+    const double distance = (hb & kMantissaMask) == 0 ? halfUlp * 0.5 : halfUlp;
     return std::fabs(l) + fromBits(hb) * bound < distance;
 }
 
