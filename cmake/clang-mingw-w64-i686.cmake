@@ -8,6 +8,9 @@ set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET i686-w64-mingw32)
 set(CMAKE_CXX_COMPILER_TARGET i686-w64-mingw32)
+# The target's binutils for reading the outputs (Clang would bring LLVM's nm,
+# whose demangling of the PE symbols differs).
+set(CMAKE_NM i686-w64-mingw32-nm)
 
 # GCC's libstdc++ headers and libraries for the target. Clang does not find
 # them on its own, and must not fall back on the host's C++ headers.
