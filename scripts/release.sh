@@ -19,7 +19,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/setup.sh
 
-commit=$(git rev-parse --verify HEAD)
+commit=$(git rev-parse --verify -q HEAD 2>/dev/null) ||
+  { echo "release: $root is not a git checkout with a commit; a release is built from a commit" >&2; exit 1; }
 if [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
   echo "release: the working tree has changes; packing commit ${commit:0:12} without them" >&2
 fi
