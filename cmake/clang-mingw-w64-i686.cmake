@@ -1,13 +1,15 @@
 # Cross build for 32-bit Windows with Debian's Clang, on the headers, C and C++
-# runtimes and linker of Debian's mingw-w64 GCC toolchain (the posix-thread
-# variant, as for the GCC build): the same outputs as mingw-w64-i686.cmake from
-# a second compiler.
+# runtimes and linker of Debian's mingw-w64 GCC toolchain: the same outputs as
+# mingw-w64-i686.cmake from a second compiler. As there, the test programs,
+# tools and benchmarks use the posix-thread variant's C++ runtime and
+# swell.dll the win32-thread one (clang-mingw-win32.sh).
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-i686.cmake)
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET i686-w64-mingw32)
 set(CMAKE_CXX_COMPILER_TARGET i686-w64-mingw32)
+set(SWELL_DLL_CXX_COMPILER ${CMAKE_CURRENT_LIST_DIR}/clang-mingw-win32.sh)
 # The target's binutils for reading the outputs (Clang would bring LLVM's nm,
 # whose demangling of the PE symbols differs).
 set(CMAKE_NM i686-w64-mingw32-nm)
