@@ -1,17 +1,11 @@
 #!/usr/bin/env bash
 # Every test: the native suite, the 32-bit Windows suite under Wine (with the
-<<<<<<< HEAD
 # DLL on a recording device and on a real Direct3D 9 device), both again built
 # with Clang, the native suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, one fingerprint from every build, the release
-# packages built twice (they must be identical), and a bounded fuzz run.
-=======
-# DLL on a recording device and on a real Direct3D 9 device), the native
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# release packages built twice (they must be identical) and once more from a
-# changed copy of the tree in a path with a space (the same bytes again), and a
-# bounded fuzz run.
->>>>>>> main
+# packages built twice (they must be identical) and once more from a changed
+# copy of the tree in a path with a space (the same bytes again), and a bounded
+# fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
