@@ -27,6 +27,10 @@ bool processorRuns(SimdLevel level) {
         case SimdLevel::Avx2: return __builtin_cpu_supports("avx2");
         default: return false;
     }
+#elif defined(SWELL_SIMD_SSE_TABLES)
+    // WebAssembly SIMD128, which every engine that runs this module has (it
+    // would not have validated otherwise): the SSE tables run on it.
+    return level == SimdLevel::Sse2 || level == SimdLevel::Sse41;
 #else
     return false;
 #endif
@@ -111,9 +115,13 @@ const char* simdLevelName(SimdLevel level) {
 
 const simd::Kernels& activeKernels() {
     switch (currentLevel()) {
+#ifdef SWELL_SIMD_SSE_TABLES
         case SimdLevel::Sse2: return simd::kSse2Kernels;
         case SimdLevel::Sse41: return simd::kSse41Kernels;
+#endif
+#ifdef SWELL_SIMD_AVX2_TABLE
         case SimdLevel::Avx2: return simd::kAvx2Kernels;
+#endif
         default: return simd::kPlainKernels;
     }
 }

@@ -61,10 +61,25 @@ struct Kernels {
     void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
 };
 
+// The vector tables a build holds: an x86 build all three; a WebAssembly
+// build with SIMD128 the two SSE ones (emscripten carries the SSE intrinsics
+// over to wasm SIMD; AVX2 it does not); any other build none. Code names a
+// table only where its macro says the build has it.
+#if defined(__x86_64__) || defined(__i386__)
+#define SWELL_SIMD_SSE_TABLES 1
+#define SWELL_SIMD_AVX2_TABLE 1
+#elif defined(__wasm_simd128__)
+#define SWELL_SIMD_SSE_TABLES 1
+#endif
+
 extern const Kernels kPlainKernels;
+#ifdef SWELL_SIMD_SSE_TABLES
 extern const Kernels kSse2Kernels;
 extern const Kernels kSse41Kernels;
+#endif
+#ifdef SWELL_SIMD_AVX2_TABLE
 extern const Kernels kAvx2Kernels;
+#endif
 
 }  // namespace swell::simd
 
