@@ -54,7 +54,7 @@ def chromium_binary():
 
 
 @contextlib.contextmanager
-def browser(width=1400, height=1000):
+def browser(width=1400, height=1000, extra_flags=()):
     """Headless Chromium with WebGL2 on SwiftShader."""
     profile = tempfile.mkdtemp(prefix="swell-chromium-")
     options = webdriver.ChromeOptions()
@@ -63,7 +63,7 @@ def browser(width=1400, height=1000):
                  "--use-angle=swiftshader", "--disable-gpu-driver-bug-workarounds",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-quic", "--no-first-run", "--force-device-scale-factor=1",
-                 f"--window-size={width},{height}", f"--user-data-dir={profile}"):
+                 f"--window-size={width},{height}", f"--user-data-dir={profile}", *extra_flags):
         options.add_argument(flag)
     # Chromium refuses to start as root with its sandbox; users are not root.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
