@@ -84,10 +84,15 @@ class Views {
     return reason;
   }
 
+  // Draws the generator's textures; returns the microseconds spent handing
+  // the texels to WebGL (the page's counterpart of the viewer's locks).
   draw(generator) {
-    if (!this.renderer) return;
+    if (!this.renderer) return 0;
+    const before = performance.now();
     this.renderer.upload((t, level) => generator.levelTexels(t, level));
+    const uploadUs = (performance.now() - before) * 1000;
     this.renderer.draw(generator.look(this.canvas.width, this.canvas.height));
+    return uploadUs;
   }
 }
 
@@ -311,21 +316,25 @@ class Tuner {
     rest.classList.add('others');
   }
 
-  // One frame: the update on the real clock, timed, then the views.
+  // One frame: the update on the real clock, timed, then the views with the
+  // texture upload timed apart. The line shows the means of the last frames,
+  // refreshed as the viewer refreshes its own. (A browser's clock may be
+  // as coarse as 0.1 ms: the mean of many frames is what it can tell.)
   frame(views) {
     const before = performance.now();
     this.generator.update(this.clock());
-    const cost = (performance.now() - before) * 1000;
-    this.costs.push(cost);
+    const updateUs = (performance.now() - before) * 1000;
+    const uploadUs = views.draw(this.generator);
+    this.costs.push([updateUs, uploadUs]);
     if (this.costs.length > kCostWindow) this.costs.shift();
     ++this.frames;
     if (this.frames === 1 || this.frames % kCostRefresh === 0) {
-      const mean = this.costs.reduce((a, b) => a + b, 0) / this.costs.length;
+      const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
       const paused = this.generator.get(9) ? ' (animation paused)' : '';
-      $('cost').textContent = `update ${mean.toFixed(0)} us per frame, mean of the last ${this.costs.length} ` +
-        `(${this.module.name} module)${paused}`;
+      $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
+        `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
+        paused;
     }
-    views.draw(this.generator);
     this.drawTextures();
   }
 
