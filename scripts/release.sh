@@ -6,6 +6,9 @@
 #                                           README, LICENSE, CHANGELOG, docs
 #   dist/swell-<version>-linux-x86_64.tar.gz  libswell (swell::core), swell/core.h,
 #                                           the CMake package, swell.pc, swell-preview
+#   dist/swell-<version>-web.zip            the tuning page: libswell as WebAssembly
+#                                           (a SIMD128 and a plain module) and the
+#                                           page's files, for any static server
 # Each comes from a fresh Release build of its own (build/release-*), without
 # tests. Time stamps are the commit's time (SOURCE_DATE_EPOCH), entries are in
 # name order with owner 0 and fixed modes, and the source folder's path is kept
@@ -40,8 +43,28 @@ build() {  # name, format, cmake arguments...
   cp "$dir/package/$package.$ext" dist/
 }
 
+# The page: the wasm build's site folder with the licence and a note on
+# serving it.
+web() {
+  local dir="$root/build/release-web"
+  echo "=== release build: web ==="
+  rm -rf "$dir"
+  NODE_PATH=/usr/share/nodejs cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWELL_TESTS=OFF \
+    -DSWELL_BENCH=OFF -DSWELL_TOOLS=OFF --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build "$dir" -j "$jobs" --target swell_web_page >/dev/null
+  local package="swell-$version-web"
+  local stage="$dir/package/$package"
+  mkdir -p "$stage"
+  cp "$dir"/site/* "$stage/"
+  cp LICENSE web/SERVING.md "$stage/"
+  python3 scripts/pack.py zip "$stage" "$dir/package/$package.zip"
+  cp "$dir/package/$package.zip" dist/
+}
+
 mkdir -p dist
 build win32 zip --toolchain cmake/mingw-w64-i686.cmake
 build linux-x86_64 tgz
+web
 echo "=== dist (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH) ==="
-(cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz")
+(cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz" "swell-$version-web.zip")

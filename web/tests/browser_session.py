@@ -6,42 +6,18 @@ looked up on the network: the driver is the installed one and Chromium starts
 with its background networking off.
 """
 import contextlib
-import functools
-import http.server
 import os
 import shutil
+import sys
 import tempfile
-import threading
+from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
-
-class _Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-        ".glsl": "text/plain",
-    }
-
-    def log_message(self, *args):  # quiet: the tests print their own lines
-        pass
-
-
-@contextlib.contextmanager
-def serve(folder):
-    """Serves `folder` on 127.0.0.1 with a port the system picks; yields the base URL."""
-    handler = functools.partial(_Handler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
-    finally:
-        server.shutdown()
-        server.server_close()
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from serve import serve  # noqa: E402,F401  (the page's own server)
 
 
 def chromium_binary():
