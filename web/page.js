@@ -143,6 +143,7 @@ async function runScripted(query) {
   $('setup').textContent = generator.setupText();
   window.swellTexels = (texture, level) => generator.levelTexels(texture, level);
   window.swellModule = module.name;
+  window.swellWasm = module.m;  // the module itself, for the benchmark (web/bench.js)
   if (missing) throw new Error(missing);
   views.draw(generator);
   views.renderer.gl.finish();
