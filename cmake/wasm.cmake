@@ -6,15 +6,17 @@
 # sources are built twice and the page picks one in JavaScript:
 #
 #   swell_core        the SIMD128 build (the wasm preset compiles everything
-#                     with -msimd128): the SSE2 and SSE4.1 kernel tables,
-#                     emscripten carrying their intrinsics over to wasm SIMD,
-#                     beside the plain one; the tests run on it
+#                     with -msimd128): wasm SIMD's own kernel table
+#                     (noise/simd_wasm.cpp), which it runs, and the SSE2 and
+#                     SSE4.1 tables, emscripten carrying their intrinsics over
+#                     to wasm SIMD, beside the plain one; the tests run on it
+#                     and hold every table to the plain one
 #   swell_core_plain  no vector instructions at all: the plain table only
 #
 # AVX2 has no wasm form; its file is in neither.
 get_target_property(swell_core_sources swell_core SOURCES)
 list(FILTER swell_core_sources EXCLUDE REGEX "simd_avx2\\.cpp$")
-set_property(TARGET swell_core PROPERTY SOURCES ${swell_core_sources})
+set_property(TARGET swell_core PROPERTY SOURCES ${swell_core_sources} noise/simd_wasm.cpp)
 # emscripten's SSE headers want the SSE level named as on x86.
 set_source_files_properties(noise/simd_sse2.cpp PROPERTIES COMPILE_OPTIONS -msse2)
 

@@ -32,6 +32,9 @@ const Kernels& tableOf(SimdLevel level) {
 #ifdef SWELL_SIMD_AVX2_TABLE
         case SimdLevel::Avx2: return simd::kAvx2Kernels;
 #endif
+#ifdef SWELL_SIMD_WASM128_TABLE
+        case SimdLevel::Wasm128: return simd::kWasm128Kernels;
+#endif
         default: return simd::kPlainKernels;
     }
 }
