@@ -187,7 +187,8 @@ class Tuner {
   }
 
   // The tuning as the query: the init arguments that differ from the
-  // defaults, then a set=Name=value for each entry the tuning changed.
+  // defaults, then a set=Name=value for each entry the tuning changed (the
+  // four entries the arguments give follow their arguments).
   query() {
     const query = new URLSearchParams();
     for (const a of kInitArguments)
@@ -302,9 +303,18 @@ class Tuner {
       for (const e of g.entries) {
         const entry = this.defaults.entries[e.index];
         const range = e.kind === 'bool' ? '' : `, ${e.min} to ${e.max}`;
+        const initKey = Object.keys(kInitEntries).find((key) => kInitEntries[key] === e.index);
         this.control(set, e.index, `#${e.index} ${entry.name}`, entry.kind, e,
           `${entry.kind}, default ${entry.value}${entry.kind === 'bool' ? '' : range}`, (value) => {
             this.generator.set(e.index, value);
+            // The generator's construction reads none of these four entries:
+            // an argument and a later value of its entry are that value as
+            // the argument, which is how the link and the set-up block say it.
+            if (initKey) {
+              const text = this.generator.valueText(e.index);
+              this.init[initKey] = Number(text);
+              this.show(initKey, text);
+            }
             this.saveInUrl();
           });
       }

@@ -208,10 +208,20 @@ def check_interactive(results, driver, base, screenshot):
         setup = driver.find_element(By.ID, "setup").text
         assert setup.startswith("Noiseinit(128, 0, 10, 0.7, 2, 1.25);"), setup
         assert "0.26, 7.5}" in setup, setup
+        # The table's Octaves entry, tuned live, is the argument the link gives.
+        live = driver.find_element(By.ID, "control-5")
+        live.send_keys(Keys.CONTROL, "a")
+        live.send_keys("11", Keys.TAB)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert query.get("octaves") == ["11"] and query.get("set") == ["Sun strength=7.5"], f"query {query}"
+        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
+        setup = driver.find_element(By.ID, "setup").text
+        assert setup.startswith("Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
         link = driver.current_url
         wait_interactive(driver, link)
         assert driver.find_element(By.ID, "control-16").get_attribute("value") == "7.5"
-        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "10"
+        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
+        assert driver.find_element(By.ID, "control-5").get_attribute("value") == "11"
         assert driver.find_element(By.ID, "setup").text == setup, "the link gives another set-up block"
         return urllib.parse.unquote(urllib.parse.urlsplit(link).query)
     results.check("interactive: a typed tuning is kept in the link, and the link brings it back", typed_tuning_in_link)
