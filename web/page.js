@@ -319,7 +319,11 @@ class Tuner {
           });
       }
     }
+    // The viewer's list and this page's controls must name the same entries.
+    const viewer = this.module.shownEntries();
     const shown = shownEntries();
+    const unlike = viewer.filter((i) => !shown.has(i)).concat([...shown].filter((i) => !viewer.includes(i)));
+    if (unlike.length) say(`The page's controls and the viewer's picture differ on entries ${unlike.join(', ')}.`, 'error');
     const others = this.defaults.entries.map((e, i) => ({ ...e, i })).filter((e) => !shown.has(e.i));
     const rest = group('Not drawn here',
       'The game\'s own switches, which neither the noise nor this picture reads (set them with set= in the link): ' +

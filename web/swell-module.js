@@ -53,6 +53,13 @@ export class SwellModule {
 
   defaults() { return JSON.parse(this.m.UTF8ToString(this.m._swell_page_defaults())); }
 
+  // The table entries whose change the viewer's picture shows.
+  shownEntries() {
+    const shown = [];
+    for (let i = 0; i < 24; ++i) if (this.m._swell_page_shown(i)) shown.push(i);
+    return shown;
+  }
+
   // The scripted clock: update k at fps reads this many milliseconds.
   updateMs(k, fps) { return this.m._swell_page_update_ms(k, fps) >>> 0; }
 

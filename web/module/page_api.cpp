@@ -11,6 +11,8 @@
 //   swell_page_value     an entry's value as --set reads it back
 //   swell_page_setup     the paste-ready set-up block (common/setup_block),
 //                        the text of swell-preview --setup and the viewer's c
+//   swell_page_shown     whether the viewer's picture shows an entry's change
+//                        (viewer/viewer_entries), which the page gives a control
 //
 // Texts come back in one buffer per module, valid until the next call.
 #include <emscripten/emscripten.h>
@@ -27,6 +29,7 @@
 #include "common/water_look.h"
 #include "preview/options.h"
 #include "swell/core.h"
+#include "viewer_entries.h"
 
 namespace {
 
@@ -177,5 +180,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generat
     const swell::ParameterTable& table = swell::capi::tableOf(*generator);
     return keep(swell::setup::setupBlock(swell::setup::noiseinitFromTable(size, table), swell::lookFromTable(table)));
 }
+
+EMSCRIPTEN_KEEPALIVE int swell_page_shown(int index) { return swell::viewer::changesPicture(index) ? 1 : 0; }
 
 }  // extern "C"

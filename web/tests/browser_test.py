@@ -179,6 +179,9 @@ def check_interactive(results, driver, base, screenshot):
                             e.getAttribute('aria-label') || (e.tagName === 'BUTTON' ? e.textContent : '');
               return [e.id || e.getAttribute('aria-label'), label.trim()];
             });""")
+        errors = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#messages .error')).map(e => e.textContent)")
+        assert not errors, f"the page says: {errors}"
         assert len(controls) >= 30, f"only {len(controls)} controls"
         unlabelled = [c for c, label in controls if not label]
         assert not unlabelled, f"controls without a label: {unlabelled}"
