@@ -199,7 +199,10 @@ class Tuner {
   }
 
   saveInUrl() {
-    const text = this.query().toString().replace(/\+/g, '%20');
+    const query = this.query();
+    const forced = new URLSearchParams(location.search).get('module');
+    if (forced) query.append('module', forced);  // a forced build stays forced
+    const text = query.toString().replace(/\+/g, '%20');
     history.replaceState(null, '', text ? `?${text}` : location.pathname);
     $('setup').textContent = this.generator.setupText();
   }
