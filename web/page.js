@@ -175,6 +175,18 @@ class Tuner {
 
   clock() { return Math.floor(performance.now() - this.clockStart) >>> 0; }
 
+  // The generator's construction reads none of the four entries that
+  // Noiseinit's arguments give: an argument and a later value of its entry
+  // are that value as the argument, which is how the link and the set-up
+  // block say it. So the arguments follow those entries.
+  followEntries() {
+    for (const [key, index] of Object.entries(kInitEntries)) {
+      const text = this.generator.valueText(index);
+      this.init[key] = Number(text);
+      this.show(key, text);
+    }
+  }
+
   // The table entries that differ from the table Noiseinit makes of the
   // init arguments alone, as [index, value] pairs.
   settings() {
@@ -306,18 +318,11 @@ class Tuner {
       for (const e of g.entries) {
         const entry = this.defaults.entries[e.index];
         const range = e.kind === 'bool' ? '' : `, ${e.min} to ${e.max}`;
-        const initKey = Object.keys(kInitEntries).find((key) => kInitEntries[key] === e.index);
+        const initKey = Object.values(kInitEntries).includes(e.index);
         this.control(set, e.index, `#${e.index} ${entry.name}`, entry.kind, e,
           `${entry.kind}, default ${entry.value}${entry.kind === 'bool' ? '' : range}`, (value) => {
             this.generator.set(e.index, value);
-            // The generator's construction reads none of these four entries:
-            // an argument and a later value of its entry are that value as
-            // the argument, which is how the link and the set-up block say it.
-            if (initKey) {
-              const text = this.generator.valueText(e.index);
-              this.init[initKey] = Number(text);
-              this.show(initKey, text);
-            }
+            if (initKey) this.followEntries();
             this.saveInUrl();
           });
       }
@@ -379,6 +384,7 @@ async function runInteractive(query) {
   for (const a of kInitArguments) tuner.init[a.key] = options[a.key];
   tuner.build();
   tuner.restart(options.settings);
+  tuner.followEntries();
   tuner.saveInUrl();
   $('version').textContent = `libswell ${module.version()}, ${module.name} module`;
 
