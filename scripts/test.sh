@@ -3,7 +3,9 @@
 # DLL on a recording device and on a real Direct3D 9 device), the native
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the core
 # suite as WebAssembly under node and the web page in headless Chromium, the
-# release packages built twice (they must be identical), and a bounded fuzz run.
+# release packages built twice (they must be identical) and once more from a
+# changed copy of the tree in a path with a space (the same bytes again), and a
+# bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -34,6 +36,8 @@ if [ "$first" != "$second" ]; then
   echo "test: two release builds of the same commit differ" >&2
   exit 1
 fi
+# And once more from a changed copy of the tree in a path with a space.
+scripts/release-check.sh "$first"
 
 if [ -x scripts/fuzz.sh ]; then
   echo "=== fuzz ==="
