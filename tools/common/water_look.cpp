@@ -46,6 +46,29 @@ void waterConstants(const WaterLook& look, float c[6][4]) {
     std::memcpy(c, values, sizeof values);
 }
 
+const MaterialConstant kMeshConstants[kMeshTunedConstants] = {
+    {"sunDirection", 1, "xyz: unit vector towards the sun; w: sun shininess"},
+    {"waterColour", 2, "rgb: water colour; a: sun strength"},
+    {"noiseSurface", 3, "x: noise scale, y: noise strength, z: relief, w: far distance"},
+    {"skyHorizon", 4, "rgb: sky colour at the horizon; a: fresnel F0"},
+    {"skyZenith", 5, "rgb: sky colour at the zenith; a: ambient share of the body colour"},
+    {"wind", 6, "x, y: unit wind direction along world x and z; z: wind speed, world units per second"},
+};
+
+void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]) {
+    float full[6][4];
+    waterConstants(look, full);
+    const float values[kMeshTunedConstants][4] = {
+        {full[1][0], full[1][1], full[1][2], full[1][3]},
+        {full[2][0], full[2][1], full[2][2], full[2][3]},
+        {look.noiseScale, look.noiseStrength, look.relief, look.farDistance},
+        {full[4][0], full[4][1], full[4][2], full[4][3]},
+        {full[5][0], full[5][1], full[5][2], full[5][3]},
+        {std::cos(look.windDirection), std::sin(look.windDirection), look.windSpeed, 0.0f},
+    };
+    std::memcpy(c, values, sizeof values);
+}
+
 EyeBasis eyeBasis(const WaterLook& look) {
     const float yaw = look.sunHorizontal;
     const float pitch = look.eyePitch;

@@ -30,6 +30,12 @@ struct WaterLook {
     float skyZenith[3] = {0.25f, 0.42f, 0.66f};
     float fresnelF0 = 0.02f;      // reflectance looking straight down
     float ambient = 0.45f;        // share of the body colour that needs no sun
+
+    // The wind the mesh material's water drifts with: its direction about the
+    // up axis from +x towards +z (radians, as the sun's azimuth) and its speed
+    // in world units per second. A speed of 0 keeps the water in place.
+    float windDirection = 0.0f;
+    float windSpeed = 0.0f;
 };
 
 // The look of the table's tuning: its sun, glint, water colour, projector
@@ -39,6 +45,21 @@ WaterLook lookFromTable(const ParameterTable& table);
 
 // The pixel shader's constants c0 to c5 (the register map of water.hlsl).
 void waterConstants(const WaterLook& look, float c[6][4]);
+
+// The mesh material's tuned constants (examples/water_mesh.fx and its
+// assembly twins), registers c1 to c6 in both of its shaders: what a game
+// sets once for a tuning. The game sets the others every frame (the camera's
+// position c0, the time c7, the matrices c10 to c17).
+struct MaterialConstant {
+    const char* name;     // the constant's name in water_mesh.fx
+    int reg;              // its register
+    const char* meaning;  // what its four components hold
+};
+constexpr int kMeshTunedConstants = 6;
+extern const MaterialConstant kMeshConstants[kMeshTunedConstants];
+
+// Their values for `look`, in the order of kMeshConstants.
+void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]);
 
 // The eye faces the sun's azimuth, tilted by the pitch; y is up.
 struct EyeBasis {
