@@ -50,7 +50,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             result.ok = true;
             return result;
         }
-        if (arg.rfind("--", 0) == 0 && arg.find('=') == std::string::npos) ++n;  // its value follows
+        if (arg.rfind("--", 0) == 0 && arg.find('=') == std::string::npos && arg != "--setup") ++n;  // its value follows
     }
 
     for (std::size_t n = 0; n < args.size(); ++n) {
@@ -62,6 +62,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                 continue;
             }
             return fail("unexpected argument " + quoted(arg));
+        }
+
+        if (arg == "--setup") {
+            o.setup = true;
+            continue;
         }
 
         // --name value or --name=value
@@ -131,6 +136,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
     if (o.mode != Mode::Probe && sawAt) return fail("--at is only for 'probe'");
+    if (o.mode == Mode::Probe && o.setup) return fail("--setup is not for 'probe', whose standard output is the CSV");
     if (o.mode == Mode::Images) {
         const std::int64_t kept = o.frames / o.every;
         if (kept > kMaxAnimationFrames)
@@ -184,6 +190,9 @@ std::string usageText() {
                   "                  fewer than four octaves probe prints 0 (a warning\n"
                   "                  says so), and octaves beyond the last full group of\n"
                   "                  four (or beyond 16) add nothing to it\n"
+                  "  --setup         also print the set-up for a game (the Noiseinit call and\n"
+                  "                  the mesh material's constants of this tuning) and\n"
+                  "                  write it to setup.txt in the output folder\n"
                   "  --help          this text\n"
                   "  --version       the version and the licence (the only argument)\n"
                   "\n"

@@ -29,6 +29,7 @@ struct Options : tuning::InitArguments {
     std::string out = "swell-preview-out";
     std::int32_t width = 640;  // the shaded view (shaded.png)
     std::int32_t height = 360;
+    bool setup = false;  // --setup: print the set-up block and write setup.txt
 
     // probe only
     float atX = 0.0f;

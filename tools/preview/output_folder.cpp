@@ -10,6 +10,7 @@
 
 #include "common/tuning_options.h"
 #include "preview/run.h"
+#include "preview/setup_output.h"
 
 namespace swell::preview {
 namespace {
@@ -82,7 +83,7 @@ std::string prepareOutputFolder(const std::string& folder, std::vector<std::stri
 
 bool isPreviewOutputName(const std::string& name) {
     for (const char* fixed : {kTextureFiles[0], kTextureFiles[1], kMipFiles[0], kMipFiles[1], kShadedFile, kSheetFile,
-                              kGifFile, kProbePlotFile})
+                              kGifFile, kProbePlotFile, kSetupFile})
         if (name == fixed) return true;
     const std::string prefix = "frame_", suffix = ".png";
     if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||

@@ -13,6 +13,7 @@
 #include "preview/png_io.h"
 #include "preview/progress.h"
 #include "preview/session.h"
+#include "preview/setup_output.h"
 #include "preview/shaded_view.h"
 #include "preview/shading.h"
 
@@ -92,9 +93,10 @@ bool runImages(const Options& options, int& written, std::string& error) {
 
     Session session(options);
     const std::int64_t animationFrames = options.frames / options.every;
-    // Updates, animation frames, then the texture images, the shaded view,
-    // the contact sheet and the GIF.
-    const std::int64_t steps = options.frames + animationFrames + 5 + (animationFrames > 0 ? 1 + gifSupported() : 0);
+    // Updates, animation frames, then the texture images, the shaded view, the
+    // set-up (with --setup), the contact sheet and the GIF.
+    const std::int64_t steps = options.frames + animationFrames + 5 + (options.setup ? 1 : 0) +
+                               (animationFrames > 0 ? 1 + gifSupported() : 0);
     Progress progress("swell-preview", steps);
     Writer out{options, progress, 0, {}};
     std::vector<RgbImage> kept;
@@ -116,6 +118,11 @@ bool runImages(const Options& options, int& written, std::string& error) {
         if (!out.png(kMipFiles[t], mipChainImage(levels), error)) return false;
     }
     if (!out.png(kShadedFile, renderSession(session, options.width, options.height), error)) return false;
+    if (options.setup && !out.file(kSetupFile, [&](const std::string& path) {
+            const std::string text = setupText(options);
+            return files::writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
+        }))
+        return false;
     if (!kept.empty()) {
         std::vector<RgbImage> shown;
         std::vector<std::string> shownLabels;

@@ -76,6 +76,7 @@ struct Viewer {
     TextOverlay overlay;
 
     ParameterTable table;
+    ParameterTable defaults;  // the table as the initialisation left it: what r restores
     NoiseGenerator* generator = nullptr;
 
     bool quit = false;
@@ -272,7 +273,7 @@ void minimiseAndRestore(Viewer& v) {
 }
 
 void perform(Viewer& v, Action action) {
-    if (applyToTable(action, v.table)) {
+    if (applyToTable(action, v.table, v.defaults)) {
         if (action == Action::Pause)
             std::printf("%s = %s\n", v.table.entries[PARAM_PAUSED].name, v.table.getBool(PARAM_PAUSED) ? "true" : "false");
         else
@@ -566,6 +567,7 @@ int viewerMain(const std::vector<std::string>& args) {
     const NoiseArgs noiseArgs{v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier,
                               v.options.size};
     v.generator = setUpNoise(v.table, noiseArgs, v.device, readClockMs(), nullptr);
+    v.defaults = v.table;
     tuning::applySettings(v.table, v.options.settings);
     if (v.generator == nullptr || v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
