@@ -128,8 +128,8 @@ float4 meshPixel(float4 uv : TEXCOORD0, float3 place : TEXCOORD1) : COLOR0
 {
     // [W1] the eye ray from the camera to this point, and its length
     float3 toPoint = place - eyePosition.xyz;
-    float distance = length(toPoint);
-    float3 eyeRay = toPoint / distance;
+    float reach = length(toPoint);
+    float3 eyeRay = toPoint / reach;
     // [W2] slope gains: a difference of two heights two texels apart over the
     // world distance of two texels, times the height of a noise unit and the
     // relief; texture 1's texels are sixteen times closer
@@ -157,7 +157,7 @@ float4 meshPixel(float4 uv : TEXCOORD0, float3 place : TEXCOORD1) : COLOR0
     float glint = pow(saturate(dot(mirrored, sunDirection.xyz)), sunDirection.w) * waterColour.a * fresnel;
     float3 water = lerp(body, sky, fresnel) + glint;
     // [W3] haze with the distance from the camera
-    float haze = saturate(distance / noiseSurface.w);
+    float haze = saturate(reach / noiseSurface.w);
     water = lerp(water, skyHorizon.rgb, haze * haze);
     // [W4]
     return float4(water, 1.0);

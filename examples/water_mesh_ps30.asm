@@ -20,7 +20,7 @@
 //
 // Input: v0 xy: texture 0's coordinates, zw: texture 1's; v1 xyz: the world
 // position.
-// Temporaries: r0 eyeRay, r1.x distance, r1.zw slope gains, r2 uv0, r3 uv1,
+// Temporaries: r0 eyeRay, r1.x reach, r1.zw slope gains, r2 uv0, r3 uv1,
 // r4 and r5 samples, r6 slope0 then slope, r7 slope1, r8 normal, r9 fresnel,
 // r10 mirrored, r11 sky, r12 skyRise, r13 body, r14.x glint, r14.y haze,
 // r15 water.
@@ -34,8 +34,8 @@ dcl_texcoord1 v1.xyz
 dcl_2d s0
 dcl_2d s1
 
-// [W1] float3 toPoint = place - eyePosition.xyz; float distance = length(toPoint);
-//      float3 eyeRay = toPoint / distance;
+// [W1] float3 toPoint = place - eyePosition.xyz; float reach = length(toPoint);
+//      float3 eyeRay = toPoint / reach;
 add r0.xyz, v1, -c0
 dp3 r1.x, r0, r0
 rsq r1.y, r1.x
@@ -121,7 +121,7 @@ mul r14.x, r14.x, r9.x
 lrp r15.xyz, r9.x, r11, r13
 add r15.xyz, r15, r14.x
 
-// [W3] float haze = saturate(distance / noiseSurface.w); water = lerp(water, skyHorizon.rgb, haze * haze);
+// [W3] float haze = saturate(reach / noiseSurface.w); water = lerp(water, skyHorizon.rgb, haze * haze);
 rcp r14.y, c3.w
 mul_sat r14.y, r1.x, r14.y
 mul r14.y, r14.y, r14.y
