@@ -13,12 +13,15 @@
 namespace {
 
 // Standard output must take what was printed: a failure to write it (a full
-// disk, a closed pipe) is a failure of the run.
-int finishOutput(int status) {
+// disk, a closed pipe) is a failure of the run. `writeErrno` is the reason a
+// write before failed for, if one did (a text longer than the stream's buffer
+// fails while it is written, and the flush then has no reason to give).
+int finishOutput(int status, int writeErrno = 0) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int reason = writeErrno != 0 ? writeErrno : errno;
         std::fprintf(stderr, "swell-preview: cannot write to standard output: %s\n",
-                     std::strerror(errno != 0 ? errno : EIO));
+                     std::strerror(reason != 0 ? reason : EIO));
         return status == 0 ? 1 : status;
     }
     return status;
@@ -40,9 +43,11 @@ int main(int argc, char** argv) {
         for (const std::string& line : warnings(options)) std::fprintf(stderr, "swell-preview: %s\n", line.c_str());
     std::string error;
     switch (options.mode) {
-    case Mode::Help:
-        std::fputs(usageText().c_str(), stdout);
-        return finishOutput(0);
+    case Mode::Help: {
+        errno = 0;
+        const int written = std::fputs(usageText().c_str(), stdout);
+        return finishOutput(0, written < 0 ? errno : 0);
+    }
     case Mode::Probe:
         if (!runProbe(options, stdout, error)) {
             std::fprintf(stderr, "swell-preview: %s\n", error.c_str());
@@ -55,9 +60,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "swell-preview: %s\n", error.c_str());
             return 1;
         }
-        if (options.setup) std::fputs(setupText(options).c_str(), stdout);
+        errno = 0;
+        const bool setupFailed = options.setup && std::fputs(setupText(options).c_str(), stdout) < 0;
+        const int setupErrno = setupFailed ? errno : 0;
         std::printf("wrote %d files to %s\n", written, options.out.c_str());
-        return finishOutput(0);
+        return finishOutput(0, setupErrno);
     }
     }
     return 1;

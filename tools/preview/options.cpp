@@ -1,5 +1,7 @@
 #include "preview/options.h"
 
+#include "preview/run.h"
+
 #include <cstdio>
 
 namespace swell::preview {
@@ -121,6 +123,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--width" || arg == "--height") {
             std::int32_t& side = arg == "--width" ? o.width : o.height;
             good = intOption(side);
+            o.sizeGiven = true;
             if (good && (side < tuning::kMinPictureSide || side > tuning::kMaxPictureSide))
                 return fail(arg + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
                             std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")");
@@ -143,10 +146,19 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return fail("--frames " + std::to_string(o.frames) + " with --every " + std::to_string(o.every) +
                         " keeps " + std::to_string(kept) + " animation frames, more than " +
                         std::to_string(kMaxAnimationFrames) + ": raise --every");
+        const std::int64_t bytes = kept * frameWidth(o) * frameHeight(o) * 3;
+        if (bytes > kMaxKeptFrameBytes)
+            return fail(std::to_string(kept) + " animation frames of " + std::to_string(frameWidth(o)) + " x " +
+                        std::to_string(frameHeight(o)) + " would take " + std::to_string(bytes >> 20) +
+                        " MiB, more than " + std::to_string(kMaxKeptFrameBytes >> 20) +
+                        " MiB: lower --width and --height or raise --every");
     }
     result.ok = true;
     return result;
 }
+
+std::int32_t frameWidth(const Options& options) { return options.sizeGiven ? options.width : kFrameWidth; }
+std::int32_t frameHeight(const Options& options) { return options.sizeGiven ? options.height : kFrameHeight; }
 
 std::string usageText() {
     const Options d;
@@ -180,8 +192,10 @@ std::string usageText() {
                   "                                                    (default %g)\n"
                   "  --every N       every N-th update is an animation frame (default %d;\n"
                   "                  at most %d frames are kept)\n"
-                  "  --width W       shaded.png width, %d to %d      (default %d)\n"
-                  "  --height H      shaded.png height, %d to %d     (default %d)\n"
+                  "  --width W       picture width, %d to %d         (default %d)\n"
+                  "  --height H      picture height, %d to %d        (default %d)\n"
+                  "                  for shaded.png; given, also for the animation frames,\n"
+                  "                  the contact sheet's frames and the GIF (else %d x %d)\n"
                   "  --out DIR       output folder, made if missing    (default %s);\n"
                   "                  the preview's own earlier files in it are replaced\n"
                   "                  or removed, nothing else is touched\n"
@@ -200,7 +214,8 @@ std::string usageText() {
                   d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
                   static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
-                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, d.out.c_str());
+                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, kFrameWidth, kFrameHeight,
+                  d.out.c_str());
     std::string text = buffer;
 
     ParameterTable table;

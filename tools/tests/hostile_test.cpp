@@ -180,17 +180,19 @@ TEST(ReusedFolder, HoldsOnlyThisRunsOutputs) {
     std::ofstream(out + "/frame_12.png") << "not a name the preview writes";
     ASSERT_EQ(runTool({"--frames", "24", "--every", "4", "--out", out}).status, 0);
     ASSERT_EQ(runTool({"--frames", "8", "--every", "4", "--out", out}).status, 0);
-    std::vector<std::string> expected = {"contact_sheet.png", "frame_0004.png", "frame_0008.png", "frame_12.png",
-                                         "mips0.png", "mips1.png", "notes.txt", "shaded.png", "texture0.png",
-                                         "texture1.png"};
+    std::vector<std::string> expected = {"contact_sheet.png", "frame_0004.png",   "frame_0008.png", "frame_12.png",
+                                         "mips0.png",         "mips0_view.png",   "mips1.png",      "mips1_view.png",
+                                         "notes.txt",         "shaded.png",       "texture0.png",   "texture0_view.png",
+                                         "texture1.png",      "texture1_view.png"};
 #ifdef SWELL_PREVIEW_GIF
     expected.insert(expected.begin(), "animation.gif");
 #endif
     EXPECT_EQ(listFolder(out), expected);
     // No animation frames this time: no frames, sheet or GIF of the last run stay.
     ASSERT_EQ(runTool({"--frames", "0", "--out", out}).status, 0);
-    EXPECT_EQ(listFolder(out), (std::vector<std::string>{"frame_12.png", "mips0.png", "mips1.png", "notes.txt",
-                                                          "shaded.png", "texture0.png", "texture1.png"}));
+    EXPECT_EQ(listFolder(out), (std::vector<std::string>{"frame_12.png", "mips0.png", "mips0_view.png", "mips1.png",
+                                                          "mips1_view.png", "notes.txt", "shaded.png", "texture0.png",
+                                                          "texture0_view.png", "texture1.png", "texture1_view.png"}));
     ASSERT_EQ(runTool({"probe", "--at", "0,0", "--frames", "3", "--out", out}).status, 0);
     EXPECT_EQ(listFolder(out), (std::vector<std::string>{"frame_12.png", "notes.txt", "probe.png"}));
     EXPECT_EQ(readFile(out + "/notes.txt"), "mine");

@@ -32,7 +32,7 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
     EXPECT_EQ(file.substr(0, file.find('\n')), "Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
     // Standard output: the block, then the line that counts the files.
     EXPECT_EQ(run.out.substr(0, file.size()), file);
-    EXPECT_EQ(run.out.substr(file.size()), "wrote 10 files to " + out.path() + "\n");
+    EXPECT_EQ(run.out.substr(file.size()), "wrote 14 files to " + out.path() + "\n");
 
     // The block of the tuned table and look, which the viewer prints too.
     ParameterTable table;
