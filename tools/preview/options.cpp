@@ -153,6 +153,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                         " MiB, more than " + std::to_string(kMaxKeptFrameBytes >> 20) +
                         " MiB: lower --width and --height or raise --every");
     }
+    if (!tuning::checkSettings(o, result.error)) return result;
     result.ok = true;
     return result;
 }

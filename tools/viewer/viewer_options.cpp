@@ -140,6 +140,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                        std::to_string(o.frames);
         return result;
     }
+    if (!tuning::checkSettings(o, result.error)) return result;
     result.ok = true;
     return result;
 }
