@@ -208,7 +208,7 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
 
 bool isInitOption(const std::string& name) {
     return name == "--size" || name == "--octaves" || name == "--falloff" || name == "--speed" ||
-           name == "--multiplier" || name == "--set";
+           name == "--multiplier" || name == "--set" || name == "--wind-direction" || name == "--wind-speed";
 }
 
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {
@@ -226,6 +226,8 @@ bool parseInitOption(const std::string& name, const std::string& value, InitArgu
     if (name == "--falloff") return number(parseTuningFloat(value, into.falloff, why));
     if (name == "--speed") return number(parseTuningFloat(value, into.speed, why));
     if (name == "--multiplier") return number(parseTuningFloat(value, into.multiplier, why));
+    if (name == "--wind-direction") return number(parseFloat(value, into.windDirection, why));
+    if (name == "--wind-speed") return number(parseFloat(value, into.windSpeed, why));
     if (name == "--set") {
         Setting setting;
         if (!parseSetting(value, setting, error)) return false;

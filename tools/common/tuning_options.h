@@ -3,6 +3,7 @@
 //
 //   --size N --octaves N --falloff F --speed F --multiplier F
 //
+// the wind of the water material, --wind-direction F --wind-speed F,
 // and the repeatable --set "Name=value", which gives an entry of the parameter
 // table a value by its display name after the defaults are in (bools take
 // true or false, integers whole numbers, floats numbers). The viewer prints a
@@ -38,6 +39,11 @@ struct InitArguments {
     float multiplier = defaults::kMultiplier;
     std::vector<Setting> settings;  // applied in order after the defaults
     unsigned named = 0;  // which of --octaves, --falloff, --speed, --multiplier were given (kNamed...)
+    // The mesh material's wind (--wind-direction RADIANS, --wind-speed UNITS):
+    // its direction about the up axis from +x towards +z and its speed in
+    // world units per second; the pictures drift with it.
+    float windDirection = 0.0f;
+    float windSpeed = 0.0f;
 };
 
 inline constexpr unsigned kNamedOctaves = 1, kNamedFalloff = 2, kNamedSpeed = 4, kNamedMultiplier = 8;

@@ -83,6 +83,39 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
     }
 }
 
+// The wind moves the water past the eye: the full-screen eye stands upwind
+// of where it stood by the drift, and a calm or no time moves nothing.
+TEST(Look, WindDriftsTheFullScreenWater) {
+    float calm[6][4];
+    waterConstants(WaterLook{}, calm);
+    struct Case {
+        float direction, speed, seconds;
+        float x, z;  // the eye's place on the water
+    };
+    const Case cases[] = {
+        {0.0f, 2.0f, 3.0f, -6.0f, 0.0f},
+        {1.5707964f, 0.5f, 4.0f, 0.0f, -2.0f},
+        {3.1415927f, 1.0f, 1.0f, 1.0f, 0.0f},
+        {0.7f, 0.0f, 100.0f, 0.0f, 0.0f},
+        {0.7f, 3.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        WaterLook look;
+        look.windDirection = c.direction;
+        look.windSpeed = c.speed;
+        look.windSeconds = c.seconds;
+        float windy[6][4];
+        waterConstants(look, windy);
+        EXPECT_NEAR(windy[0][0], c.x, 1e-5f) << c.direction << " " << c.speed << " " << c.seconds;
+        EXPECT_NEAR(windy[0][2], c.z, 1e-5f) << c.direction << " " << c.speed << " " << c.seconds;
+        for (int r = 0; r < 6; ++r)
+            for (int k = 0; k < 4; ++k)
+                if (r != 0 || (k != 0 && k != 2)) {
+                    EXPECT_EQ(windy[r][k], calm[r][k]) << r << "," << k;
+                }
+    }
+}
+
 TEST(Look, FollowsTheTableEntries) {
     ParameterTable table;
     assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);

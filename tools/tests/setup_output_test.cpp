@@ -43,6 +43,16 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
     EXPECT_EQ(viewer.substr(0, file.size()), file);
 }
 
+// The wind of the options is the material's.
+TEST(SetupOutput, CarriesTheWindOfTheOptions) {
+    TempDir out;
+    const auto run = runTool({"--out", out.path(), "--frames", "1", "--setup", "--wind-direction", "0",
+                              "--wind-speed", "1.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string file = test::readFile(out / kSetupFile);
+    EXPECT_NE(file.find("\nfloat4 wind = {1, 0, 1.5, 0};  // c6: "), std::string::npos) << file;
+}
+
 TEST(SetupOutput, ARunWithoutItTakesAnEarlierSetupAway) {
     TempDir out;
     ASSERT_EQ(runTool({"--out", out.path(), "--frames", "4", "--setup"}).status, 0);
