@@ -137,8 +137,10 @@ const BadCase kBadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BadArguments, ::testing::ValuesIn(kBadCases),
                          [](const auto& p) { return std::string(p.param.title); });
 
+// "Octaves" overrides the default octave argument (8); a --set against a
+// --octaves given on the same line is refused (BadArguments).
 TEST(Settings, ApplyAfterTheDefaultsAndOverrideTheArguments) {
-    const ParseResult r = parseArguments({"--octaves", "8", "--set", "Octaves=12", "--set", "Sun strength=3",
+    const ParseResult r = parseArguments({"--set", "Octaves=12", "--set", "Sun strength=3",
                                           "--set", "Smooth heightmap=false", "--set", "Sun strength=4"});
     ASSERT_TRUE(r.ok) << r.error;
     ParameterTable table;
