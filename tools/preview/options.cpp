@@ -1,8 +1,9 @@
 #include "preview/options.h"
 
-#include "preview/run.h"
-
 #include <cstdio>
+
+#include "preview/output_folder.h"
+#include "preview/run.h"
 
 namespace swell::preview {
 namespace {
@@ -202,8 +203,11 @@ std::string usageText() {
                   "                  for shaded.png; given, also for the animation frames,\n"
                   "                  the contact sheet's frames and the GIF (else %d x %d)\n"
                   "  --out DIR       output folder, made if missing    (default %s);\n"
-                  "                  the preview's own earlier files in it are replaced\n"
-                  "                  or removed, nothing else is touched\n"
+                  "                  each run lists what it wrote there in the folder's\n"
+                  "                  %s; the next run removes only\n"
+                  "                  the listed files it does not write again and that\n"
+                  "                  are unchanged since. Nothing else is touched,\n"
+                  "                  whatever its name\n"
                   "  --at X,Z        probe: the world position to query. The height query\n"
                   "                  sums only complete groups of four octaves, so with\n"
                   "                  fewer than four octaves probe prints 0 (a warning\n"
@@ -220,7 +224,7 @@ std::string usageText() {
                   static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
                   tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, kFrameWidth, kFrameHeight,
-                  d.out.c_str());
+                  d.out.c_str(), kManifestFile);
     std::string text = buffer;
 
     ParameterTable table;
