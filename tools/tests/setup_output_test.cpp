@@ -41,6 +41,9 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
     EXPECT_EQ(file, setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table)));
     const std::string viewer = readFile(SWELL_EXAMPLES_DIR "/../tools/viewer/expected/keys_print_setup.txt");
     EXPECT_EQ(viewer.substr(0, file.size()), file);
+    // The zip's README shows the game developer this very block.
+    const std::string readme = readFile(SWELL_EXAMPLES_DIR "/../packaging/README-win32.md");
+    EXPECT_NE(readme.find("```c\n" + file + "```\n"), std::string::npos) << "README-win32.md shows another block";
 }
 
 // The wind of the options is the material's.
