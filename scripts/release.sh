@@ -2,10 +2,12 @@
 # Builds the release packages of the checked-out commit into dist/:
 #   dist/swell-<version>-win32.zip          swell.dll (stripped; debug information
 #                                           in swell.dll.debug), include/swell.h,
-#                                           swell-viewer.exe, example shaders,
-#                                           README, LICENSE, CHANGELOG, docs
+#                                           swell-viewer.exe, example shaders and
+#                                           the mesh material, the game developer's
+#                                           README, LICENSE, CHANGELOG
 #   dist/swell-<version>-linux-x86_64.tar.gz  libswell (swell::core), swell/core.h,
-#                                           the CMake package, swell.pc, swell-preview
+#                                           the CMake package, swell.pc, swell-preview,
+#                                           the engine programmer's README
 #   dist/swell-<version>-web.zip            the tuning page: libswell as WebAssembly
 #                                           (a SIMD128 and a plain module) and the
 #                                           page's files, for any static server
@@ -69,7 +71,8 @@ web() {
   local stage="$dir/package/$package"
   rm -rf "$dir/package"
   mkdir -p "$stage"
-  cp "$dir"/site/* "$src/LICENSE" "$src/web/SERVING.md" "$stage/"
+  cp "$dir"/site/* "$src/LICENSE" "$stage/"
+  cp "$src/packaging/README-web.md" "$stage/README.md"
   python3 "$src/scripts/pack.py" zip "$stage" "$dir/package/$package.zip"
   cp "$dir/package/$package.zip" dist/
 }

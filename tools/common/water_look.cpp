@@ -27,7 +27,15 @@ WaterLook lookFromTable(const ParameterTable& table) {
     return look;
 }
 
+void windDrift(const WaterLook& look, float seconds, float drift[2]) {
+    const float distance = look.windSpeed * seconds;
+    drift[0] = std::cos(look.windDirection) * distance;
+    drift[1] = std::sin(look.windDirection) * distance;
+}
+
 void waterConstants(const WaterLook& look, float c[6][4]) {
+    float drift[2];
+    windDrift(look, look.windSeconds, drift);
     const float tiles0 = look.noiseScale / kMapSide;
     const float tiles1 = tiles0 * kFineTiling;
     // A difference of two heights two texels apart, over the world distance
@@ -36,7 +44,7 @@ void waterConstants(const WaterLook& look, float c[6][4]) {
     const float gain1 = look.noiseStrength * look.relief * tiles1 * kMapSide / 2.0f;
     const float theta = look.sunVertical, phi = look.sunHorizontal;
     const float values[6][4] = {
-        {0.0f, look.eyeHeight, 0.0f, look.farDistance},
+        {0.0f - drift[0], look.eyeHeight, 0.0f - drift[1], look.farDistance},
         {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi), look.sunShininess},
         {look.waterColour[0], look.waterColour[1], look.waterColour[2], look.sunStrength},
         {tiles0, tiles1, gain0, gain1},

@@ -36,7 +36,13 @@ struct WaterLook {
     // in world units per second. A speed of 0 keeps the water in place.
     float windDirection = 0.0f;
     float windSpeed = 0.0f;
+    // How long the wind has blown, in seconds, for the full-screen picture:
+    // the water has drifted windSpeed x windSeconds along the wind since 0.
+    float windSeconds = 0.0f;
 };
+
+// The wind's drift after `seconds`: (x, z) in world units.
+void windDrift(const WaterLook& look, float seconds, float drift[2]);
 
 // The look of the table's tuning: its sun, glint, water colour, projector
 // elevation (as the eye's height) and noise scale and strength; the rest as
@@ -44,6 +50,9 @@ struct WaterLook {
 WaterLook lookFromTable(const ParameterTable& table);
 
 // The pixel shader's constants c0 to c5 (the register map of water.hlsl).
+// The eye stands at the origin of the water as it lay at time 0 less the
+// wind's drift after look.windSeconds, so the water moves past it with the
+// wind.
 void waterConstants(const WaterLook& look, float c[6][4]);
 
 // The mesh material's tuned constants (examples/water_mesh.fx and its

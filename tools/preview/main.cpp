@@ -65,10 +65,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         errno = 0;
-        const bool setupFailed = options.setup && std::fputs(setupText(options).c_str(), stdout) < 0;
-        const int setupErrno = setupFailed ? errno : 0;
+        if (options.setup) std::fputs(setupText(options).c_str(), stdout);
         std::printf("wrote %d files to %s\n", written, options.out.c_str());
-        return finishOutput(0, setupErrno);
+        return finishOutput(0, errno);
     }
     }
     return 1;

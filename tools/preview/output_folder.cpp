@@ -84,7 +84,8 @@ std::string prepareOutputFolder(const std::string& folder, std::vector<std::stri
 }
 
 bool isPreviewOutputName(const std::string& name) {
-    for (const char* fixed : {kTextureFiles[0], kTextureFiles[1], kMipFiles[0], kMipFiles[1], kShadedFile, kSheetFile,
+    for (const char* fixed : {kTextureFiles[0], kTextureFiles[1], kMipFiles[0], kMipFiles[1], kTextureViewFiles[0],
+                              kTextureViewFiles[1], kMipViewFiles[0], kMipViewFiles[1], kShadedFile, kSheetFile,
                               kGifFile, kProbePlotFile, kSetupFile})
         if (name == fixed) return true;
     const std::string prefix = "frame_", suffix = ".png";

@@ -11,7 +11,10 @@ std::string setupText(const Options& options) {
     ParameterTable table;
     assignDefaults(table, options.octaves, options.falloff, options.speed, options.multiplier);
     tuning::applySettings(table, options.settings);
-    return setup::setupBlock(setup::noiseinitFromTable(options.size, table), lookFromTable(table));
+    WaterLook look = lookFromTable(table);
+    look.windDirection = options.windDirection;
+    look.windSpeed = options.windSpeed;
+    return setup::setupBlock(setup::noiseinitFromTable(options.size, table), look);
 }
 
 }  // namespace swell::preview

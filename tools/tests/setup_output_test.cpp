@@ -32,7 +32,7 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
     EXPECT_EQ(file.substr(0, file.find('\n')), "Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
     // Standard output: the block, then the line that counts the files.
     EXPECT_EQ(run.out.substr(0, file.size()), file);
-    EXPECT_EQ(run.out.substr(file.size()), "wrote 10 files to " + out.path() + "\n");
+    EXPECT_EQ(run.out.substr(file.size()), "wrote 14 files to " + out.path() + "\n");
 
     // The block of the tuned table and look, which the viewer prints too.
     ParameterTable table;
@@ -41,6 +41,19 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
     EXPECT_EQ(file, setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table)));
     const std::string viewer = readFile(SWELL_EXAMPLES_DIR "/../tools/viewer/expected/keys_print_setup.txt");
     EXPECT_EQ(viewer.substr(0, file.size()), file);
+    // The zip's README shows the game developer this very block.
+    const std::string readme = readFile(SWELL_EXAMPLES_DIR "/../packaging/README-win32.md");
+    EXPECT_NE(readme.find("```c\n" + file + "```\n"), std::string::npos) << "README-win32.md shows another block";
+}
+
+// The wind of the options is the material's.
+TEST(SetupOutput, CarriesTheWindOfTheOptions) {
+    TempDir out;
+    const auto run = runTool({"--out", out.path(), "--frames", "1", "--setup", "--wind-direction", "0",
+                              "--wind-speed", "1.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string file = test::readFile(out / kSetupFile);
+    EXPECT_NE(file.find("\nfloat4 wind = {1, 0, 1.5, 0};  // c6: "), std::string::npos) << file;
 }
 
 TEST(SetupOutput, ARunWithoutItTakesAnEarlierSetupAway) {

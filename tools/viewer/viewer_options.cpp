@@ -140,6 +140,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                        std::to_string(o.frames);
         return result;
     }
+    if (!tuning::checkSettings(o, result.error)) return result;
     result.ok = true;
     return result;
 }
@@ -160,6 +161,9 @@ std::string usageText() {
         "  --speed F         animation speed in base frames per second [" + tuning::floatText(defaults::kSpeed) + "]\n"
         "  --multiplier F    speed factor between octaves [" + tuning::floatText(defaults::kMultiplier) + "]\n"
         "  --set \"Name=value\" any table entry by its name, after the defaults (repeatable)\n"
+        "  --wind-direction F  the water material's wind: radians about the up axis from +x\n"
+        "                    towards +z [0]\n"
+        "  --wind-speed F    its speed in world units per second; the water drifts with it [0]\n"
         "picture:\n"
         "  --width W --height H   the picture in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
         " [960 x 540]: the back buffer\n"
@@ -200,9 +204,12 @@ std::string usageText() {
     return text;
 }
 
-std::string tuningText(const ParameterTable& table, std::int32_t size) {
-    const setup::NoiseinitArguments init = setup::noiseinitFromTable(size, table);
-    std::string text = setup::setupBlock(init, lookFromTable(table));
+std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options) {
+    const setup::NoiseinitArguments init = setup::noiseinitFromTable(options.size, table);
+    WaterLook look = lookFromTable(table);
+    look.windDirection = options.windDirection;
+    look.windSpeed = options.windSpeed;
+    std::string text = setup::setupBlock(init, look);
 
     // The same tuning in swell-preview, as a comment under the block: the
     // initialisation arguments and a --set for every entry of the picture
@@ -213,6 +220,8 @@ std::string tuningText(const ParameterTable& table, std::int32_t size) {
     text += "// swell-preview --size " + std::to_string(init.size) + " --octaves " + std::to_string(init.octaves) +
             " --falloff " + floatText(init.falloff) + " --speed " + floatText(init.speed) + " --multiplier " +
             floatText(init.multiplier);
+    if (options.windSpeed != 0.0f || options.windDirection != 0.0f)
+        text += " --wind-direction " + floatText(options.windDirection) + " --wind-speed " + floatText(options.windSpeed);
     for (int index = 0; index < PARAM_COUNT; ++index) {
         if (!changesPicture(index) || sameValue(table.entries[index], defaults.entries[index])) continue;
         const Parameter& entry = table.entries[index];
