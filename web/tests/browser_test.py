@@ -221,10 +221,14 @@ def check_interactive(results, driver, base, screenshot):
         setup = driver.find_element(By.ID, "setup").text
         assert setup.startswith("Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
         link = driver.current_url
-        # A link that gives an argument and then its entry means the entry's value.
+        # A link the preview would refuse (an argument and its entry both
+        # given) is refused with the preview's reason, and the page starts
+        # from the defaults.
         wait_interactive(driver, base + "index.html?octaves=12&set=Octaves%3D9")
+        said = driver.find_element(By.ID, "messages").text
+        assert "two values" in said and "defaults" in said, f"messages: {said!r}"
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
-        assert query == {"octaves": ["9"]}, f"query {query}"
+        assert query == {}, f"query {query}"
         wait_interactive(driver, link)
         assert driver.find_element(By.ID, "control-16").get_attribute("value") == "7.5"
         assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
