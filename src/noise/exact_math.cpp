@@ -19,8 +19,10 @@
 // boundary (the midpoints between doubles), its rounding is the correct one.
 // About one argument in 20000 fails that test and goes to the accurate
 // path, a Taylor series in 256-bit fixed point whose absolute error stays
-// below 2^-248; the hardest doubles to round for the sine need fewer than 130
-// correct bits.
+// below 2^-248, a relative error below 2^-195 even next to pi and 2 pi. That
+// is far beyond what rounding needs: the worst cases published for the sine
+// lie about 2^-66 ulp from a midpoint (some 120 correct bits), and the
+// closest that exact_math_test's search finds, 2^-32 ulp.
 //
 // Only the four double operations, in the order written, and integer
 // arithmetic: with -ffp-contract=off every compiler and target gives the
