@@ -32,6 +32,16 @@
 // the fuzzer reaches, faults included. An input that turned the floating-point
 // environment hostile runs once more in the ordinary one, with the same result.
 //
+// The heavy loops of the checks (the fill check, the state fingerprint) are
+// built without coverage tracing, and the plain re-run packs maps through a
+// memo of the plain kernel's results (PlainMemo), keyed by the four frames a
+// map is packed from. In their place the run reports explicit features to the
+// fuzzer (features::g_counters): the row padding of every texture made and
+// written, the level counts the device reported and made, the locks per level
+// granted and refused, and the textures alive. The earlier harness, which
+// had none of this, stays buildable with SWELL_FUZZ_LEGACY_HARNESS (for
+// scripts/fuzz.sh --compare).
+//
 // Shared by the libFuzzer target and by the replay test of the committed inputs,
 // so it builds with clang, g++ and mingw alike.
 #pragma once
@@ -45,6 +55,7 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
+#include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
@@ -64,6 +75,14 @@
 #endif
 #if SWELL_FUZZ_COUNTS_ALLOCATIONS
 #include <sanitizer/allocator_interface.h>
+#endif
+
+// Functions whose loops carry no signal worth tracing: not inlined into a
+// traced caller, and not instrumented for coverage.
+#if !SWELL_FUZZ_LEGACY_HARNESS && defined(__clang__) && __clang_major__ >= 13
+#define SWELL_FUZZ_UNTRACED __attribute__((noinline, no_sanitize("coverage")))
+#else
+#define SWELL_FUZZ_UNTRACED
 #endif
 
 namespace swell::fuzz {
@@ -184,6 +203,119 @@ inline bool countable() {
 }  // namespace heap
 
 // ---------------------------------------------------------------------------
+// Features for the fuzzer
+//
+// The libFuzzer target points g_counters at counters the fuzzer reads after
+// every input (its extra-counters section) and clears before the next; each
+// counter is a feature, and the fuzzer tells its counts apart in the buckets
+// 1, 2, 3, 4-7, 8-15, 16-31, 32-127 and 128 up. Null elsewhere.
+namespace features {
+
+inline std::uint8_t* g_counters = nullptr;
+
+// The regions of the counters.
+constexpr std::size_t kPaddingMade = 0;      // 256: a texture made with row padding p (-4 to 251)
+constexpr std::size_t kPaddingWritten = 256;  // 256: level 0 of such a texture unlocked after a granted lock
+constexpr std::size_t kReported = 512;        // 16: GetLevelCount while the device reports this class of count
+constexpr std::size_t kLevelsMade = 528;      // 16: a texture made with this many levels (15: more)
+constexpr std::size_t kLocks = 544;           // 10 x 2: LockRect of level m (9: beyond), granted or refused
+constexpr std::size_t kUnlocks = 564;         // 10: UnlockRect of level m
+constexpr std::size_t kCreations = 574;       // 3: creations made, refused by the fault, refused as invalid
+constexpr std::size_t kReleases = 577;        // 1
+constexpr std::size_t kAlive = 578;           // 10: textures alive after an operation (9: more)
+constexpr std::size_t kDevices = 588;         // 8: devices the engine still has after an operation
+constexpr std::size_t kCount = 596;
+
+inline void note(std::size_t region, std::size_t index) {
+    std::uint8_t& c = g_counters[region + index];
+    if (c != 0xFF) ++c;  // saturating, so that a count never wraps back to nothing
+}
+
+inline std::size_t clamped(long value, long lowest, long slots) {
+    const long i = value - lowest;
+    return static_cast<std::size_t>(i < 0 ? 0 : i >= slots ? slots - 1 : i);
+}
+
+// -1 (the real count), 0 to 12 as such, 13: above, 14: other negatives.
+inline std::size_t reportedClass(int reported) {
+    if (reported >= -1 && reported <= 12) return static_cast<std::size_t>(reported + 1);
+    return reported > 12 ? 14 : 15;
+}
+
+}  // namespace features
+
+// ---------------------------------------------------------------------------
+// Memos of the plain path's packing and of the base frames
+//
+// The plain re-run of an input packs the same frames as earlier inputs did
+// (they share prefixes, and every run starts from the load state). What the
+// plain packMap makes depends on its four frames alone: the map, the map's
+// texels (the pitch only places their rows, which never overlap: a level
+// whose pitch is shorter than a row is not written) and its first reduction.
+// The memo keeps them for the frames it has seen, compared in full, and a
+// frame it has not seen goes through the plain kernel into the memo first.
+class PlainMemo {
+public:
+    static const simd::Kernels* kernels() {
+        static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, simd::kPlainKernels.encodeMap,
+                                            simd::kPlainKernels.encodeLevel, simd::kPlainKernels.reduceLevel};
+        return &table;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 512;  // at about 116 KB each
+    static constexpr int kRowBytes = 2 * kMapSide;
+    static constexpr int kLevel1Side = kMapSide / 2;
+
+    struct Entry {
+        std::int32_t frames[kOctavesPerMap][kFrameCells];
+        std::int32_t map[kMapCells];
+        unsigned char texels[kMapSide * kRowBytes];
+        std::int32_t level1[kLevel1Side * kLevel1Side];
+    };
+
+    static std::unique_ptr<Entry>* slots() {
+        static std::unique_ptr<Entry> table[kSlots];
+        return table;
+    }
+
+    SWELL_FUZZ_UNTRACED static std::size_t slotOf(const std::int32_t* const frames[4]) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (int f = 0; f < kOctavesPerMap; ++f)
+            for (int j = 0; j < kFrameCells; ++j) {
+                h = (h ^ static_cast<std::uint32_t>(frames[f][j])) * 0x100000001B3ull;
+                h ^= h >> 29;
+            }
+        return static_cast<std::size_t>(h % kSlots);
+    }
+
+    SWELL_FUZZ_UNTRACED static void packMap(const std::int32_t* const frames[4], std::int32_t* map,
+                                            unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1,
+                                            simd::PackScratch& scratch) {
+        std::unique_ptr<Entry>& slot = slots()[slotOf(frames)];
+        bool seen = slot != nullptr;
+        for (int f = 0; f < kOctavesPerMap && seen; ++f)
+            seen = std::memcmp(slot->frames[f], frames[f], sizeof slot->frames[f]) == 0;
+        if (!seen) {
+            if (!slot) {
+                // The memo's own memory is not the update's request.
+                const bool counting = heap::g_counting;
+                heap::g_counting = false;
+                slot = std::make_unique<Entry>();
+                heap::g_counting = counting;
+            }
+            for (int f = 0; f < kOctavesPerMap; ++f) std::memcpy(slot->frames[f], frames[f], sizeof slot->frames[f]);
+            simd::kPlainKernels.packMap(frames, slot->map, slot->texels, kRowBytes, slot->level1, scratch);
+        }
+        std::memcpy(map, slot->map, sizeof slot->map);
+        if (texels != nullptr)
+            for (int r = 0; r < kMapSide; ++r)
+                std::memcpy(texels + static_cast<std::ptrdiff_t>(r) * pitch, slot->texels + r * kRowBytes, kRowBytes);
+        if (level1 != nullptr) std::memcpy(level1, slot->level1, sizeof slot->level1);
+    }
+};
+
+// ---------------------------------------------------------------------------
 // One run
 
 enum class Op : std::uint8_t {
@@ -234,6 +366,10 @@ public:
           previousLevel_(simdLevel()) {
         testing::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
+#if !SWELL_FUZZ_LEGACY_HARNESS
+        if (plainOnly_) setPlainKernelsForTesting(PlainMemo::kernels());
+        signals_ = !plainOnly_ && !ordinaryEnvironment_ && features::g_counters != nullptr;
+#endif
         devices_.push_back(std::make_unique<MemoryDevice>());
         device_ = devices_.back().get();
         previousClock_ = setClockSource(&engine::readClock);
@@ -249,6 +385,7 @@ public:
     }
 
     ~Run() {
+        if (plainOnly_) setPlainKernelsForTesting(nullptr);
         testing::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
@@ -643,7 +780,59 @@ private:
             problem("after operation " + std::to_string(static_cast<int>(op)) + ": " +
                     std::to_string(liveTextures()) + " textures alive, the generator owns " + std::to_string(owned));
         checkReplacedDevices();
+        noteFeatures();
         dropEmptyDevices();
+    }
+
+    // The features of the calls each device has seen since the last look, and
+    // of the textures and devices there are now.
+    void noteFeatures() {
+        if (!signals_) return;
+        for (const auto& d : devices_) {
+            std::size_t& from = seenCalls(d.get());
+            const std::vector<MemoryDevice::Call>& calls = d->calls();
+            if (from > calls.size()) from = 0;  // the record was cleared
+            for (; from < calls.size(); ++from) noteCall(*d, calls[from]);
+        }
+        features::note(features::kAlive, features::clamped(liveTextures(), 0, 10));
+        features::note(features::kDevices, features::clamped(static_cast<long>(devices_.size()), 1, 8));
+    }
+
+    static void noteCall(const MemoryDevice& d, const MemoryDevice::Call& c) {
+        using features::clamped;
+        using features::note;
+        // The padding of the plug-in's 128-wide textures; a test's own ones land
+        // wherever their pitch puts them.
+        const auto padding = [&d](int id) { return clamped(d.pitch(id, 0) - 2 * kMapSide, -4, 256); };
+        switch (c.kind) {
+        case MemoryDevice::CallKind::CreateTexture:
+            if (c.texture >= 0) {
+                note(features::kCreations, 0);
+                note(features::kPaddingMade, padding(c.texture));
+                note(features::kLevelsMade, clamped(d.levelCount(c.texture), 0, 16));
+            } else {
+                note(features::kCreations, c.result == E_OUTOFMEMORY ? 1 : 2);
+            }
+            break;
+        case MemoryDevice::CallKind::LockRect:
+            note(features::kLocks, 2 * clamped(c.level, 0, 10) + (c.result == D3D_OK ? 0 : 1));
+            break;
+        case MemoryDevice::CallKind::UnlockRect:
+            note(features::kUnlocks, clamped(c.level, 0, 10));
+            if (c.level == 0 && c.result == D3D_OK) note(features::kPaddingWritten, padding(c.texture));
+            break;
+        case MemoryDevice::CallKind::GetLevelCount:
+            note(features::kReported, features::reportedClass(d.reportedLevels));
+            break;
+        case MemoryDevice::CallKind::Release: note(features::kReleases, 0); break;
+        }
+    }
+
+    std::size_t& seenCalls(const MemoryDevice* d) {
+        for (auto& [device, count] : seen_)
+            if (device == d) return count;
+        seen_.emplace_back(d, 0);
+        return seen_.back().second;
     }
 
     // --- the hostile host ------------------------------------------------------
@@ -690,6 +879,7 @@ private:
         // The device fetched before is replaced from now on: it may see the
         // release of what is still alive on it, and nothing else.
         if (MemoryDevice* old = ownerOfDevice(before)) {
+            noteFeatures();  // before the record goes
             old->clearCalls();
             replaced_.push_back(old);
         }
@@ -727,6 +917,7 @@ private:
             }
             for (const std::string& v : d->violations()) problem("replaced device: " + v);
             std::erase(replaced_, d);
+            std::erase_if(seen_, [d](const auto& entry) { return entry.first == d; });
             devices_.erase(devices_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -763,7 +954,7 @@ private:
     // After a fill with every lock granted, each level that the texture
     // reported and whose pitch holds a row carries the packed map (level 0) or
     // the floored 2 x 2 reduction of the level above, biased by 0x8000.
-    void checkFill() {
+    SWELL_FUZZ_UNTRACED void checkFill() {
         if (!g_generator || !filled_) return;
         for (int i = 0; i < kTextureCount; ++i) {
             IDirect3DTexture9* texture = g_generator->textures[i];
@@ -790,12 +981,22 @@ private:
                         }
                     level.swap(next);
                 }
-                if (owner.pitch(id, static_cast<UINT>(m)) < 2 * side) continue;
+                const int pitch = owner.pitch(id, static_cast<UINT>(m));
+                if (pitch < 2 * side) continue;
+#if !SWELL_FUZZ_LEGACY_HARNESS
+                const unsigned char* rows = owner.levelRows(id, static_cast<UINT>(m));
+#endif
                 for (int r = 0; r < side; ++r)
                     for (int k = 0; k < side; ++k) {
                         const auto expected = static_cast<std::uint16_t>(
                             static_cast<std::uint32_t>(level[static_cast<std::size_t>(r * side + k)]) + 0x8000u);
-                        if (owner.texel(id, static_cast<UINT>(m), r, k) != expected) {
+#if SWELL_FUZZ_LEGACY_HARNESS
+                        const std::uint16_t texel = owner.texel(id, static_cast<UINT>(m), r, k);
+#else
+                        std::uint16_t texel;
+                        std::memcpy(&texel, rows + static_cast<std::ptrdiff_t>(r) * pitch + 2 * k, sizeof texel);
+#endif
+                        if (texel != expected) {
                             problem("texture " + std::to_string(i) + " level " + std::to_string(m) + " texel (" +
                                     std::to_string(r) + ", " + std::to_string(k) + ") is not the packed map's");
                             return;
@@ -805,6 +1006,7 @@ private:
         }
     }
 
+#if SWELL_FUZZ_LEGACY_HARNESS
     // FNV-1a over the state that the per-cell paths write, and over every
     // texel of every texture the device made (released ones keep theirs).
     std::uint64_t fingerprintState() {
@@ -837,6 +1039,51 @@ private:
             }
         return h;
     }
+#else
+    // A hash over the state that the per-cell paths write, and over the whole
+    // memory of every level of every texture the device made (released ones
+    // keep theirs): rows, the bytes between them and the guards, which hold
+    // the canary in every sound run. Word by word: each step is a bijection of
+    // the hash, so two states differing in one word never meet.
+    SWELL_FUZZ_UNTRACED static void mixWords(std::uint64_t& h, const void* bytes, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        std::size_t i = 0;
+        for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = ((h ^ p[i]) * 0x100000001B3ull) ^ (h >> 29);
+    }
+
+    SWELL_FUZZ_UNTRACED std::uint64_t fingerprintState() {
+        std::uint64_t h = 1469598103934665603ull;
+        const auto mix = [&h](const void* bytes, std::size_t n) { mixWords(h, bytes, n); };
+        if (g_generator) {
+            NoiseGenerator& g = *g_generator;
+            g.refreshPackedMaps();  // the vector paths pack maps 2 and 3 only when asked
+            mix(g.octaveFrames, sizeof g.octaveFrames);
+            mix(g.packedMaps, sizeof g.packedMaps);
+            mix(g.amplitude, sizeof g.amplitude);
+            mix(&g.octaveCount, sizeof g.octaveCount);
+            mix(&g.elapsedTime, sizeof g.elapsedTime);
+            mix(&g.lastTickMs, sizeof g.lastTickMs);
+            const std::ptrdiff_t cursor = g.mapCursor - &g.packedMaps[0][0][0];
+            mix(&cursor, sizeof cursor);
+        }
+        mix(&g_smoothedStep, sizeof g_smoothedStep);
+        for (const auto& d : devices_)
+            for (int id = 0; id < d->textureCount(); ++id) {
+                if (d->levelCount(id) != kTextureLevels) continue;  // not one of the plug-in's
+                for (int m = 0; m < kTextureLevels; ++m) {
+                    const std::span<const unsigned char> memory = d->levelMemory(id, static_cast<UINT>(m));
+                    mix(memory.data(), memory.size());
+                }
+            }
+        return h;
+    }
+#endif
 
     static bool sameFloat(float a, float b) {
         if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
@@ -861,6 +1108,8 @@ private:
     std::vector<unsigned char> engineBlock_, oddEngineBlock_;
     std::vector<unsigned char> bitmaps_[3];  // the third at an odd address
     std::vector<std::string> problems_;
+    bool signals_ = false;  // this run reports features to the fuzzer
+    std::vector<std::pair<const MemoryDevice*, std::size_t>> seen_;  // calls each device had at the last look
     int updatesLeft_ = kMaxUpdatesPerRun;
     bool filled_ = false;
     int filledLevels_ = -1;  // the level count the device reported at that fill

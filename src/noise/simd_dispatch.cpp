@@ -80,6 +80,8 @@ SimdLevel currentLevel() {
     return static_cast<SimdLevel>(level);
 }
 
+// Null while the plain level runs kPlainKernels itself.
+std::atomic<const simd::Kernels*> g_plainForTesting{nullptr};
 
 }  // namespace
 
@@ -114,8 +116,15 @@ const simd::Kernels& activeKernels() {
         case SimdLevel::Sse2: return simd::kSse2Kernels;
         case SimdLevel::Sse41: return simd::kSse41Kernels;
         case SimdLevel::Avx2: return simd::kAvx2Kernels;
-        default: return simd::kPlainKernels;
+        default: {
+            const simd::Kernels* replaced = g_plainForTesting.load(std::memory_order_relaxed);
+            return replaced != nullptr ? *replaced : simd::kPlainKernels;
+        }
     }
+}
+
+void setPlainKernelsForTesting(const simd::Kernels* kernels) {
+    g_plainForTesting.store(kernels, std::memory_order_relaxed);
 }
 
 }  // namespace swell
