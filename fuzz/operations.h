@@ -55,11 +55,13 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
+#include "noise/random_source.h"
 #include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
+#include "platform/fp_environment.h"
 #include "support/memory_device.h"
 #include "plugin/module_state.h"
 #include "support/hostile_environment.h"
@@ -245,73 +247,224 @@ inline std::size_t reportedClass(int reported) {
 }  // namespace features
 
 // ---------------------------------------------------------------------------
-// Memos of the plain path's packing and of the base frames
+// Memos of the plain path's kernels and of the base frames
 //
-// The plain re-run of an input packs the same frames as earlier inputs did
-// (they share prefixes, and every run starts from the load state). What the
-// plain packMap makes depends on its four frames alone: the map, the map's
-// texels (the pitch only places their rows, which never overlap: a level
-// whose pitch is shorter than a row is not written) and its first reduction.
-// The memo keeps them for the frames it has seen, compared in full, and a
-// frame it has not seen goes through the plain kernel into the memo first.
+// The plain re-run of an input meets the same kernel inputs as earlier inputs
+// did (they share prefixes, and every run starts from the load state). What a
+// plain kernel writes depends on its inputs alone: packMap's map, texels and
+// first reduction on its four frames, encodeMap's texels and first reduction
+// on the map, reduceLevel's heights on the heights it reduces, encodeLevel's
+// texels on the heights it encodes (a pitch only places the rows, which never
+// overlap: a level whose pitch is shorter than a row is not written). The
+// memo keeps the results for the inputs it has seen, compared in full, and an
+// input it has not seen goes through the plain kernel into the memo first.
+// blendFrame, a few hundred cells, stays the plain kernel's own.
+//
+// Its memory is taken once, at its first use, so that an input that misses
+// allocates nothing (libFuzzer runs an input again to look for a leak when it
+// allocated more than it freed).
 class PlainMemo {
 public:
     static const simd::Kernels* kernels() {
-        static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, simd::kPlainKernels.encodeMap,
-                                            simd::kPlainKernels.encodeLevel, simd::kPlainKernels.reduceLevel};
+        static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, &encodeMap, &encodeLevel,
+                                            &reduceLevel};
         return &table;
     }
 
 private:
-    static constexpr std::size_t kSlots = 512;  // at about 116 KB each
+    static constexpr std::size_t kMapBytes = sizeof(std::int32_t) * kMapCells;
+    static constexpr std::size_t kTexelBytes = 2 * kMapCells;
+    static constexpr std::size_t kLevel1Bytes = kMapBytes / 4;
     static constexpr int kRowBytes = 2 * kMapSide;
-    static constexpr int kLevel1Side = kMapSide / 2;
 
-    struct Entry {
-        std::int32_t frames[kOctavesPerMap][kFrameCells];
-        std::int32_t map[kMapCells];
-        unsigned char texels[kMapSide * kRowBytes];
-        std::int32_t level1[kLevel1Side * kLevel1Side];
+    // Slots of fixed size, each tagged with the kernel and side it holds.
+    struct Pool {
+        std::size_t count, inBytes, outBytes;
+        std::unique_ptr<unsigned char[]> bytes;
+        std::unique_ptr<std::uint32_t[]> tags;  // 0: empty
+
+        Pool(std::size_t slots, std::size_t in, std::size_t out)
+            : count(slots), inBytes(in), outBytes(out), bytes(new unsigned char[slots * (in + out)]),
+              tags(new std::uint32_t[slots]()) {}
+        unsigned char* in(std::size_t slot) { return bytes.get() + slot * (inBytes + outBytes); }
+        unsigned char* out(std::size_t slot) { return in(slot) + inBytes; }
     };
 
-    static std::unique_ptr<Entry>* slots() {
-        static std::unique_ptr<Entry> table[kSlots];
-        return table;
+    static Pool& packs() {
+        static Pool pool(1024, kOctavesPerMap * sizeof(std::int32_t) * kFrameCells,
+                         kMapBytes + kTexelBytes + kLevel1Bytes);
+        return pool;
+    }
+    static Pool& maps() {
+        static Pool pool(256, kMapBytes, kTexelBytes + kLevel1Bytes);
+        return pool;
+    }
+    // Level 1 (64 x 64) and below: encoded, or reduced from the level above.
+    static Pool& levels() {
+        static Pool pool(2048, kLevel1Bytes, kLevel1Bytes / 2);
+        return pool;
     }
 
-    SWELL_FUZZ_UNTRACED static std::size_t slotOf(const std::int32_t* const frames[4]) {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (int f = 0; f < kOctavesPerMap; ++f)
-            for (int j = 0; j < kFrameCells; ++j) {
-                h = (h ^ static_cast<std::uint32_t>(frames[f][j])) * 0x100000001B3ull;
-                h ^= h >> 29;
-            }
-        return static_cast<std::size_t>(h % kSlots);
+    // Picks the slot only (the input is then compared in full): every fourth
+    // word is enough.
+    SWELL_FUZZ_UNTRACED static std::uint64_t hashOf(std::uint64_t h, const void* bytes, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i + sizeof(std::uint64_t) <= n; i += 4 * sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    // The output for this input (`parts`, each `partBytes` long, inBytes in
+    // all), made by `compute` into the slot when the input is new to it.
+    template <typename Compute>
+    SWELL_FUZZ_UNTRACED static const unsigned char* find(Pool& pool, std::uint32_t tag, const void* const* parts,
+                                                         std::size_t partBytes, int partCount, Compute&& compute) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag;
+        for (int i = 0; i < partCount; ++i) h = hashOf(h, parts[i], partBytes);
+        const std::size_t slot = static_cast<std::size_t>(h % pool.count);
+        unsigned char* in = pool.in(slot);
+        bool seen = pool.tags[slot] == tag;
+        for (int i = 0; i < partCount && seen; ++i) seen = std::memcmp(in + i * partBytes, parts[i], partBytes) == 0;
+        if (!seen) {
+            for (int i = 0; i < partCount; ++i) std::memcpy(in + i * partBytes, parts[i], partBytes);
+            compute(pool.out(slot));
+            pool.tags[slot] = tag;
+        }
+        return pool.out(slot);
+    }
+
+    static std::uint32_t tagOf(int kernel, int side) { return static_cast<std::uint32_t>(kernel << 16 | (side + 1)); }
+
+    // Texel rows of 2 side bytes from `image` to rows `pitch` apart.
+    SWELL_FUZZ_UNTRACED static void placeRows(const unsigned char* image, int side, unsigned char* texels,
+                                              std::ptrdiff_t pitch) {
+        const std::size_t row = 2 * static_cast<std::size_t>(side);
+        for (int r = 0; r < side; ++r) std::memcpy(texels + r * pitch, image + r * row, row);
     }
 
     SWELL_FUZZ_UNTRACED static void packMap(const std::int32_t* const frames[4], std::int32_t* map,
                                             unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1,
                                             simd::PackScratch& scratch) {
-        std::unique_ptr<Entry>& slot = slots()[slotOf(frames)];
-        bool seen = slot != nullptr;
-        for (int f = 0; f < kOctavesPerMap && seen; ++f)
-            seen = std::memcmp(slot->frames[f], frames[f], sizeof slot->frames[f]) == 0;
-        if (!seen) {
-            if (!slot) {
-                // The memo's own memory is not the update's request.
-                const bool counting = heap::g_counting;
-                heap::g_counting = false;
-                slot = std::make_unique<Entry>();
-                heap::g_counting = counting;
-            }
-            for (int f = 0; f < kOctavesPerMap; ++f) std::memcpy(slot->frames[f], frames[f], sizeof slot->frames[f]);
-            simd::kPlainKernels.packMap(frames, slot->map, slot->texels, kRowBytes, slot->level1, scratch);
+        const void* parts[kOctavesPerMap] = {frames[0], frames[1], frames[2], frames[3]};
+        const unsigned char* out = find(packs(), tagOf(1, kMapSide), parts, sizeof(std::int32_t) * kFrameCells,
+                                        kOctavesPerMap, [&](unsigned char* made) {
+                                            simd::kPlainKernels.packMap(
+                                                frames, reinterpret_cast<std::int32_t*>(made), made + kMapBytes,
+                                                kRowBytes, reinterpret_cast<std::int32_t*>(made + kMapBytes + kTexelBytes),
+                                                scratch);
+                                        });
+        std::memcpy(map, out, kMapBytes);
+        if (texels != nullptr) placeRows(out + kMapBytes, kMapSide, texels, pitch);
+        if (level1 != nullptr) std::memcpy(level1, out + kMapBytes + kTexelBytes, kLevel1Bytes);
+    }
+
+    SWELL_FUZZ_UNTRACED static void encodeMap(const std::int32_t* map, unsigned char* texels, std::ptrdiff_t pitch,
+                                              std::int32_t* level1) {
+        const void* parts[1] = {map};
+        const unsigned char* out = find(maps(), tagOf(2, kMapSide), parts, kMapBytes, 1, [&](unsigned char* made) {
+            simd::kPlainKernels.encodeMap(map, made, kRowBytes, reinterpret_cast<std::int32_t*>(made + kTexelBytes));
+        });
+        if (texels != nullptr) placeRows(out, kMapSide, texels, pitch);
+        if (level1 != nullptr) std::memcpy(level1, out + kTexelBytes, kLevel1Bytes);
+    }
+
+    SWELL_FUZZ_UNTRACED static void encodeLevel(const std::int32_t* heights, int side, unsigned char* texels,
+                                                std::ptrdiff_t pitch) {
+        const std::size_t cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+        if (sizeof(std::int32_t) * cells > levels().inBytes) {
+            simd::kPlainKernels.encodeLevel(heights, side, texels, pitch);
+            return;
         }
-        std::memcpy(map, slot->map, sizeof slot->map);
-        if (texels != nullptr)
-            for (int r = 0; r < kMapSide; ++r)
-                std::memcpy(texels + static_cast<std::ptrdiff_t>(r) * pitch, slot->texels + r * kRowBytes, kRowBytes);
-        if (level1 != nullptr) std::memcpy(level1, slot->level1, sizeof slot->level1);
+        const void* parts[1] = {heights};
+        const unsigned char* out = find(levels(), tagOf(3, side), parts, sizeof(std::int32_t) * cells, 1,
+                                        [&](unsigned char* made) {
+                                            simd::kPlainKernels.encodeLevel(heights, side, made, 2 * side);
+                                        });
+        placeRows(out, side, texels, pitch);
+    }
+
+    SWELL_FUZZ_UNTRACED static void reduceLevel(const std::int32_t* src, int side, std::int32_t* dst) {
+        const std::size_t cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+        if (sizeof(std::int32_t) * 4 * cells > levels().inBytes) {
+            simd::kPlainKernels.reduceLevel(src, side, dst);
+            return;
+        }
+        const void* parts[1] = {src};
+        const unsigned char* out = find(levels(), tagOf(4, side), parts, sizeof(std::int32_t) * 4 * cells, 1,
+                                        [&](unsigned char* made) {
+                                            simd::kPlainKernels.reduceLevel(src, side,
+                                                                            reinterpret_cast<std::int32_t*>(made));
+                                        });
+        std::memcpy(dst, out, sizeof(std::int32_t) * cells);
+    }
+};
+
+// The base frames depend on the random source's state when the generator is
+// made and on the floating-point words they are computed under (which the
+// entry points set; a slip there gives another key, so the memo never hides
+// it). Every run starts from the load state, so a few entries serve nearly
+// every Noiseinit.
+class BaseFrameMemo {
+public:
+    static void build(NoiseGenerator& g) {
+        const Key key = keyNow();
+        std::vector<std::unique_ptr<Entry>>& entries = memo();
+        for (const auto& e : entries)
+            if (e->key == key) {
+                std::memcpy(g.baseFrames, e->frames, sizeof e->frames);
+                setRandomState(e->stateAfter);
+                return;
+            }
+        g.buildBaseFrames();
+        auto entry = std::make_unique<Entry>();
+        entry->key = key;
+        std::memcpy(entry->frames, g.baseFrames, sizeof entry->frames);
+        entry->stateAfter = randomState();
+        if (entries.size() < kEntries) {
+            entries.push_back(std::move(entry));
+        } else {
+            entries[next() % kEntries] = std::move(entry);
+        }
+    }
+
+private:
+    static constexpr std::size_t kEntries = 8;  // at 256 KB each
+
+    struct Key {
+        std::uint32_t state = 0;
+        std::uint32_t mxcsrControl = 0;  // without the exception flags
+        std::uint16_t x87Control = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    struct Entry {
+        Key key;
+        std::uint32_t stateAfter = 0;
+        std::int32_t frames[kBaseFrameCount][kFrameSide][kFrameSide];
+    };
+
+    static Key keyNow() {
+        Key key;
+        key.state = randomState();
+#if defined(__i386__) || defined(__x86_64__)
+        key.mxcsrControl = readMxcsr() & ~0x3Fu;
+        key.x87Control = readX87Control();
+#endif
+        return key;
+    }
+
+    static std::vector<std::unique_ptr<Entry>>& memo() {
+        static std::vector<std::unique_ptr<Entry>> entries;
+        return entries;
+    }
+
+    static std::size_t next() {
+        static std::size_t count = 0;
+        return count++;
     }
 };
 
@@ -367,7 +520,8 @@ public:
         testing::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
 #if !SWELL_FUZZ_LEGACY_HARNESS
-        if (plainOnly_) setPlainKernelsForTesting(PlainMemo::kernels());
+        setBaseFrameBuilderForTesting(&BaseFrameMemo::build);
+        setPlainKernelsForTesting(PlainMemo::kernels());
         signals_ = !plainOnly_ && !ordinaryEnvironment_ && features::g_counters != nullptr;
 #endif
         devices_.push_back(std::make_unique<MemoryDevice>());
@@ -385,7 +539,8 @@ public:
     }
 
     ~Run() {
-        if (plainOnly_) setPlainKernelsForTesting(nullptr);
+        setBaseFrameBuilderForTesting(nullptr);
+        setPlainKernelsForTesting(nullptr);
         testing::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
@@ -1043,23 +1198,27 @@ private:
     // A hash over the state that the per-cell paths write, and over the whole
     // memory of every level of every texture the device made (released ones
     // keep theirs): rows, the bytes between them and the guards, which hold
-    // the canary in every sound run. Word by word: each step is a bijection of
-    // the hash, so two states differing in one word never meet.
-    SWELL_FUZZ_UNTRACED static void mixWords(std::uint64_t& h, const void* bytes, std::size_t n) {
+    // the canary in every sound run. Word by word in four lanes: each step is
+    // a bijection of its lane, so two states differing in one word never meet.
+    SWELL_FUZZ_UNTRACED static void mixWords(std::uint64_t (&h)[4], const void* bytes, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(bytes);
+        const auto step = [](std::uint64_t& lane, std::uint64_t word) {
+            lane = (lane ^ word) * 0x100000001B3ull;
+            lane ^= lane >> 29;
+        };
         std::size_t i = 0;
-        for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, sizeof word);
-            h = (h ^ word) * 0x100000001B3ull;
-            h ^= h >> 29;
+        for (; i + 4 * sizeof(std::uint64_t) <= n; i += 4 * sizeof(std::uint64_t)) {
+            std::uint64_t words[4];
+            std::memcpy(words, p + i, sizeof words);
+            for (int k = 0; k < 4; ++k) step(h[k], words[k]);
         }
-        for (; i < n; ++i) h = ((h ^ p[i]) * 0x100000001B3ull) ^ (h >> 29);
+        for (; i < n; ++i) step(h[0], p[i]);
+        step(h[1], n);  // where one range ends and the next begins
     }
 
     SWELL_FUZZ_UNTRACED std::uint64_t fingerprintState() {
-        std::uint64_t h = 1469598103934665603ull;
-        const auto mix = [&h](const void* bytes, std::size_t n) { mixWords(h, bytes, n); };
+        std::uint64_t lanes[4] = {1469598103934665603ull, 1, 2, 3};
+        const auto mix = [&lanes](const void* bytes, std::size_t n) { mixWords(lanes, bytes, n); };
         if (g_generator) {
             NoiseGenerator& g = *g_generator;
             g.refreshPackedMaps();  // the vector paths pack maps 2 and 3 only when asked
@@ -1081,6 +1240,12 @@ private:
                     mix(memory.data(), memory.size());
                 }
             }
+        // The same step folds the lanes: a bijection of each of them.
+        std::uint64_t h = lanes[0];
+        for (int k = 1; k < 4; ++k) {
+            h = (h ^ lanes[k]) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
         return h;
     }
 #endif

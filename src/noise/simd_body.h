@@ -141,7 +141,7 @@ struct Body {
                     const std::int32_t* t1 = t0 + 64;  // y is even, so y + 1 stays in the tile
 #if defined(SWELL_FUZZ_PLANTED_FAULT)
                     // A fault planted for the fuzz harness's own measurement
-                    // (fuzz/plant-fault.sh), never in a shipped build: with
+                    // (scripts/fuzz-planted.sh), never in a shipped build: with
                     // eight lanes and an odd pitch of 357 to 455 bytes, one
                     // cell of the map (and so its texel and reductions) is one
                     // too high. Only the comparison with the plain path sees it.
