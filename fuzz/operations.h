@@ -216,17 +216,25 @@ namespace features {
 inline std::uint8_t* g_counters = nullptr;
 
 // The regions of the counters.
-constexpr std::size_t kPaddingMade = 0;      // 256: a texture made with row padding p (-4 to 251)
-constexpr std::size_t kPaddingWritten = 256;  // 256: level 0 of such a texture unlocked after a granted lock
-constexpr std::size_t kReported = 512;        // 16: GetLevelCount while the device reports this class of count
-constexpr std::size_t kLevelsMade = 528;      // 16: a texture made with this many levels (15: more)
-constexpr std::size_t kLocks = 544;           // 10 x 2: LockRect of level m (9: beyond), granted or refused
-constexpr std::size_t kUnlocks = 564;         // 10: UnlockRect of level m
-constexpr std::size_t kCreations = 574;       // 3: creations made, refused by the fault, refused as invalid
-constexpr std::size_t kReleases = 577;        // 1
-constexpr std::size_t kAlive = 578;           // 10: textures alive after an operation (9: more)
-constexpr std::size_t kDevices = 588;         // 8: devices the engine still has after an operation
-constexpr std::size_t kCount = 596;
+constexpr std::size_t kPaddingMade = 0;  // 256: a texture made with row padding p (-4 to 251)
+// A level unlocked after a granted lock, by its texture's padding: level 0 by
+// the instruction-set level in use (4 x 256), levels 1 to 7 by level (7 x 256).
+constexpr std::size_t kPaddingWritten = 256;
+constexpr std::size_t kReported = kPaddingWritten + 11 * 256;  // 16: GetLevelCount while the device reports this class
+constexpr std::size_t kLevelsMade = kReported + 16;   // 16: a texture made with this many levels (15: more)
+constexpr std::size_t kLocks = kLevelsMade + 16;      // 10 x 2: LockRect of level m (9: beyond), granted or refused
+constexpr std::size_t kUnlocks = kLocks + 20;         // 10: UnlockRect of level m
+constexpr std::size_t kCreations = kUnlocks + 10;     // 3: creations made, refused by the fault, refused as invalid
+constexpr std::size_t kReleases = kCreations + 3;     // 1
+constexpr std::size_t kAlive = kReleases + 1;         // 10: the most textures alive at once in the run (9: more)
+constexpr std::size_t kDevices = kAlive + 10;         // 8: the most devices the engine had at once
+constexpr std::size_t kCount = kDevices + 8;
+
+// The counter of a granted lock and unlock of `level` (0 to 7) of a texture
+// whose padding has index `padding`, with the instruction-set level `simd`.
+inline std::size_t written(unsigned level, int simd, std::size_t padding) {
+    return kPaddingWritten + 256 * (level == 0 ? static_cast<std::size_t>(simd) : 3 + level) + padding;
+}
 
 inline void note(std::size_t region, std::size_t index) {
     std::uint8_t& c = g_counters[region + index];
@@ -557,6 +565,7 @@ public:
             checkOwnership(op);
         }
         checkFill();
+        noteCounts();
         for (const auto& d : devices_)
             for (const std::string& v : d->violations()) problem("device: " + v);
         Outcome outcome;
@@ -949,8 +958,15 @@ private:
             if (from > calls.size()) from = 0;  // the record was cleared
             for (; from < calls.size(); ++from) noteCall(*d, calls[from]);
         }
-        features::note(features::kAlive, features::clamped(liveTextures(), 0, 10));
-        features::note(features::kDevices, features::clamped(static_cast<long>(devices_.size()), 1, 8));
+        if (liveTextures() > mostAlive_) mostAlive_ = liveTextures();
+        if (devices_.size() > mostDevices_) mostDevices_ = devices_.size();
+    }
+
+    // At the end of the run: the most textures and devices there were at once.
+    void noteCounts() const {
+        if (!signals_) return;
+        features::note(features::kAlive, features::clamped(mostAlive_, 0, 10));
+        features::note(features::kDevices, features::clamped(static_cast<long>(mostDevices_), 1, 8));
     }
 
     static void noteCall(const MemoryDevice& d, const MemoryDevice::Call& c) {
@@ -974,7 +990,8 @@ private:
             break;
         case MemoryDevice::CallKind::UnlockRect:
             note(features::kUnlocks, clamped(c.level, 0, 10));
-            if (c.level == 0 && c.result == D3D_OK) note(features::kPaddingWritten, padding(c.texture));
+            if (c.level < kTextureLevels && c.result == D3D_OK)
+                note(features::written(c.level, static_cast<int>(simdLevel()), padding(c.texture)), 0);
             break;
         case MemoryDevice::CallKind::GetLevelCount:
             note(features::kReported, features::reportedClass(d.reportedLevels));
@@ -1274,6 +1291,8 @@ private:
     std::vector<unsigned char> bitmaps_[3];  // the third at an odd address
     std::vector<std::string> problems_;
     bool signals_ = false;  // this run reports features to the fuzzer
+    int mostAlive_ = 0;
+    std::size_t mostDevices_ = 0;
     std::vector<std::pair<const MemoryDevice*, std::size_t>> seen_;  // calls each device had at the last look
     int updatesLeft_ = kMaxUpdatesPerRun;
     bool filled_ = false;

@@ -179,20 +179,22 @@ TEST_F(FuzzFeatures, CountWhatTheDeviceWasAskedAndMade) {
     // Ten frames fill two textures each: per frame and texture one lock and
     // unlock of every level of eight and one level count.
     const std::size_t unpadded = 4;  // padding 0
+    const int simd = static_cast<int>(simdLevel());
+    const auto written = [simd](unsigned level, std::size_t padding) { return features::written(level, simd, padding); };
     const FeatureCase cases[] = {
         {"plain rows", program({}),
-         {{features::kPaddingMade + unpadded, 2}, {features::kPaddingWritten + unpadded, 20},
+         {{features::kPaddingMade + unpadded, 2}, {written(0, unpadded), 20}, {written(7, unpadded), 20},
           {features::kCreations, 2}, {features::kLevelsMade + 8, 2}, {features::kLocks + 0, 20},
           {features::kLocks + 1, 0}, {features::kLocks + 2 * 7, 20}, {features::kUnlocks + 7, 20},
-          {features::kReported + 0, 20}}},
+          {features::kReported + 0, 20}, {features::kAlive + 2, 1}, {features::kDevices + 0, 1}}},
         {"odd padding 101", program({op(Op::PitchPadding), 105}),
-         {{features::kPaddingMade + 105, 2}, {features::kPaddingWritten + 105, 20},
+         {{features::kPaddingMade + 105, 2}, {written(0, 105), 20}, {written(3, 105), 20},
           {features::kPaddingMade + unpadded, 0}}},
         // Level 0's pitch is then shorter than a row: locked and unlocked unwritten.
         {"padding -4", program({op(Op::PitchPadding), 0}),
-         {{features::kPaddingMade + 0, 2}, {features::kPaddingWritten + 0, 20}, {features::kLocks + 0, 20}}},
+         {{features::kPaddingMade + 0, 2}, {written(0, 0), 20}, {features::kLocks + 0, 20}}},
         {"level 0 refused", program({op(Op::RefuseLock), 2, 0}),
-         {{features::kLocks + 0, 0}, {features::kLocks + 1, 20}, {features::kPaddingWritten + unpadded, 0},
+         {{features::kLocks + 0, 0}, {features::kLocks + 1, 20}, {written(0, unpadded), 0}, {written(1, unpadded), 20},
           {features::kUnlocks + 1, 20}}},
         {"four levels reported", program({op(Op::ReportedLevels), 5}),
          {{features::kReported + 5, 20}, {features::kLocks + 2 * 3, 20}, {features::kLocks + 2 * 4, 0}}},
