@@ -268,14 +268,19 @@ inline std::size_t reportedClass(int reported) {
 // input it has not seen goes through the plain kernel into the memo first.
 // blendFrame, a few hundred cells, stays the plain kernel's own.
 //
-// Its memory is taken once, at its first use, so that an input that misses
-// allocates nothing (libFuzzer runs an input again to look for a leak when it
+// Its memory is taken once, when it is first installed, so that an input that
+// misses allocates nothing (libFuzzer runs an input again to look for a leak when it
 // allocated more than it freed).
 class PlainMemo {
 public:
+    // The table, with the memo's memory taken on the first call (outside any
+    // update whose requests to the heap are counted).
     static const simd::Kernels* kernels() {
         static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, &encodeMap, &encodeLevel,
                                             &reduceLevel};
+        packs();
+        maps();
+        levels();
         return &table;
     }
 
