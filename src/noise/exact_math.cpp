@@ -19,10 +19,11 @@
 // boundary (the midpoints between doubles), its rounding is the correct one.
 // About one argument in 20000 fails that test and goes to the accurate
 // path, a Taylor series in 256-bit fixed point whose absolute error stays
-// below 2^-248, a relative error below 2^-195 even next to pi and 2 pi. That
-// is far beyond what rounding needs: the worst cases published for the sine
-// lie about 2^-66 ulp from a midpoint (some 120 correct bits), and the
-// closest that exact_math_test's search finds, 2^-32 ulp.
+// below 2^-248, a relative error below 2^-195 even next to pi and 2 pi: it
+// could round wrongly only a sine within 2^-142 ulp of a midpoint. The
+// closest that exact_math_test's search finds lies 2^-32 ulp away, and with
+// about 2^62 doubles in the range the closest of all is to be expected near
+// 2^-62 ulp.
 //
 // Only the four double operations, in the order written, and integer
 // arithmetic: with -ffp-contract=off every compiler and target gives the
