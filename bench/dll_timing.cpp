@@ -174,11 +174,11 @@ int main(int argc, char** argv) {
             allocations += g_dllAllocations - before;
             frames += kFramesPerRound;
             plainTimes.push_back(
-                timeFrames(kPlainFramesPerRound, [&] { oracle::update(*plain.generator, plain.nextFrameMs()); }));
+                timeFrames(kPlainFramesPerRound, [&] { oracle::update(plain.water.generator(), plain.nextFrameMs()); }));
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 setSimdLevel(levels[i]);
                 Rig& rig = *fast[i];
-                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { rig.generator->update(rig.nextFrameMs()); }));
+                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { rig.water.update(rig.nextFrameMs()); }));
             }
             int value = round;
             memsetTimes.push_back(timeFrames(kFramesPerRound, [&] {

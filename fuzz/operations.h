@@ -443,7 +443,7 @@ private:
         --updatesLeft_;
         if (how == 0 || g_generator->device != g_device) {
             // Like NoiseUpdate, never fill the textures of a replaced device.
-            g_generator->animateOctaves();
+            g_generator->animateOctaves(readClockMs());
             filled_ = false;  // the maps moved on, the textures did not
         } else {
             g_generator->uploadTextures();

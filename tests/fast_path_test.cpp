@@ -56,17 +56,15 @@ struct Side {
 
     NoiseGenerator& g() { return *fresh; }
 
-    // Runs f with this side's smoothed time step in the shared variable.
+    // Runs f on this side's generator (whose water keeps its own smoothed
+    // time step).
     template <typename F>
     void run(F&& f) {
-        g_smoothedStep = smoothed;
         f(g());
-        smoothed = g_smoothedStep;
     }
 
     std::unique_ptr<MemoryDevice> device;
     FreshGenerator fresh;
-    double smoothed = 0.0;
 };
 
 template <typename T>
@@ -124,7 +122,7 @@ int firstDifference(const std::int32_t* a, const std::int32_t* b, int count) {
     if (a.lastTickMs != b.lastTickMs) return ::testing::AssertionFailure() << "lastTickMs";
     if (!sameBits(a.elapsedTime, b.elapsedTime))
         return ::testing::AssertionFailure() << "elapsedTime " << a.elapsedTime << " vs " << b.elapsedTime;
-    if (!sameBits(plain.smoothed, fast.smoothed)) return ::testing::AssertionFailure() << "smoothed step";
+    if (!sameBits(plain.fresh.step, fast.fresh.step)) return ::testing::AssertionFailure() << "smoothed step";
     if (!sameBits(a.amplitude, b.amplitude)) return ::testing::AssertionFailure() << "amplitudes";
     if (const int d = firstDifference(&a.octaveFrames[0][0][0], &b.octaveFrames[0][0][0], kMaxOctaves * kFrameCells);
         d >= 0)
@@ -150,7 +148,7 @@ void plainUpdate(Side& side) {
 
 void fastUpdate(Side& side, SimdLevel level) {
     ASSERT_TRUE(setSimdLevel(level));
-    side.run([](NoiseGenerator& g) { g.update(); });
+    side.run([](NoiseGenerator& g) { g.update(readClockMs(), Direct3DSinkPair(g.textures).sinks); });
 }
 
 void clearCalls(Side& a, Side& b) {
@@ -274,7 +272,7 @@ TEST_P(FastPath, RandomFramesMatchTheOracle) {
             const double t = randomTime(rng);
             plain.g().elapsedTime = fast.g().elapsedTime = t;
         }
-        if (rng() % 25 == 0) plain.smoothed = fast.smoothed = spread(rng);
+        if (rng() % 25 == 0) plain.fresh.step = fast.fresh.step = spread(rng);
         plainUpdate(plain);
         fastUpdate(fast, GetParam());
         // Maps 0 and 1 are settled by every update; only 2 and 3 may be owed.
@@ -303,7 +301,7 @@ TEST_P(FastPath, AnimateAndUploadCalledApartMatchTheOracle) {
         moveClock(clock, rng);
         plainUpdate(plain);
         ASSERT_TRUE(setSimdLevel(GetParam()));
-        fast.run([](NoiseGenerator& g) { g.animateOctaves(); });
+        fast.run([](NoiseGenerator& g) { g.animateOctaves(readClockMs()); });
         EXPECT_EQ(fast.g().deferredMaps, 0u);  // packed at once, none owed
         fast.run([](NoiseGenerator& g) { g.uploadTextures(); });
         ASSERT_TRUE(sameState(plain, fast)) << "frame " << frame;

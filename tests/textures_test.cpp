@@ -170,7 +170,7 @@ protected:
         gen().table.setBool(PARAM_PAUSED, true);
     }
     FreshGenerator& gen() { return *g; }
-    void animate() { gen()->animateOctaves(); }
+    void animate() { gen()->animateOctaves(readClockMs()); }
     int id(int slot) { return device.idOf(gen()->textures[slot]); }
     std::vector<Heights> chainOf(int slot) { return referenceChain(gen()->packedMaps[slot]); }
 
@@ -425,7 +425,7 @@ enum class Data { Noise, Random, Extremes };
 
 void fillMaps(NoiseGenerator& g, Data data) {
     if (data == Data::Noise) {
-        g.animateOctaves();
+        g.animateOctaves(readClockMs());
         return;
     }
     std::mt19937 random(20240611u);
@@ -450,7 +450,7 @@ TEST_P(EveryLevel, MatchesTheReferenceReductionInsideTheReportedRows) {
     const auto [padding, data] = GetParam();
     device.pitchPadding = padding;
     makeGenerator();
-    fillMaps(*gen().generator, data);
+    fillMaps(*gen(), data);
     gen()->uploadTextures();
     for (int m = 0; m < kFullChain; ++m) EXPECT_EQ(device.pitch(id(0), static_cast<UINT>(m)), 2 * (kSide >> m) + padding);
     expectAllLevelsMatch(0);

@@ -1,7 +1,6 @@
 // The generator's own two textures on its device: their creation, release,
-// and the frame and upload written into them.
+// and the upload written into them.
 #include "noise/noise_generator.h"
-#include "platform/clock.h"
 #include "textures/direct3d_texture.h"
 
 namespace swell {
@@ -24,10 +23,6 @@ void NoiseGenerator::releaseTextures() {
         texture->Release();
     }
 }
-
-void NoiseGenerator::update(std::uint32_t nowMs) { update(nowMs, Direct3DSinkPair(textures).sinks); }
-
-void NoiseGenerator::update() { update(readClockMs()); }
 
 void NoiseGenerator::uploadTextures() { uploadTextures(Direct3DSinkPair(textures).sinks); }
 

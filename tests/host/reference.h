@@ -5,15 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine_host.h"
-#include "noise/noise_generator.h"
-#include "params/parameter_table.h"
+#include "noise/water.h"
 #include "support/memory_device.h"
-#include "textures/memory_image.h"
 
 namespace swell::host {
 
@@ -55,12 +52,10 @@ public:
     void reinit(const InitArgs& args);
     void update();
     TexelChain chain(int texture) const;
-    const NoiseGenerator& generator() const { return *generator_; }
+    const NoiseGenerator& generator() const { return water_.generator(); }
 
 private:
-    MemoryImage images_[kTextureCount];
-    ParameterTable table_;
-    std::unique_ptr<NoiseGenerator> generator_;
+    Water water_;
 };
 
 }  // namespace swell::host

@@ -27,7 +27,7 @@
 #include "common/schedule.h"
 #include "common/version_option.h"
 #include "noise/noise_generator.h"
-#include "noise/noise_setup.h"
+#include "noise/water.h"
 #include "platform/clock.h"
 #include "lock_timer.h"
 #include "text_overlay.h"
@@ -75,8 +75,7 @@ struct Viewer {
     render::WaterRenderer* renderer = nullptr;
     TextOverlay overlay;
 
-    ParameterTable table;
-    NoiseGenerator* generator = nullptr;
+    Water water;  // on the device, with a smoothed step of its own
 
     bool quit = false;
     bool minimised = false;
@@ -216,7 +215,7 @@ bool resetDevice(Viewer& v, const char* why) {
     // A bound texture holds a reference of the device's own: unbind them
     // first, or the released textures would live on and refuse the Reset.
     for (DWORD stage = 0; stage < 8; ++stage) v.device->SetTexture(stage, nullptr);
-    v.generator->releaseTextures();
+    v.water.generator().releaseTextures();
     backBufferSize(v);
     const HRESULT result = v.device->Reset(&v.present);
     if (FAILED(result)) {
@@ -224,8 +223,8 @@ bool resetDevice(Viewer& v, const char* why) {
         return false;
     }
     v.resizePending = false;  // the back buffer now has the client's size
-    v.generator->createTextures();
-    if (v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
+    v.water.generator().createTextures();
+    if (v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
         fail(v, "the noise textures could not be created again after the device reset");
         return false;
     }
@@ -272,19 +271,19 @@ void minimiseAndRestore(Viewer& v) {
 }
 
 void perform(Viewer& v, Action action) {
-    if (applyToTable(action, v.table)) {
+    if (applyToTable(action, v.water.table())) {
         if (action == Action::Pause)
-            std::printf("%s = %s\n", v.table.entries[PARAM_PAUSED].name, v.table.getBool(PARAM_PAUSED) ? "true" : "false");
+            std::printf("%s = %s\n", v.water.table().entries[PARAM_PAUSED].name, v.water.table().getBool(PARAM_PAUSED) ? "true" : "false");
         else
-            std::printf("%s\n", v.table.describe());
+            std::printf("%s\n", v.water.table().describe());
         // An octave count the generator treats otherwise than it reads.
-        const std::string warning = tuning::octaveWarning(v.table.entries[PARAM_OCTAVES].value.i);
-        if (v.table.selected == PARAM_OCTAVES && action != Action::Next && action != Action::Previous &&
+        const std::string warning = tuning::octaveWarning(v.water.table().entries[PARAM_OCTAVES].value.i);
+        if (v.water.table().selected == PARAM_OCTAVES && action != Action::Next && action != Action::Previous &&
             !warning.empty())
             std::fprintf(stderr, "swell-viewer: %s\n", warning.c_str());
     } else {
         switch (action) {
-        case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options.size).c_str()); break;
+        case Action::PrintTuning: std::printf("%s", tuningText(v.water.table(), v.options.size).c_str()); break;
         case Action::Screenshot: v.screenshotPending = true; break;
         case Action::ResetDevice: resetDevice(v, "key"); break;
         case Action::Resize:
@@ -305,7 +304,7 @@ void timedUpdate(Viewer& v) {
     LARGE_INTEGER before, after;
     const render::LockTotals locksBefore = render::textureLockTotals();
     QueryPerformanceCounter(&before);
-    v.generator->update();
+    v.water.update(readClockMs());
     QueryPerformanceCounter(&after);
     const double us = static_cast<double>(after.QuadPart - before.QuadPart) * 1e6 /
                       static_cast<double>(v.frequency.QuadPart);
@@ -338,8 +337,8 @@ float heightRange(const NoiseGenerator& g, int map) {
 std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
     // Entries are numbered from 0, as the README's table numbers them.
     char entry[96];
-    std::snprintf(entry, sizeof entry, "#%d of 0-%d: ", v.table.selected, static_cast<int>(PARAM_COUNT) - 1);
-    std::vector<std::string> lines = {std::string(entry) + v.table.describe()};
+    std::snprintf(entry, sizeof entry, "#%d of 0-%d: ", v.water.table().selected, static_cast<int>(PARAM_COUNT) - 1);
+    std::vector<std::string> lines = {std::string(entry) + v.water.table().describe()};
     // The cost and the key hints, each in as many lines as the picture's
     // width needs.
     const int room = std::min(v.overlay.lineRoom(), pictureWidth - 8);
@@ -361,7 +360,7 @@ std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
     std::snprintf(locks, sizeof locks, "%.0f us in the device's locks,", v.shownLocks);
     std::snprintf(own, sizeof own, "%.0f us own work", v.shownCost - v.shownLocks);
     std::vector<std::string> cost = {total, locks, own};
-    if (v.table.getBool(PARAM_PAUSED)) cost.push_back("(animation paused)");
+    if (v.water.table().getBool(PARAM_PAUSED)) cost.push_back("(animation paused)");
     addWrapped(cost, " ");
     addWrapped(keyHints(), "   ");
     return lines;
@@ -404,7 +403,7 @@ void saveNumberedScreenshot(Viewer& v) {
 void saveTexels(Viewer& v, const std::string& folder) {
     CreateDirectoryA(folder.c_str(), nullptr);
     for (int t = 0; t < kTextureCount; ++t) {
-        IDirect3DTexture9* texture = v.generator->textures[t];
+        IDirect3DTexture9* texture = v.water.generator().textures[t];
         D3DLOCKED_RECT rect{};
         D3DSURFACE_DESC desc{};
         if (texture == nullptr || FAILED(texture->GetLevelDesc(0, &desc)) ||
@@ -436,14 +435,14 @@ void drawFrame(Viewer& v, bool lastFrame) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     if (FAILED(device->BeginScene())) return;
 
-    render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], render::lookFromTable(v.table),
+    render::drawWater(*v.renderer, v.water.generator().textures[0], v.water.generator().textures[1], render::lookFromTable(v.water.table()),
                       {0, 0, width, height});
     const int side = std::min({kTileMaxSide, height / 4, width / 6});
     if (side >= 8 && !v.options.clean) {
         for (int i = 0; i < kTextureCount; ++i) {
             const render::Area tile = {width - (kTextureCount - i) * (side + kMargin), height - side - kMargin, side,
                                        side};
-            render::drawHeightTile(*v.renderer, v.generator->textures[i], tile, heightRange(*v.generator, i));
+            render::drawHeightTile(*v.renderer, v.water.generator().textures[i], tile, heightRange(v.water.generator(), i));
         }
     }
     if (!v.options.clean) {
@@ -563,15 +562,19 @@ int viewerMain(const std::vector<std::string>& args) {
     // Set up as Noiseinit sets up (with a smoothed step of its own), then
     // the --set values, which the construction does not read.
     if (v.scripted) setClockSource(scriptClock);
-    const NoiseArgs noiseArgs{v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier,
-                              v.options.size};
-    v.generator = setUpNoise(v.table, noiseArgs, v.device, readClockMs(), nullptr);
-    tuning::applySettings(v.table, v.options.settings);
-    if (v.generator == nullptr || v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
+    const WaterArgs waterArgs{.size = v.options.size,
+                              .octaves = v.options.octaves,
+                              .falloff = v.options.falloff,
+                              .speed = v.options.speed,
+                              .multiplier = v.options.multiplier};
+    const bool made = v.water.create(
+        waterArgs, {.clockMs = readClockMs(), .frames = WaterFrames::deviceTextures, .device = v.device});
+    if (made) tuning::applySettings(v.water.table(), v.options.settings);
+    if (!made || v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;
     }
-    if (!render::timeTextureLocks(v.generator->textures[0]))
+    if (!render::timeTextureLocks(v.water.generator().textures[0]))
         std::fprintf(stderr, "swell-viewer: the texture locks cannot be timed; their share shows as 0\n");
 
     // Where the desktop gives the window another client area than asked for,
@@ -587,8 +590,7 @@ int viewerMain(const std::vector<std::string>& args) {
     run(v);
 
     for (DWORD stage = 0; stage < 8; ++stage) v.device->SetTexture(stage, nullptr);
-    v.generator->releaseTextures();
-    delete v.generator;
+    v.water.destroy();
     v.overlay.release();
     render::destroyWaterRenderer(v.renderer);
     v.device->Release();
