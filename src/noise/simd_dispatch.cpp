@@ -8,29 +8,48 @@
 #include "noise/simd_level.h"
 
 namespace swell {
+namespace simd {
 namespace {
 
-constexpr int kLevelCount = 4;
-
-// A level runs when the processor has its instructions and, for AVX2, the
-// operating system also saves the 256-bit registers: __builtin_cpu_supports
-// reports "avx2" only after CPUID's OSXSAVE bit and XGETBV's XCR0 show the
-// YMM state enabled (libgcc and compiler-rt both test this), so a system that
-// leaves AVX off gets a lower level.
-bool processorRuns(SimdLevel level) {
-    if (level == SimdLevel::Plain) return true;
+// __builtin_cpu_supports reports "avx2" only after CPUID's OSXSAVE bit and
+// XGETBV's XCR0 show the YMM state enabled (libgcc and compiler-rt both test
+// this), so a system that leaves AVX off gets a lower level.
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    switch (level) {
-        case SimdLevel::Sse2: return __builtin_cpu_supports("sse2");
-        case SimdLevel::Sse41: return __builtin_cpu_supports("sse4.1");
-        case SimdLevel::Avx2: return __builtin_cpu_supports("avx2");
-        default: return false;
-    }
+#define SWELL_CPU_SUPPORTS(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature))
 #else
-    return false;
+#define SWELL_CPU_SUPPORTS(feature) false
 #endif
+
+#define SWELL_SIMD_CHECK(id, value, name, table, flag, check) \
+    bool levelRuns##id() { return check; }
+SWELL_SIMD_LEVELS(SWELL_SIMD_CHECK)
+#undef SWELL_SIMD_CHECK
+
+}  // namespace
+
+#define SWELL_SIMD_DESCRIPTOR(id, value, name, table, flag, check) {value, name, &levelRuns##id, &table, flag},
+extern const LevelDescriptor kLevelDescriptors[] = {SWELL_SIMD_LEVELS(SWELL_SIMD_DESCRIPTOR)};
+#undef SWELL_SIMD_DESCRIPTOR
+extern const int kLevelDescriptorCount = static_cast<int>(std::size(kLevelDescriptors));
+
+}  // namespace simd
+
+namespace {
+
+#define SWELL_SIMD_VALUE(id, value, name, table, flag, runs) value,
+constexpr int kListedValues[] = {SWELL_SIMD_LEVELS(SWELL_SIMD_VALUE)};
+#undef SWELL_SIMD_VALUE
+constexpr int kLevelCount = static_cast<int>(std::size(kListedValues));
+
+// A level is its index in the list.
+constexpr bool listedInOrder() {
+    for (int i = 0; i < kLevelCount; ++i)
+        if (kListedValues[i] != i) return false;
+    return true;
 }
+static_assert(listedInOrder(), "the levels are listed with values 0, 1, 2, ... in order");
+
+const simd::LevelDescriptor& descriptor(SimdLevel level) { return simd::kLevelDescriptors[static_cast<int>(level)]; }
 
 struct Support {
     SimdLevel levels[kLevelCount] = {};
@@ -61,7 +80,7 @@ const Support& support() {
     unsigned set = g_levelSet.load(std::memory_order_relaxed);
     if (set == 0) {
         for (int i = 0; i < kLevelCount; ++i)
-            if (processorRuns(static_cast<SimdLevel>(i))) set |= 1u << i;
+            if (simd::kLevelDescriptors[i].processorRuns()) set |= 1u << i;
         g_levelSet.store(set, std::memory_order_relaxed);
     }
     return kSupport[set];
@@ -100,22 +119,10 @@ bool setSimdLevel(SimdLevel level) {
 }
 
 const char* simdLevelName(SimdLevel level) {
-    switch (level) {
-        case SimdLevel::Plain: return "plain";
-        case SimdLevel::Sse2: return "sse2";
-        case SimdLevel::Sse41: return "sse4.1";
-        case SimdLevel::Avx2: return "avx2";
-    }
-    return "unknown";
+    const int i = static_cast<int>(level);
+    return i >= 0 && i < kLevelCount ? simd::kLevelDescriptors[i].name : "unknown";
 }
 
-const simd::Kernels& activeKernels() {
-    switch (currentLevel()) {
-        case SimdLevel::Sse2: return simd::kSse2Kernels;
-        case SimdLevel::Sse41: return simd::kSse41Kernels;
-        case SimdLevel::Avx2: return simd::kAvx2Kernels;
-        default: return simd::kPlainKernels;
-    }
-}
+const simd::Kernels& activeKernels() { return *descriptor(currentLevel()).kernels; }
 
 }  // namespace swell

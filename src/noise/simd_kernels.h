@@ -1,7 +1,7 @@
 // The kernels behind the frame driver, one table per instruction-set level:
 // the plain table cell by cell (simd_plain.cpp), and the vector tables
-// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp). A new level is one more
-// table here, its file, and its case in simd_dispatch.cpp.
+// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp), declared from the one list
+// of levels (simd_level_list.h), where a new level is one line.
 //
 // Every table gives the same bits: products, sums and shifts in wrapping
 // 32-bit two's complement, every shift right arithmetic. Only integer work is
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "noise/simd_level_list.h"
 #include "textures/texel_format.h"
 
 namespace swell::simd {
@@ -61,10 +62,23 @@ struct Kernels {
     void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
 };
 
-extern const Kernels kPlainKernels;
-extern const Kernels kSse2Kernels;
-extern const Kernels kSse41Kernels;
-extern const Kernels kAvx2Kernels;
+#define SWELL_SIMD_TABLE(id, value, name, table, flag, runs) extern const Kernels table;
+SWELL_SIMD_LEVELS(SWELL_SIMD_TABLE)
+#undef SWELL_SIMD_TABLE
+
+// What there is to know of one level: its name, whether this processor runs
+// it, its kernel table and the compile flag of its file.
+struct LevelDescriptor {
+    int level;  // the SimdLevel
+    const char* name;
+    bool (*processorRuns)();
+    const Kernels* kernels;
+    const char* buildFlag;
+};
+
+// Every level this build holds, in the order of SimdLevel (simd_dispatch.cpp).
+extern const LevelDescriptor kLevelDescriptors[];
+extern const int kLevelDescriptorCount;
 
 }  // namespace swell::simd
 

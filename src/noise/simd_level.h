@@ -8,13 +8,17 @@
 
 #include <span>
 
+#include "noise/simd_level_list.h"
+
 namespace swell {
 
+// Plain: the reference paths, no vector code; Sse2: the baseline of both
+// builds (the 32-bit DLL assumes SSE2); Sse41: 32-bit multiplies in one
+// instruction; Avx2: eight lanes. (noise/simd_level_list.h lists them.)
 enum class SimdLevel : int {
-    Plain = 0,  // the reference paths, no vector code
-    Sse2 = 1,   // the baseline of both builds (the 32-bit DLL assumes SSE2)
-    Sse41 = 2,  // 32-bit multiplies in one instruction
-    Avx2 = 3,   // eight lanes
+#define SWELL_SIMD_ENUMERATOR(id, value, name, table, flag, runs) id = value,
+    SWELL_SIMD_LEVELS(SWELL_SIMD_ENUMERATOR)
+#undef SWELL_SIMD_ENUMERATOR
 };
 
 // The levels this build holds and this processor runs, Plain first, best last.
