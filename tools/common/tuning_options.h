@@ -60,7 +60,8 @@ struct ParseResult {
 };
 
 // 'text', as the messages quote a value; a text longer than kQuotedLength
-// characters is cut there and its length given.
+// characters is cut there and its length given. Control characters are
+// written as \xHH, so that echoed input cannot drive the terminal.
 inline constexpr std::size_t kQuotedLength = 60;
 std::string quoted(const std::string& text);
 
