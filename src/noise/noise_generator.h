@@ -18,12 +18,8 @@ struct IDirect3DTexture9;
 
 namespace swell {
 
-constexpr int kFrameSide = 16;
-constexpr int kFrameCells = kFrameSide * kFrameSide;
 constexpr int kBaseFrameCount = 256;
 constexpr int kMaxOctaves = 32;
-constexpr int kMapSide = 128;
-constexpr int kMapCells = kMapSide * kMapSide;
 constexpr int kPackedMapCount = 4;
 constexpr int kOctavesPerMap = 4;
 constexpr int kFractionBits = 14;

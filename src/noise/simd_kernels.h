@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "noise/simd_level_list.h"
+#include "textures/shape.h"
 #include "textures/texel_format.h"
 
 namespace swell::simd {
@@ -25,7 +26,6 @@ namespace swell::simd {
 // reads them. The caller owns them (the generator keeps one set), so that
 // packing needs no stack beyond a few registers' worth.
 struct PackScratch {
-    static constexpr int kFrameSide = 16;
     // A frame's rows spread across by 2, 4 and 8; each spread passes through
     // the narrower ones on its way.
     alignas(32) std::int32_t rows1[kFrameSide * 32];

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_host.h"
+#include "support/engine_host.h"
 #include "noise/water.h"
 #include "support/memory_device.h"
 
