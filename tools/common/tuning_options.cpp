@@ -196,9 +196,26 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     return false;
 }
 
+namespace {
+
+const char* const kInitOptions[] = {"--size", "--octaves", "--falloff", "--speed", "--multiplier", "--set"};
+
+}  // namespace
+
 bool isInitOption(const std::string& name) {
-    return name == "--size" || name == "--octaves" || name == "--falloff" || name == "--speed" ||
-           name == "--multiplier" || name == "--set";
+    for (const char* option : kInitOptions)
+        if (name == option) return true;
+    return false;
+}
+
+void addInitOptions(cli::CommandLine& line, InitArguments& into) {
+    for (const char* option : kInitOptions) {
+        line.value(option, [&into](const std::string& name, const std::string& value) {
+            std::string error;
+            parseInitOption(name, value, into, error);
+            return error;
+        });
+    }
 }
 
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/defaults.h"
 #include "params/parameter_table.h"
 
@@ -86,6 +87,10 @@ bool isInitOption(const std::string& name);
 // the settings). False with a one-line `error` when the value is refused or
 // `name` is none of the options above.
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error);
+
+// Registers the six generator options on a command line, each value parsed
+// into `into` as parseInitOption does. `into` must outlive the parse.
+void addInitOptions(cli::CommandLine& line, InitArguments& into);
 
 // Applies the settings to a table that already holds its defaults.
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings);
