@@ -69,7 +69,7 @@ std::string CommandLine::parse(const std::vector<std::string>& args) {
     for (const auto& [name, set] : parts_->flags) app.add_flag_callback(name, set)->trigger_on_parse();
 
     // Parses a run of arguments through CLI11, which keeps the ones it does
-    // not know in their order: unknown options, stray words and commands.
+    // not know in their order: unknown options and stray words.
     auto parseRun = [&](std::vector<std::string>& run) -> bool {
         if (run.empty()) return true;
         try {
@@ -87,12 +87,8 @@ std::string CommandLine::parse(const std::vector<std::string>& args) {
                 refusal = "unknown option " + quoted(optionName(extra)) + " (--help lists the options)";
                 return false;
             }
-            const auto word = parts_->words.find(extra);
-            if (word == parts_->words.end() || !wordsSeen.insert(extra).second) {
-                refusal = "unexpected argument " + quoted(extra);
-                return false;
-            }
-            word->second();
+            refusal = "unexpected argument " + quoted(extra);
+            return false;
         }
         return true;
     };
@@ -100,14 +96,21 @@ std::string CommandLine::parse(const std::vector<std::string>& args) {
     // Every value goes to CLI11 joined to its option (--name=VALUE), so that
     // a value that looks like an option is still the value. CLI11 would take
     // the next argument for an empty value, so that one is handed over here,
-    // in its place, as are a missing value and the bare "--", which CLI11
-    // would read as the end of the options.
+    // in its place, as are a missing value, a command word and the bare
+    // "--", which CLI11 would read as the end of the options.
     std::vector<std::string> run;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
         if (arg == "--") {
             if (!parseRun(run)) return refusal;
             return "unknown option " + quoted(arg) + " (--help lists the options)";
+        }
+        if (const auto word = parts_->words.find(arg); word != parts_->words.end()) {
+            // A command, taken in its place, once.
+            if (!parseRun(run)) return refusal;
+            if (!wordsSeen.insert(arg).second) return "unexpected argument " + quoted(arg);
+            word->second();
+            continue;
         }
         const std::string name = optionName(arg);
         const auto value = parts_->values.find(name);
