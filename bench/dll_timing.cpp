@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
             allocations += g_dllAllocations - before;
             frames += kFramesPerRound;
             plainTimes.push_back(
-                timeFrames(kPlainFramesPerRound, [&] { oracle::update(plain.water.generator(), plain.nextFrameMs()); }));
+                timeFrames(kPlainFramesPerRound, [&] { test::oracle::update(plain.water.generator(), plain.nextFrameMs()); }));
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 setSimdLevel(levels[i]);
                 Rig& rig = *fast[i];

@@ -75,7 +75,7 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
 void plainUpdate(benchmark::State& state, int octaves) {
     Rig rig(octaves);
     NoiseGenerator& g = rig.water.generator();
-    timeFrames(state, [&] { oracle::update(g, rig.nextFrameMs()); });
+    timeFrames(state, [&] { test::oracle::update(g, rig.nextFrameMs()); });
 }
 
 void levelUpdate(benchmark::State& state, SimdLevel level, int octaves) {

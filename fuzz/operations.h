@@ -232,7 +232,7 @@ public:
     Run(const std::uint8_t* data, std::size_t size, bool plainOnly = false, bool ordinaryEnvironment = false)
         : in_(data, size), plainOnly_(plainOnly), ordinaryEnvironment_(ordinaryEnvironment),
           previousLevel_(simdLevel()) {
-        testing::resetModuleState();
+        test::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
         devices_.push_back(std::make_unique<MemoryDevice>());
         device_ = devices_.back().get();
@@ -249,7 +249,7 @@ public:
     }
 
     ~Run() {
-        testing::failAllocationAfter(-1);
+        test::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
     }
@@ -270,7 +270,7 @@ public:
         Outcome outcome;
         outcome.state = fingerprintState();
         outcome.hostileEnvironment = usedHostile_;
-        testing::resetModuleState();
+        test::resetModuleState();
         checkReplacedDevices();
         if (liveTextures() != 0) problem("textures alive after the module was reset");
         for (const auto& d : devices_)
@@ -337,7 +337,7 @@ private:
             break;
         case Op::FailAllocation:
             // The same seam as RefuseHeap, set anew.
-            testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
+            test::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
             refusingHeap_ = false;
             break;
         case Op::Grid: grid(); break;
@@ -359,7 +359,7 @@ private:
         case Op::HostileFp: hostile_ = in_.byte() % 2 == 1 && !ordinaryEnvironment_; break;
         case Op::RefuseHeap:
             refusingHeap_ = in_.byte() % 2 == 1;
-            testing::failAllocationAfter(refusingHeap_ ? 0 : -1);
+            test::failAllocationAfter(refusingHeap_ ? 0 : -1);
             break;
         case Op::Count: break;
         }

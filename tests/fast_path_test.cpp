@@ -143,7 +143,7 @@ int firstDifference(const std::int32_t* a, const std::int32_t* b, int count) {
 
 // The plain side runs the oracle; the fast side the frame driver at its level.
 void plainUpdate(Side& side) {
-    side.run([](NoiseGenerator& g) { oracle::update(g, readClockMs()); });
+    side.run([](NoiseGenerator& g) { test::oracle::update(g, readClockMs()); });
 }
 
 void fastUpdate(Side& side, SimdLevel level) {
@@ -336,7 +336,7 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
     // Octave frames of any value, packed into all four maps.
     for (int trial = 0; trial < 4; ++trial) {
         fill(&plain.g().octaveFrames[0][0][0], &fast.g().octaveFrames[0][0][0], sizeof plain.g().octaveFrames / 4);
-        for (int q = 0; q < kPackedMapCount; ++q) oracle::packMap(plain.g(), q);
+        for (int q = 0; q < kPackedMapCount; ++q) test::oracle::packMap(plain.g(), q);
         fast.g().deferredMaps = 0xFu;
         ASSERT_TRUE(setSimdLevel(GetParam()));
         fast.g().refreshPackedMaps();
@@ -346,7 +346,7 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
     // Maps of any value, written to the textures.
     for (int trial = 0; trial < 4; ++trial) {
         fill(&plain.g().packedMaps[0][0][0], &fast.g().packedMaps[0][0][0], sizeof plain.g().packedMaps / 4);
-        oracle::uploadTextures(plain.g());
+        test::oracle::uploadTextures(plain.g());
         ASSERT_TRUE(setSimdLevel(GetParam()));
         fast.g().uploadTextures();
         ASSERT_TRUE(sameTexels(plain, fast)) << "trial " << trial;

@@ -96,14 +96,14 @@ TEST(Water, GivesTheTableGridClockAndBaseFramesOfTheInitialisation) {
 }
 
 TEST(Water, EachWaterKeepsItsOwnStep) {
-    testing::resetModuleState();
+    test::resetModuleState();
     Water water;
     ASSERT_TRUE(water.create({}));
     g_smoothedStep = 0.25;
     water.update(100);
     EXPECT_EQ(g_smoothedStep, 0.25);
     EXPECT_EQ(water.smoothedStep(), 0.01 * (0.001 * 100));
-    testing::resetModuleState();
+    test::resetModuleState();
 }
 
 TEST(Water, TakesItsBlocksFromTheAllocatorAndGivesEachBackOnEveryPath) {
@@ -144,7 +144,7 @@ TEST(Water, TakesItsBlocksFromTheAllocatorAndGivesEachBackOnEveryPath) {
 TEST(Water, ThePluginAndTheWaterMakeTheSameMaps) {
     // Noiseinit through the entry points, on the memory device, against a
     // water with memory images, on one clock schedule.
-    testing::resetModuleState();
+    test::resetModuleState();
     test::ManualClock clock(500);
     Noiseinit(128, 0, 9, 0.6f, 1.5f, 1.4f);
     ASSERT_NE(g_generator, nullptr);
@@ -161,7 +161,7 @@ TEST(Water, ThePluginAndTheWaterMakeTheSameMaps) {
     EXPECT_EQ(g_smoothedStep, water.smoothedStep());
     EXPECT_EQ(
         std::memcmp(g_generator->packedMaps, water.generator().packedMaps, sizeof(std::int32_t) * 2 * kMapCells), 0);
-    testing::resetModuleState();
+    test::resetModuleState();
 }
 
 TEST(Water, TheDeviceAndTheMemoryImagesReceiveTheSameTexels) {

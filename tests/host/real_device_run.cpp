@@ -83,7 +83,11 @@ public:
     // library to the golden texels.
     RealDeviceRun(const HostOptions& options)
         : options_(options),
-          args_{defaults::kSize, 0, defaults::kOctaves, defaults::kFalloff, defaults::kSpeed, defaults::kMultiplier} {}
+          args_{.size = defaults::kSize,
+                .octaves = defaults::kOctaves,
+                .falloff = defaults::kFalloff,
+                .speed = defaults::kSpeed,
+                .multiplier = defaults::kMultiplier} {}
 
     ~RealDeviceRun() {
 #if SWELL_HOST_RENDER

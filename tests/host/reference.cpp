@@ -44,23 +44,11 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
     return differences == 0;
 }
 
-namespace {
-
-WaterArgs waterArgs(const InitArgs& args) {
-    return {.size = args.size,
-            .octaves = args.octaves,
-            .falloff = args.falloff,
-            .speed = args.speed,
-            .multiplier = args.multiplier};
-}
-
-}  // namespace
-
 Reference::Reference(const InitArgs& args) {
-    if (!water_.create(waterArgs(args), {.clockMs = ScriptedClock::now})) throw std::bad_alloc();
+    if (!water_.create(args.water(), {.clockMs = ScriptedClock::now})) throw std::bad_alloc();
 }
 
-void Reference::reinit(const InitArgs& args) { water_.reinit(waterArgs(args)); }
+void Reference::reinit(const InitArgs& args) { water_.reinit(args.water()); }
 
 void Reference::update() { water_.update(ScriptedClock::now); }
 

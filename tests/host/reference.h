@@ -11,18 +11,12 @@
 #include "support/engine_host.h"
 #include "noise/water.h"
 #include "support/memory_device.h"
+#include "support/noiseinit_args.h"
 
 namespace swell::host {
 
 // Noiseinit's arguments.
-struct InitArgs {
-    std::int32_t size = 64;
-    std::int32_t ignored = 0;
-    std::int32_t octaves = 8;
-    float falloff = 0.5f;
-    float speed = 1.0f;
-    float multiplier = 1.0f;
-};
+using InitArgs = test::NoiseinitArgs;
 
 // One level of a texture, row by row, texels only (no pitch padding).
 struct LevelTexels {
