@@ -46,6 +46,7 @@
 
 #include "noise/noise_generator.h"
 #include "noise/simd_level.h"
+#include "textures/direct3d_texture.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
@@ -446,7 +447,7 @@ private:
             g_generator->animateOctaves(readClockMs());
             filled_ = false;  // the maps moved on, the textures did not
         } else {
-            g_generator->uploadTextures();
+            g_generator->uploadTextures(Direct3DSinkPair(g_generator->textures).sinks);
             noteFill();
         }
     }

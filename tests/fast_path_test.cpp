@@ -303,7 +303,7 @@ TEST_P(FastPath, AnimateAndUploadCalledApartMatchTheOracle) {
         ASSERT_TRUE(setSimdLevel(GetParam()));
         fast.run([](NoiseGenerator& g) { g.animateOctaves(readClockMs()); });
         EXPECT_EQ(fast.g().deferredMaps, 0u);  // packed at once, none owed
-        fast.run([](NoiseGenerator& g) { g.uploadTextures(); });
+        fast.run([](NoiseGenerator& g) { g.uploadTextures(Direct3DSinkPair(g.textures).sinks); });
         ASSERT_TRUE(sameState(plain, fast)) << "frame " << frame;
         ASSERT_EQ(std::memcmp(plain.g().packedMaps, fast.g().packedMaps, sizeof plain.g().packedMaps), 0);
         clearCalls(plain, fast);
@@ -348,7 +348,7 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
         fill(&plain.g().packedMaps[0][0][0], &fast.g().packedMaps[0][0][0], sizeof plain.g().packedMaps / 4);
         test::oracle::uploadTextures(plain.g());
         ASSERT_TRUE(setSimdLevel(GetParam()));
-        fast.g().uploadTextures();
+        fast.fresh.upload();
         ASSERT_TRUE(sameTexels(plain, fast)) << "trial " << trial;
         clearCalls(plain, fast);
     }

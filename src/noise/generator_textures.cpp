@@ -1,5 +1,4 @@
-// The generator's own two textures on its device: their creation, release,
-// and the upload written into them.
+// The generator's own two textures on its device: their creation and release.
 #include "noise/noise_generator.h"
 #include "textures/direct3d_texture.h"
 
@@ -23,7 +22,5 @@ void NoiseGenerator::releaseTextures() {
         texture->Release();
     }
 }
-
-void NoiseGenerator::uploadTextures() { uploadTextures(Direct3DSinkPair(textures).sinks); }
 
 }  // namespace swell

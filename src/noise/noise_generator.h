@@ -113,11 +113,10 @@ struct NoiseGenerator {
     // its slot null.
     void createTextures();
 
-    // Writes packed maps 0 and 1 into every level of the two textures; skips a
-    // texture that does not exist and a level whose lock is refused. With
-    // `sinks`, into them instead (sink i shows packed map i; a null one is
-    // skipped).
-    void uploadTextures();
+    // Writes packed maps 0 and 1 into every level of the two sinks (sink i
+    // shows packed map i; a null one is skipped, and the generator's own
+    // textures are the sinks of Direct3DSinkPair(textures)); skips a level
+    // whose lock is refused.
     void uploadTextures(TextureSink* const (&sinks)[kTextureCount]);
 
     // Releases both textures and clears their slots.
