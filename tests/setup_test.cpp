@@ -218,10 +218,15 @@ TEST(AnimationState, TheUpdateTakesItsCallersReadingAndNotTheClockSource) {
     ASSERT_TRUE(water.create({}));
     water.update(1234);
     EXPECT_EQ(water.generator().lastTickMs, 1234u);
-    // A reading before the last one wraps like the millisecond counter.
+    // A reading before the last one is the caller's clock going back: it
+    // becomes the origin of the next step and steps nothing itself.
+    const double smoothed = water.smoothedStep();
     water.update(1000);
     EXPECT_EQ(water.generator().lastTickMs, 1000u);
-    EXPECT_GT(water.smoothedStep(), 1.0);
+    EXPECT_EQ(water.smoothedStep(), smoothed);
+    water.update(1100);
+    EXPECT_EQ(water.generator().lastTickMs, 1100u);
+    EXPECT_GT(water.smoothedStep(), 0.99 * smoothed);
 }
 
 }  // namespace
