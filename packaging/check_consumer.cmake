@@ -1,10 +1,10 @@
-# The unpacked tar.gz as another engine uses it: examples/consumer built out of
-# tree with find_package(swell CONFIG) and, again, with pkg-config alone; both
+# The unpacked tar.gz as another engine uses it: the consumer example it
+# ships (share/doc/swell/examples/consumer) built out of tree with find_package(swell CONFIG) and, again, with pkg-config alone; both
 # must print the golden line (GOLDEN, SWELL_CONSUMER_LINE of cmake/testing.cmake).
 # The first four texels are the plug-in's documented values at time 0; all
 # eight are those the plug-in's entry points write (tests/capi) and swell.dll
 # writes under Wine for the same arguments and clock (host_texels_as_consumer).
-#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=examples/consumer -DC_COMPILER=cc "-DGOLDEN=..." -P check_consumer.cmake
+#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=<unpacked>/share/doc/swell/examples/consumer -DC_COMPILER=cc "-DGOLDEN=..." -P check_consumer.cmake
 set(golden "${GOLDEN}")
 set(prefix ${WORK_DIR}/unpacked/${NAME})
 set(build ${WORK_DIR}/consumer)
@@ -14,7 +14,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 require_files(${prefix} "the package"
   bin/swell-preview include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
   lib/cmake/swell/swellConfig.cmake lib/cmake/swell/swellConfigVersion.cmake
-  lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 share/doc/swell/LICENSE)
+  lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 share/doc/swell/LICENSE
+  share/doc/swell/README.md share/doc/swell/examples/consumer/CMakeLists.txt share/doc/swell/examples/consumer/main.c)
 
 function(expect_golden what)
   string(STRIP "${run_output}" line)

@@ -4,7 +4,8 @@
 
 namespace swell::preview {
 
-Session::Session(const Options& options) : fps_(options.fps) {
+Session::Session(const Options& options)
+    : fps_(options.fps), windDirection_(options.windDirection), windSpeed_(options.windSpeed) {
     const WaterArgs args{.size = options.size,
                          .octaves = options.octaves,
                          .falloff = options.falloff,
@@ -17,6 +18,14 @@ Session::Session(const Options& options) : fps_(options.fps) {
 void Session::update() {
     ++updates_;
     water_.update(updateTimeMs(updates_, fps_));
+}
+
+WaterLook Session::look() const {
+    WaterLook look = lookFromTable(water_.table());
+    look.windDirection = windDirection_;
+    look.windSpeed = windSpeed_;
+    look.windSeconds = static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f;
+    return look;
 }
 
 std::vector<Grey16Image> Session::textureLevels(int which) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/schedule.h"
+#include "common/water_look.h"
 #include "noise/water.h"
 #include "preview/images.h"
 #include "preview/options.h"
@@ -34,12 +35,17 @@ public:
     ParameterTable& table() { return water_.table(); }
     const ParameterTable& table() const { return water_.table(); }
 
+    // The look of the table with the options' wind, blown for as long as the
+    // clock of the last update has run.
+    WaterLook look() const;
+
     // The texels of texture `which` (0 or 1) as the last update wrote them,
     // one image per level, largest first.
     std::vector<Grey16Image> textureLevels(int which) const;
 
 private:
     float fps_;
+    float windDirection_, windSpeed_;
     std::int64_t updates_ = 0;
     Water water_;
 };

@@ -78,15 +78,14 @@ HRESULT Display::reset(UINT width, UINT height) {
     return device_->Reset(&present_);
 }
 
-void Display::draw(const NoiseGenerator& generator, const ParameterTable& table, bool clean,
+void Display::draw(const NoiseGenerator& generator, const render::WaterLook& look, bool clean,
                    const std::vector<std::string>& overlayLines) {
     const int w = static_cast<int>(width());
     const int h = static_cast<int>(height());
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     if (FAILED(device_->BeginScene())) return;
 
-    render::drawWater(*renderer_, generator.textures[0], generator.textures[1], render::lookFromTable(table),
-                      {0, 0, w, h});
+    render::drawWater(*renderer_, generator.textures[0], generator.textures[1], look, {0, 0, w, h});
     const int side = std::min({kTileMaxSide, h / 4, w / 6});
     if (side >= 8 && !clean) {
         for (int i = 0; i < kTextureCount; ++i) {

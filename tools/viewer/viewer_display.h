@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
-#include "params/parameter_table.h"
 #include "text_overlay.h"
 #include "water_render.h"
 
@@ -43,9 +42,9 @@ public:
     UINT height() const { return present_.BackBufferHeight; }
     const TextOverlay& overlay() const { return overlay_; }
 
-    // One frame between BeginScene and EndScene: the water with the table's
-    // look, and unless `clean` the height tiles and `overlayLines`.
-    void draw(const NoiseGenerator& generator, const ParameterTable& table, bool clean,
+    // One frame between BeginScene and EndScene: the water with `look`, and
+    // unless `clean` the height tiles and `overlayLines`.
+    void draw(const NoiseGenerator& generator, const render::WaterLook& look, bool clean,
               const std::vector<std::string>& overlayLines);
 
     // The render target as a PNG through a temporary, so that a failure (a

@@ -105,6 +105,9 @@ struct Viewer {
     Window window;
     Display display;
     Water water;  // on the device, with a smoothed step of its own
+    ParameterTable defaults;  // the table as the initialisation left it: what r restores
+    std::uint32_t startClockMs = 0;  // the clock at the set-up: the wind blows from then on
+    std::uint32_t nowMs = 0;         // the clock reading of the frame's update
     CostMeter cost;
 
     bool quit = false;
@@ -166,7 +169,7 @@ std::string screenshotName(int n) {
 
 void perform(Viewer& v, Action action) {
     ParameterTable& table = v.water.table();
-    if (applyToTable(action, table)) {
+    if (applyToTable(action, table, v.defaults)) {
         if (action == Action::Pause)
             std::printf("%s = %s\n", table.entries[PARAM_PAUSED].name, table.getBool(PARAM_PAUSED) ? "true" : "false");
         else
@@ -177,7 +180,7 @@ void perform(Viewer& v, Action action) {
             std::fprintf(stderr, "swell-viewer: %s\n", warning.c_str());
     } else {
         switch (action) {
-        case Action::PrintTuning: std::printf("%s", tuningText(table, v.options.size).c_str()); break;
+        case Action::PrintTuning: std::printf("%s", tuningText(table, v.options).c_str()); break;
         case Action::Screenshot: v.screenshotPending = true; break;
         case Action::ResetDevice: resetDevice(v, "key"); break;
         case Action::Resize:
@@ -242,10 +245,20 @@ void saveNumberedScreenshot(Viewer& v) {
     fail(v, "screenshot: no free name swell-viewer-NNN.png is left in the working directory");
 }
 
+// The table's look with the options' wind, blown since the set-up (on the
+// script's clock in scripted mode, as swell-preview's frames are).
+render::WaterLook viewerLook(const Viewer& v) {
+    render::WaterLook look = render::lookFromTable(v.water.table());
+    look.windDirection = v.options.windDirection;
+    look.windSpeed = v.options.windSpeed;
+    look.windSeconds = static_cast<float>(static_cast<std::uint32_t>(v.nowMs - v.startClockMs)) / 1000.0f;
+    return look;
+}
+
 void drawFrame(Viewer& v, bool lastFrame) {
     const std::vector<std::string> lines =
         v.options.clean ? std::vector<std::string>{} : overlayLines(v, static_cast<int>(v.display.width()));
-    v.display.draw(v.water.generator(), v.water.table(), v.options.clean, lines);
+    v.display.draw(v.water.generator(), viewerLook(v), v.options.clean, lines);
 
     if (v.screenshotPending) {
         v.screenshotPending = false;
@@ -298,7 +311,7 @@ void run(Viewer& v) {
 
         // A script runs on swell-preview's steady clock schedule; otherwise
         // the clock is read once per frame.
-        std::uint32_t nowMs = 0;
+        std::uint32_t& nowMs = v.nowMs;
         if (v.scripted) {
             if (frame == v.options.forceResetAt && !resetDevice(v, ("forced at frame " + std::to_string(frame)).c_str()))
                 fail(v, "the forced device reset did not succeed");
@@ -367,10 +380,14 @@ int viewerMain(const std::vector<std::string>& args) {
                               .falloff = v.options.falloff,
                               .speed = v.options.speed,
                               .multiplier = v.options.multiplier};
-    const std::uint32_t startMs = v.scripted ? 0 : readClockMs();
+    v.startClockMs = v.scripted ? 0 : readClockMs();
+    v.nowMs = v.startClockMs;
     const bool made = v.water.create(
-        waterArgs, {.clockMs = startMs, .frames = WaterFrames::deviceTextures, .device = v.display.device()});
-    if (made) tuning::applySettings(v.water.table(), v.options.settings);
+        waterArgs, {.clockMs = v.startClockMs, .frames = WaterFrames::deviceTextures, .device = v.display.device()});
+    if (made) {
+        v.defaults = v.water.table();
+        tuning::applySettings(v.water.table(), v.options.settings);
+    }
     if (!made || v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;
