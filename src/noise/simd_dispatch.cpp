@@ -14,20 +14,26 @@ namespace {
 // __builtin_cpu_supports reports "avx2" only after CPUID's OSXSAVE bit and
 // XGETBV's XCR0 show the YMM state enabled (libgcc and compiler-rt both test
 // this), so a system that leaves AVX off gets a lower level.
+// On WebAssembly every engine that runs this module has SIMD128 (it would
+// not have validated otherwise), so each table the build holds runs.
 #if defined(__x86_64__) || defined(__i386__)
 #define SWELL_CPU_SUPPORTS(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature))
+#elif defined(__wasm_simd128__)
+#define SWELL_CPU_SUPPORTS(feature) true
 #else
 #define SWELL_CPU_SUPPORTS(feature) false
 #endif
 
-#define SWELL_SIMD_CHECK(id, value, name, table, flag, check) \
-    bool levelRuns##id() { return check; }
+// A level the build does not hold never runs, whatever the processor has.
+#define SWELL_SIMD_CHECK(id, value, name, table, flag, held, check) \
+    bool levelRuns##id() { return SWELL_SIMD_IF(held, check, false); }
 SWELL_SIMD_LEVELS(SWELL_SIMD_CHECK)
 #undef SWELL_SIMD_CHECK
 
 }  // namespace
 
-#define SWELL_SIMD_DESCRIPTOR(id, value, name, table, flag, check) {value, name, &levelRuns##id, &table, flag},
+#define SWELL_SIMD_DESCRIPTOR(id, value, name, table, flag, held, check) \
+    {value, name, &levelRuns##id, SWELL_SIMD_IF(held, &table, nullptr), flag},
 extern const LevelDescriptor kLevelDescriptors[] = {SWELL_SIMD_LEVELS(SWELL_SIMD_DESCRIPTOR)};
 #undef SWELL_SIMD_DESCRIPTOR
 extern const int kLevelDescriptorCount = static_cast<int>(std::size(kLevelDescriptors));
@@ -36,7 +42,7 @@ extern const int kLevelDescriptorCount = static_cast<int>(std::size(kLevelDescri
 
 namespace {
 
-#define SWELL_SIMD_VALUE(id, value, name, table, flag, runs) value,
+#define SWELL_SIMD_VALUE(id, value, name, table, flag, held, check) value,
 constexpr int kListedValues[] = {SWELL_SIMD_LEVELS(SWELL_SIMD_VALUE)};
 #undef SWELL_SIMD_VALUE
 constexpr int kLevelCount = static_cast<int>(std::size(kListedValues));

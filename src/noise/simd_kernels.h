@@ -62,12 +62,14 @@ struct Kernels {
     void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
 };
 
-#define SWELL_SIMD_TABLE(id, value, name, table, flag, runs) extern const Kernels table;
+// The tables this build holds.
+#define SWELL_SIMD_TABLE(id, value, name, table, flag, held, check) SWELL_SIMD_IF(held, extern const Kernels table;, )
 SWELL_SIMD_LEVELS(SWELL_SIMD_TABLE)
 #undef SWELL_SIMD_TABLE
 
 // What there is to know of one level: its name, whether this processor runs
-// it, its kernel table and the compile flag of its file.
+// it, its kernel table (null where the build does not hold it) and the
+// compile flag of its file.
 struct LevelDescriptor {
     int level;  // the SimdLevel
     const char* name;

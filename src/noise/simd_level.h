@@ -12,11 +12,12 @@
 
 namespace swell {
 
-// Plain: the reference paths, no vector code; Sse2: the baseline of both
+// Plain: the reference paths, no vector code; Sse2: the baseline of the x86
 // builds (the 32-bit DLL assumes SSE2); Sse41: 32-bit multiplies in one
-// instruction; Avx2: eight lanes. (noise/simd_level_list.h lists them.)
+// instruction; Avx2: eight lanes; Wasm128: WebAssembly SIMD128's own
+// instructions (the wasm build only). (noise/simd_level_list.h lists them.)
 enum class SimdLevel : int {
-#define SWELL_SIMD_ENUMERATOR(id, value, name, table, flag, runs) id = value,
+#define SWELL_SIMD_ENUMERATOR(id, value, name, table, flag, held, check) id = value,
     SWELL_SIMD_LEVELS(SWELL_SIMD_ENUMERATOR)
 #undef SWELL_SIMD_ENUMERATOR
 };

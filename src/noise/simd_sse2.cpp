@@ -1,6 +1,11 @@
 // The SSE2 kernels: the baseline of both builds. SSE2 has no 32-bit multiply
 // that keeps the low half, so the blend multiplies the even and the odd lanes
 // to 64 bits (whose low halves are the wrapped products) and interleaves them.
+#include "noise/simd_level_list.h"
+
+// Empty where the build does not hold this level (noise/simd_level_list.h).
+#if SWELL_HOLDS_SSE
+
 #include <emmintrin.h>
 
 #include "noise/simd_body.h"
@@ -50,3 +55,5 @@ struct Sse2 : SseLanes {
 extern const Kernels kSse2Kernels = kernelsOf<Sse2>();
 
 }  // namespace swell::simd
+
+#endif  // SWELL_HOLDS_SSE

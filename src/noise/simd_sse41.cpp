@@ -1,5 +1,10 @@
 // The SSE4.1 kernels: four lanes with the 32-bit multiply that keeps the low
 // half (pmulld) and the unsigned 32-to-16-bit pack. Compiled with -msse4.1.
+#include "noise/simd_level_list.h"
+
+// Empty where the build does not hold this level (noise/simd_level_list.h).
+#if SWELL_HOLDS_SSE
+
 #include <smmintrin.h>
 
 #include "noise/simd_body.h"
@@ -33,3 +38,5 @@ struct Sse41 : SseLanes {
 extern const Kernels kSse41Kernels = kernelsOf<Sse41>();
 
 }  // namespace swell::simd
+
+#endif  // SWELL_HOLDS_SSE
