@@ -12,7 +12,11 @@ namespace {
 constexpr float kOneFourteenth = 0.0714285746216774f;
 constexpr double kCentreWeight = 6.0;
 
+BaseFrameBuilder g_baseFrameBuilder = nullptr;
+
 }  // namespace
+
+void setBaseFrameBuilderForTesting(BaseFrameBuilder builder) { g_baseFrameBuilder = builder; }
 
 NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
                                IDirect3DDevice9* targetDevice, std::uint32_t clockMs, double& step) {
@@ -34,7 +38,10 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
     octaveCount = 0;
     grid.floatWidth = static_cast<float>(width);
     grid.floatHeight = static_cast<float>(height);
-    buildBaseFrames();
+    if (g_baseFrameBuilder != nullptr)
+        g_baseFrameBuilder(*this);
+    else
+        buildBaseFrames();
     createTextures();
 }
 

@@ -14,6 +14,10 @@ std::uint32_t drawRandom();
 // Puts the calling thread's state back to its initial value (tests only).
 void resetRandomState();
 
+// The calling thread's state, and setting it (tests only).
+std::uint32_t randomState();
+void setRandomState(std::uint32_t state);
+
 // One step of the generator from an explicit state.
 constexpr std::uint32_t nextRandomState(std::uint32_t state) { return state * 214013u + 2531011u; }
 constexpr std::uint32_t randomValue(std::uint32_t state) { return (state >> 16) & 0x7FFFu; }

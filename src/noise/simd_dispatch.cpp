@@ -105,6 +105,8 @@ SimdLevel currentLevel() {
     return static_cast<SimdLevel>(level);
 }
 
+// Null while the plain level runs kPlainKernels itself.
+std::atomic<const simd::Kernels*> g_plainForTesting{nullptr};
 
 }  // namespace
 
@@ -129,6 +131,18 @@ const char* simdLevelName(SimdLevel level) {
     return i >= 0 && i < kLevelCount ? simd::kLevelDescriptors[i].name : "unknown";
 }
 
-const simd::Kernels& activeKernels() { return *descriptor(currentLevel()).kernels; }
+// The plain level's table, or the one a test put in its place.
+const simd::Kernels& activeKernels() {
+    const SimdLevel level = currentLevel();
+    if (level == SimdLevel::Plain) {
+        const simd::Kernels* replaced = g_plainForTesting.load(std::memory_order_relaxed);
+        if (replaced != nullptr) return *replaced;
+    }
+    return *descriptor(level).kernels;
+}
+
+void setPlainKernelsForTesting(const simd::Kernels* kernels) {
+    g_plainForTesting.store(kernels, std::memory_order_relaxed);
+}
 
 }  // namespace swell
