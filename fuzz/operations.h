@@ -58,6 +58,7 @@
 #include "noise/random_source.h"
 #include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
+#include "textures/direct3d_texture.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
@@ -530,7 +531,7 @@ public:
     Run(const std::uint8_t* data, std::size_t size, bool plainOnly = false, bool ordinaryEnvironment = false)
         : in_(data, size), plainOnly_(plainOnly), ordinaryEnvironment_(ordinaryEnvironment),
           previousLevel_(simdLevel()) {
-        testing::resetModuleState();
+        test::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
 #if !SWELL_FUZZ_LEGACY_HARNESS
         setBaseFrameBuilderForTesting(&BaseFrameMemo::build);
@@ -554,7 +555,7 @@ public:
     ~Run() {
         setBaseFrameBuilderForTesting(nullptr);
         setPlainKernelsForTesting(nullptr);
-        testing::failAllocationAfter(-1);
+        test::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
     }
@@ -576,7 +577,7 @@ public:
         Outcome outcome;
         outcome.state = fingerprintState();
         outcome.hostileEnvironment = usedHostile_;
-        testing::resetModuleState();
+        test::resetModuleState();
         checkReplacedDevices();
         if (liveTextures() != 0) problem("textures alive after the module was reset");
         for (const auto& d : devices_)
@@ -643,7 +644,7 @@ private:
             break;
         case Op::FailAllocation:
             // The same seam as RefuseHeap, set anew.
-            testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
+            test::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
             refusingHeap_ = false;
             break;
         case Op::Grid: grid(); break;
@@ -667,7 +668,7 @@ private:
         case Op::HostileFp: hostile_ = in_.byte() % 2 == 1 && !ordinaryEnvironment_ && test::kHostFpWords; break;
         case Op::RefuseHeap:
             refusingHeap_ = in_.byte() % 2 == 1;
-            testing::failAllocationAfter(refusingHeap_ ? 0 : -1);
+            test::failAllocationAfter(refusingHeap_ ? 0 : -1);
             break;
         case Op::Count: break;
         }
@@ -751,10 +752,10 @@ private:
         --updatesLeft_;
         if (how == 0 || g_generator->device != g_device) {
             // Like NoiseUpdate, never fill the textures of a replaced device.
-            g_generator->animateOctaves();
+            g_generator->animateOctaves(readClockMs());
             filled_ = false;  // the maps moved on, the textures did not
         } else {
-            g_generator->uploadTextures();
+            g_generator->uploadTextures(Direct3DSinkPair(g_generator->textures).sinks);
             noteFill();
         }
     }
