@@ -219,9 +219,11 @@ inline std::uint8_t* g_counters = nullptr;
 // The regions of the counters.
 constexpr std::size_t kPaddingMade = 0;  // 256: a texture made with row padding p (-4 to 251)
 // A level unlocked after a granted lock, by its texture's padding: level 0 by
-// the instruction-set level in use (4 x 256), levels 1 to 7 by level (7 x 256).
+// the instruction-set level in use (one 256 per level of the list), levels 1
+// to 7 by level (7 x 256).
+constexpr std::size_t kSimdSlots = static_cast<std::size_t>(kSimdLevelCount);
 constexpr std::size_t kPaddingWritten = 256;
-constexpr std::size_t kReported = kPaddingWritten + 11 * 256;  // 16: GetLevelCount while the device reports this class
+constexpr std::size_t kReported = kPaddingWritten + (kSimdSlots + 7) * 256;  // 16: GetLevelCount while the device reports this class
 constexpr std::size_t kLevelsMade = kReported + 16;   // 16: a texture made with this many levels (15: more)
 constexpr std::size_t kLocks = kLevelsMade + 16;      // 10 x 2: LockRect of level m (9: beyond), granted or refused
 constexpr std::size_t kUnlocks = kLocks + 20;         // 10: UnlockRect of level m
@@ -234,7 +236,7 @@ constexpr std::size_t kCount = kDevices + 8;
 // The counter of a granted lock and unlock of `level` (0 to 7) of a texture
 // whose padding has index `padding`, with the instruction-set level `simd`.
 inline std::size_t written(unsigned level, int simd, std::size_t padding) {
-    return kPaddingWritten + 256 * (level == 0 ? static_cast<std::size_t>(simd) : 3 + level) + padding;
+    return kPaddingWritten + 256 * (level == 0 ? static_cast<std::size_t>(simd) : kSimdSlots - 1 + level) + padding;
 }
 
 inline void note(std::size_t region, std::size_t index) {

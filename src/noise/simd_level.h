@@ -22,6 +22,13 @@ enum class SimdLevel : int {
 #undef SWELL_SIMD_ENUMERATOR
 };
 
+// How many levels the list names, held by this build or not.
+inline constexpr int kSimdLevelCount = 0
+#define SWELL_SIMD_COUNTED(id, value, name, table, flag, held, check) +1
+    SWELL_SIMD_LEVELS(SWELL_SIMD_COUNTED)
+#undef SWELL_SIMD_COUNTED
+    ;
+
 // The levels this build holds and this processor runs, Plain first, best last.
 std::span<const SimdLevel> availableSimdLevels();
 
