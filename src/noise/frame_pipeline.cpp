@@ -5,7 +5,6 @@
 // packing of the maps run on the kernels.
 #include "noise/animation_shared.h"
 #include "noise/simd_kernels.h"
-#include "platform/clock.h"
 
 namespace swell {
 namespace {
@@ -46,8 +45,6 @@ void NoiseGenerator::update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTe
 }
 
 void NoiseGenerator::animateOctaves(std::uint32_t nowMs) { animate(*this, nowMs, activeKernels(), false); }
-
-void NoiseGenerator::animateOctaves() { animateOctaves(readClockMs()); }
 
 void NoiseGenerator::refreshPackedMaps() {
     if (deferredMaps == 0) return;

@@ -199,7 +199,7 @@ TEST(ExactMath, SineOfTheAnimationsAnglesIsCorrectlyRounded) {
         std::vector<double> xs;
         for (int frame = 0; frame < 4000; ++frame) {
             clock.advance(10u + static_cast<std::uint32_t>(frame % 17));
-            g->animateOctaves();
+            g->animateOctaves(clock.now());
             double m = 1.0;
             for (int o = 0; o < 32; ++o) {
                 double whole;

@@ -12,11 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "noise/noise_setup.h"
 #include "noise/simd_level.h"
+#include "noise/water.h"
 #include "textures/memory_image.h"
 
 namespace {
@@ -47,7 +46,7 @@ private:
 
 struct Setting {
     const char* name;
-    NoiseArgs args;
+    WaterArgs args;
     std::uint32_t startMs;
 };
 
@@ -56,19 +55,19 @@ struct Setting {
 // the float and double ranges; speeds backwards and so fast that the octave
 // times pass 2^52; a clock that wraps within the run.
 const Setting kSettings[] = {
-    {"default", {.octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f}, 0},
-    {"thirty-two", {.octaves = 32, .falloff = 0.93f, .speed = 2.5f, .multiplier = 1.25f}, 0},
-    {"near-minus-one", {.octaves = 31, .falloff = -0.97f, .speed = 0.7f, .multiplier = 1.5f}, 1000},
-    {"minus-one", {.octaves = 8, .falloff = -1.0f, .speed = 1.0f, .multiplier = 1.1f}, 0},
-    {"growing", {.octaves = 12, .falloff = 1.9f, .speed = 3.0f, .multiplier = 0.9f}, 0},
-    {"underflowing", {.octaves = 32, .falloff = 1e-30f, .speed = 1.0f, .multiplier = 1.3f}, 0},
-    {"subnormal", {.octaves = 16, .falloff = 1e-40f, .speed = 1.0f, .multiplier = 1.0f}, 0},
-    {"overflowing", {.octaves = 32, .falloff = 3e30f, .speed = 1.0f, .multiplier = 1.0f}, 0},
-    {"backwards", {.octaves = 16, .falloff = 0.7f, .speed = -3.0f, .multiplier = 0.8f}, 0},
-    {"very-fast", {.octaves = 32, .falloff = 0.6f, .speed = 3.0e9f, .multiplier = 3.0f}, 0},
-    {"wrapping-clock", {.octaves = 8, .falloff = 0.55f, .speed = 1.5f, .multiplier = 2.0f}, 0xfffff000u},
-    {"clamped-count", {.octaves = 40, .falloff = 0.8f, .speed = 1.0f, .multiplier = 1.05f}, 0},
-    {"no-octaves", {.octaves = 0, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f}, 0},
+    {"default", {.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f}, 0},
+    {"thirty-two", {.size = 128, .octaves = 32, .falloff = 0.93f, .speed = 2.5f, .multiplier = 1.25f}, 0},
+    {"near-minus-one", {.size = 128, .octaves = 31, .falloff = -0.97f, .speed = 0.7f, .multiplier = 1.5f}, 1000},
+    {"minus-one", {.size = 128, .octaves = 8, .falloff = -1.0f, .speed = 1.0f, .multiplier = 1.1f}, 0},
+    {"growing", {.size = 128, .octaves = 12, .falloff = 1.9f, .speed = 3.0f, .multiplier = 0.9f}, 0},
+    {"underflowing", {.size = 128, .octaves = 32, .falloff = 1e-30f, .speed = 1.0f, .multiplier = 1.3f}, 0},
+    {"subnormal", {.size = 128, .octaves = 16, .falloff = 1e-40f, .speed = 1.0f, .multiplier = 1.0f}, 0},
+    {"overflowing", {.size = 128, .octaves = 32, .falloff = 3e30f, .speed = 1.0f, .multiplier = 1.0f}, 0},
+    {"backwards", {.size = 128, .octaves = 16, .falloff = 0.7f, .speed = -3.0f, .multiplier = 0.8f}, 0},
+    {"very-fast", {.size = 128, .octaves = 32, .falloff = 0.6f, .speed = 3.0e9f, .multiplier = 3.0f}, 0},
+    {"wrapping-clock", {.size = 128, .octaves = 8, .falloff = 0.55f, .speed = 1.5f, .multiplier = 2.0f}, 0xfffff000u},
+    {"clamped-count", {.size = 128, .octaves = 40, .falloff = 0.8f, .speed = 1.0f, .multiplier = 1.05f}, 0},
+    {"no-octaves", {.size = 128, .octaves = 0, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f}, 0},
 };
 constexpr int kFrames = 320;
 constexpr int kQueryEvery = 8;
@@ -80,30 +79,27 @@ std::uint32_t frameStep(int frame) {
 }
 
 std::uint64_t runSetting(const Setting& setting) {
-    ParameterTable table;
-    std::unique_ptr<NoiseGenerator> generator(setUpNoise(table, setting.args, nullptr, setting.startMs, nullptr));
-    if (!generator) {
-        std::fprintf(stderr, "swell-fingerprint: no generator for %s\n", setting.name);
+    Water water;
+    if (!water.create(setting.args, {.clockMs = setting.startMs})) {
+        std::fprintf(stderr, "swell-fingerprint: no water for %s\n", setting.name);
         return 0;
     }
-    auto images = std::make_unique<MemoryImage[]>(kTextureCount);
-    TextureSink* const sinks[kTextureCount] = {&images[0], &images[1]};
     Hash hash;
     std::uint32_t now = setting.startMs;
     for (int frame = 0; frame < kFrames; ++frame) {
         now += frameStep(frame);
         // A pause in the middle: the time stands while the clock runs on.
-        table.setBool(PARAM_PAUSED, frame >= kFrames / 2 && frame < kFrames / 2 + 20);
-        generator->update(now, sinks);
+        water.table().setBool(PARAM_PAUSED, frame >= kFrames / 2 && frame < kFrames / 2 + 20);
+        water.update(now);
         for (int t = 0; t < kTextureCount; ++t) {
-            const std::uint16_t* texels = images[t].level(0);
+            const std::uint16_t* texels = water.image(t).level(0);
             for (int i = 0; i < MemoryImage::kTexelCount; ++i) hash.add(static_cast<std::uint32_t>(texels[i]));
         }
         if (frame % kQueryEvery == 0) {
             for (int i = 0; i < 24; ++i) {
                 const float x = -5000.0f + 431.37f * static_cast<float>(i);
                 const float z = 2500.0f - 217.91f * static_cast<float>(i * i % 23);
-                hash.add(generator->heightAt(x, z));
+                hash.add(water.generator().heightAt(x, z));
             }
         }
     }
