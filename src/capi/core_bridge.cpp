@@ -2,10 +2,9 @@
 // per generator, the explicit clock and the texture levels in memory.
 //
 // Nothing here is shared between generators: each has its own table, its own
-// smoothed step (setUpNoise with a null step), its clock readings passed in,
-// and its two memory images as the frame's sinks; the random source that
-// builds the base frames is the calling thread's, restarted by the set-up.
-// What the generator code keeps for the whole process (the instruction-set
+// smoothed step (setUpSeededNoise with a null step), its clock readings passed
+// in, its two memory images as the frame's sinks, and the random stream that
+// builds its base frames, started at its seed. What the generator code keeps for the whole process (the instruction-set
 // level, chosen once) is set atomically. So generators on different threads
 // need no lock.
 //
@@ -35,14 +34,12 @@ struct swell_generator {
 namespace swell::capi {
 
 Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier,
-                         std::uint32_t clockMs) {
+                         std::uint32_t clockMs, std::uint32_t seed) {
     Instance* instance = new (std::nothrow) Instance;
     if (instance == nullptr) return nullptr;
     const FpEnvironmentGuard environment;
-    // Every generator's base frames start from the random source's first
-    // draw, as the plug-in's one generator does in a fresh process.
     const NoiseArgs args{octaves, falloff, speed, multiplier, size};
-    instance->generator = setUpNoise(instance->table, args, nullptr, clockMs, nullptr);
+    instance->generator = setUpSeededNoise(instance->table, args, seed, nullptr, clockMs, nullptr);
     if (instance->generator == nullptr) {
         delete instance;
         return nullptr;
@@ -64,6 +61,14 @@ void update(Instance& instance, std::uint32_t clockMs) {
     TextureSink* const sinks[kTextureCount] = {&instance.images[0], &instance.images[1]};
     instance.generator->update(clockMs, sinks);
 }
+
+bool seek(Instance& instance, double time) {
+    const FpEnvironmentGuard environment;
+    TextureSink* const sinks[kTextureCount] = {&instance.images[0], &instance.images[1]};
+    return instance.generator->seek(time, sinks);
+}
+
+double timeOf(const Instance& instance) { return instance.generator->elapsedTime; }
 
 bool readLevel(const Instance& instance, int texture, int level, void* out, std::size_t pitch) {
     if (texture < 0 || texture >= kTextureCount || pitch > static_cast<std::size_t>(PTRDIFF_MAX)) return false;

@@ -3,6 +3,9 @@
 // level's included: the scalar steps are shared by every level
 // (animation_shared.h), the blend of the 256 cells of each octave and the
 // packing of the maps run on the kernels.
+#include <algorithm>
+#include <cmath>
+
 #include "noise/animation_shared.h"
 #include "noise/simd_kernels.h"
 #include "platform/clock.h"
@@ -10,13 +13,15 @@
 namespace swell {
 namespace {
 
+// The water at the generator's elapsedTime: the octaves blended and packed,
+// what an update does once its time is advanced and what a seek does alone.
 // With deferPacking the maps of the animated groups are only marked in
 // deferredMaps, so that maps 0 and 1 are packed in the pass that writes their
 // textures and maps 2 and 3 wait for a height query; otherwise they are
 // packed at once.
-void animate(NoiseGenerator& g, std::uint32_t nowMs, const simd::Kernels& kernels, bool deferPacking) {
+void animateAtTime(NoiseGenerator& g, const simd::Kernels& kernels, bool deferPacking) {
     OctaveBlend blends[kMaxOctaves];
-    advanceAnimation(g, nowMs, blends);
+    blendsAtTime(g, blends);
 
     for (int o = 0; o < g.octaveCount; ++o) {
         const OctaveBlend& b = blends[o];
@@ -38,11 +43,39 @@ void animate(NoiseGenerator& g, std::uint32_t nowMs, const simd::Kernels& kernel
     g.deferredMaps &= ~animated;
 }
 
+void animate(NoiseGenerator& g, std::uint32_t nowMs, const simd::Kernels& kernels, bool deferPacking) {
+    advanceTime(g, nowMs);
+    animateAtTime(g, kernels, deferPacking);
+}
+
+// Zeroes the octave frames from the table's octave count on and the maps its
+// groups do not reach, and drops what deferredMaps owes them: the state of a
+// generator that never animated more octaves than the table asks for now.
+void clearBeyondOctaveCount(NoiseGenerator& g) {
+    const std::int32_t count = octaveCountOf(*g.parameters);
+    const int animated = count > 0 ? count : 0;
+    const int maps = packedGroupCount(count);
+    std::int32_t* const frames = &g.octaveFrames[0][0][0];
+    std::int32_t* const packed = &g.packedMaps[0][0][0];
+    std::fill(frames + animated * kFrameCells, frames + kMaxOctaves * kFrameCells, 0);
+    std::fill(packed + maps * kMapCells, packed + kPackedMapCount * kMapCells, 0);
+    g.deferredMaps &= (1u << maps) - 1u;
+}
+
 }  // namespace
 
 void NoiseGenerator::update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]) {
     animate(*this, nowMs, activeKernels(), true);
     uploadTextures(sinks);
+}
+
+bool NoiseGenerator::seek(double time, TextureSink* const (&sinks)[kTextureCount]) {
+    if (!std::isfinite(time)) return false;
+    clearBeyondOctaveCount(*this);
+    elapsedTime = timeInRange(time);
+    animateAtTime(*this, activeKernels(), true);
+    uploadTextures(sinks);
+    return true;
 }
 
 void NoiseGenerator::animateOctaves(std::uint32_t nowMs) { animate(*this, nowMs, activeKernels(), false); }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "mesh/height_grid.h"
+#include "noise/random_source.h"
 #include "noise/simd_kernels.h"
 #include "params/parameter_table.h"
 #include "textures/texture_sink.h"
@@ -76,21 +78,24 @@ struct NoiseGenerator {
     double ownSmoothedStep;
 
     // Records the size, table and device, starts the clock at `clockMs`,
-    // builds the base frames from the calling thread's random source and
-    // creates the textures. Octave frames, maps and amplitudes start at zero.
-    // The animation advances *smoothedStep, or with null ownSmoothedStep
-    // (starting at 0). Programs set a generator up with setUpNoise
-    // (noise/noise_setup.h).
+    // builds the base frames from the calling thread's random source (with a
+    // `seed`, from a stream of its own started there, leaving the thread's
+    // alone) and creates the textures. Octave frames, maps and amplitudes
+    // start at zero. The animation advances *smoothedStep, or with null
+    // ownSmoothedStep (starting at 0). Programs set a generator up with
+    // setUpNoise (noise/noise_setup.h).
     NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device,
-                   std::uint32_t clockMs, double* smoothedStep);
+                   std::uint32_t clockMs, double* smoothedStep, std::optional<std::uint32_t> seed = std::nullopt);
     // The same with the clock read now and the library's g_smoothedStep.
     NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device);
     NoiseGenerator(const NoiseGenerator&) = delete;
     NoiseGenerator& operator=(const NoiseGenerator&) = delete;
 
     // 65536 draws, each frame's 16 x 16 values smoothed by the 3 x 3 kernel
-    // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
+    // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours; from the calling
+    // thread's random source, or from `source`.
     void buildBaseFrames();
+    void buildBaseFrames(RandomStream& source);
 
     // The per-frame driver: animateOctaves(nowMs), then uploadTextures(), on
     // the kernels of the level that setSimdLevel() chose (noise/simd_level.h),
@@ -102,6 +107,17 @@ struct NoiseGenerator {
     void update(std::uint32_t nowMs);
     void update();
     void update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
+
+    // The water at animation time `time` (elapsedTime, in base-frame steps),
+    // into `sinks` as update() fills them: the octaves blended at that time,
+    // packed and uploaded by the same steps an update runs once its time is
+    // advanced. The clock reading and the smoothed step stay as they are, so
+    // the next update advances from `time`. Octave frames and maps that the
+    // table's octave count leaves out start at zero, so that what a seek shows
+    // depends on the base frames, the table and `time` alone, never on earlier
+    // updates. A time of 2^52 or more is reduced as an update reduces it
+    // (modulo 256). False, changing nothing, for a time that is not finite.
+    bool seek(double time, TextureSink* const (&sinks)[kTextureCount]);
 
     // Advances time to the clock reading `nowMs` (without it, to the clock
     // read now), blends three base frames per octave and packs the octaves

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "noise/noise_generator.h"
 #include "noise/random_source.h"
@@ -36,6 +37,20 @@ struct NewGenerator {
     }
 };
 
+namespace detail {
+// Both set-ups: `seed` unset restarts the thread's random source and draws
+// from it, set gives the generator a stream of its own.
+template <typename Make>
+NoiseGenerator* setUp(ParameterTable& table, const NoiseArgs& args, IDirect3DDevice9* device, std::uint32_t clockMs,
+                      double* smoothedStep, std::optional<std::uint32_t> seed, Make&& make) {
+    table = ParameterTable();
+    assignArguments(table, args);
+    if (!seed.has_value()) resetRandomState();
+    if (smoothedStep != nullptr) *smoothedStep = 0.0;
+    return make(args.size, args.size, &table, device, clockMs, smoothedStep, seed);
+}
+}  // namespace detail
+
 // The set-up, in the initialisation's order:
 //  1. `table` starts over as a fresh table (names and kinds, values zero);
 //  2. it takes the arguments and the defaults, and
@@ -51,11 +66,18 @@ struct NewGenerator {
 template <typename Make = NewGenerator>
 NoiseGenerator* setUpNoise(ParameterTable& table, const NoiseArgs& args, IDirect3DDevice9* device,
                            std::uint32_t clockMs, double* smoothedStep, Make&& make = {}) {
-    table = ParameterTable();
-    assignArguments(table, args);
-    resetRandomState();
-    if (smoothedStep != nullptr) *smoothedStep = 0.0;
-    return make(args.size, args.size, &table, device, clockMs, smoothedStep);
+    return detail::setUp(table, args, device, clockMs, smoothedStep, std::nullopt, static_cast<Make&&>(make));
+}
+
+// The same set-up with the base frames drawn from a random stream of the
+// generator's own started at `seed`: no thread's random state is read or
+// changed, so seeded generators disturb neither each other nor the plug-in's.
+// Seed kRandomInitialState gives the frames setUpNoise gives.
+template <typename Make = NewGenerator>
+NoiseGenerator* setUpSeededNoise(ParameterTable& table, const NoiseArgs& args, std::uint32_t seed,
+                                 IDirect3DDevice9* device, std::uint32_t clockMs, double* smoothedStep,
+                                 Make&& make = {}) {
+    return detail::setUp(table, args, device, clockMs, smoothedStep, seed, static_cast<Make&&>(make));
 }
 
 }  // namespace swell
