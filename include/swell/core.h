@@ -102,10 +102,13 @@ swell_generator* swell_create(int32_t size, int32_t octaves, float falloff, floa
                               uint32_t clock_ms);
 
 /* As swell_create, with the base frames from a random source of the
- * generator's own started at `seed` (any value): the same seed gives the same
- * water in every build and process, different seeds different water. A
- * generator's source is read only while it is created and is shared with no
- * other generator or thread (since 1.1). */
+ * generator's own started at `seed`: the same seed gives the same water in
+ * every build and process, different seeds different water. The source (the
+ * plug-in's 32-bit linear congruential generator) draws bits 16 to 30 of its
+ * state, which bit 31 never reaches, so only the low 31 bits of the seed count:
+ * seed and seed + 2^31 give the same water. A generator's source is read only
+ * while it is created and is shared with no other generator or thread (since
+ * 1.1). */
 swell_generator* swell_create_seeded(int32_t size, int32_t octaves, float falloff, float speed, float multiplier,
                                      uint32_t clock_ms, uint32_t seed);
 
