@@ -167,5 +167,34 @@ TEST(AnimationState, TheUpdateTakesItsCallersReadingAndNotTheClockSource) {
     EXPECT_GT(water.generator->ownSmoothedStep, 1.0);
 }
 
+// A seeded set-up draws from a stream of its own: the thread's random state is
+// neither read nor changed, the plug-in's seed gives the plug-in's frames, and
+// another seed gives the frames of the source started there.
+TEST(SeededSetUp, DrawsFromItsOwnStreamAndLeavesTheThreadsAlone) {
+    resetRandomState();
+    for (int i = 0; i < 777; ++i) drawRandom();
+    const std::uint32_t threadState = threadRandomState();
+    ParameterTable table;
+    std::unique_ptr<NoiseGenerator> plugins(setUpSeededNoise(table, {}, kRandomInitialState, nullptr, 0, nullptr));
+    EXPECT_EQ(threadRandomState(), threadState);
+    EXPECT_EQ(plugins->baseFrames[0][0][0], -17234);
+    EXPECT_EQ(plugins->baseFrames[255][15][15], 8247);
+
+    // Seed s: the frames a thread's source started at s builds.
+    const std::uint32_t seed = 0x2468ACEu;
+    ParameterTable seededTable;
+    std::unique_ptr<NoiseGenerator> seeded(setUpSeededNoise(seededTable, {}, seed, nullptr, 0, nullptr));
+    EXPECT_EQ(threadRandomState(), threadState);
+    setThreadRandomState(seed);
+    ParameterTable threadTable;
+    std::unique_ptr<NoiseGenerator> fromThread(new NoiseGenerator(128, 128, &threadTable, nullptr, 0, nullptr));
+    EXPECT_EQ(std::memcmp(seeded->baseFrames, fromThread->baseFrames, sizeof seeded->baseFrames), 0);
+    EXPECT_NE(std::memcmp(seeded->baseFrames, plugins->baseFrames, sizeof seeded->baseFrames), 0);
+    // The thread's build continued the thread's sequence by 65536 draws.
+    RandomStream expected{seed};
+    for (int i = 0; i < 65536; ++i) expected.draw();
+    EXPECT_EQ(threadRandomState(), expected.state);
+}
+
 }  // namespace
 }  // namespace swell
