@@ -4,7 +4,8 @@
 #                                           in swell.dll.debug), include/swell.h,
 #                                           swell-viewer.exe, example shaders,
 #                                           README, LICENSE, CHANGELOG, docs
-#   dist/swell-<version>-linux-x86_64.tar.gz  libswell (swell::core), swell/core.h,
+#   dist/swell-<version>-linux-x86_64.tar.gz  libswell.so.1 and libswell.a (swell::core,
+#                                           swell::core_static), swell/core.h and core.hpp,
 #                                           the CMake package, swell.pc, swell-preview
 # Each comes from a fresh Release build of its own (build/release-*), without
 # tests. Time stamps are the commit's time (SOURCE_DATE_EPOCH), entries are in
