@@ -189,6 +189,11 @@ TEST(SeededSetUp, DrawsFromItsOwnStreamAndLeavesTheThreadsAlone) {
     ParameterTable threadTable;
     std::unique_ptr<NoiseGenerator> fromThread(new NoiseGenerator(128, 128, &threadTable, nullptr, 0, nullptr));
     EXPECT_EQ(std::memcmp(seeded->baseFrames, fromThread->baseFrames, sizeof seeded->baseFrames), 0);
+    // The same in every build: cells worked out apart from the code, from the
+    // source's draws and the smoothing kernel.
+    const std::int32_t firstRow[] = {11588, 17270, 7683, 11054};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(seeded->baseFrames[0][0][x], firstRow[x]) << "column " << x;
+    EXPECT_EQ(seeded->baseFrames[255][15][15], 10367);
     EXPECT_NE(std::memcmp(seeded->baseFrames, plugins->baseFrames, sizeof seeded->baseFrames), 0);
     // The thread's build continued the thread's sequence by 65536 draws.
     RandomStream expected{seed};

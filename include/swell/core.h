@@ -7,8 +7,8 @@
  * readings its texels are bit for bit those of swell.dll's textures; a texel t
  * is the height (t - 32768) / 16384.
  *
- * Heights. For a falloff of 0 or more the octaves' amplitudes are positive
- * and add up to 1, so each texture's heights lie within -1 to +1 (texels 16384
+ * Heights. For a falloff of 0 or more no octave's amplitude is negative and
+ * they add up to 1, so each texture's heights lie within -1 to +1 (texels 16384
  * to 49152, give or take a unit of rounding); a negative falloff gives
  * amplitudes of both signs and a wider range.
  *
