@@ -5,7 +5,8 @@
 # SWELL_CONSUMER_LINE of cmake/testing.cmake), a static one must not depend on
 # libswell.so and run without it, a shared one must bind only the functions
 # of 1.0 (symbol version SWELL_1). Then the C++ example of swell/core.hpp
-# (examples/replay, REPLAY) both ways, and the header in strict C89.
+# (examples/replay, REPLAY, C++11 without exceptions) both ways, and the C
+# header in strict C89.
 # The first four texels are the plug-in's documented values at time 0; all
 # eight are those the plug-in's entry points write (tests/capi) and swell.dll
 # writes under Wine for the same arguments and clock (host_texels_as_consumer).
@@ -85,7 +86,8 @@ foreach(kind shared static)
   expect_golden("consumer (CMake package, ${kind})")
 
   run_checked(${CMAKE_COMMAND} -S ${REPLAY} -B ${build}/replay-${kind} -DCMAKE_PREFIX_PATH=${prefix}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release -DSWELL_LINK_STATIC=${link_static})
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release -DSWELL_LINK_STATIC=${link_static}
+    "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror -fno-exceptions")
   run_checked(${CMAKE_COMMAND} --build ${build}/replay-${kind})
   run_consumer(${build}/replay-${kind}/replay ${kind})
   string(STRIP "${run_output}" replay_line)
