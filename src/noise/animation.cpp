@@ -30,6 +30,15 @@ constexpr double kFrameCycle = kBaseFrameCount;
 // all of the ordinary arithmetic, is left as it is.
 double usableStep(double step) { return std::fabs(step) < kNoFraction ? step : 0.0; }
 
+// The animation time once it reaches 2^52 base frames: taken modulo 256, which
+// leaves octave 0's frame and blend exactly as they were (its frame number is
+// the integer part modulo 256, and there is no fraction left to keep), so the
+// water runs on instead of freezing. Below 2^52 the time is left as it is.
+double timeInRange(double t) {
+    if (std::fabs(t) < kNoFraction) return t;
+    return std::isfinite(t) ? std::fmod(t, kFrameCycle) : 0.0;
+}
+
 // The integer frame number of time t, reduced to 0..255, and its fraction.
 // p AND 255 of the truncated time is p modulo 256; the reduction is done on
 // the double, so times beyond the 32-bit range continue the same cycle. A
@@ -49,22 +58,26 @@ FramePhase splitTime(double t) {
 
 }  // namespace
 
-// The animation time once it reaches 2^52 base frames: taken modulo 256, which
-// leaves octave 0's frame and blend exactly as they were (its frame number is
-// the integer part modulo 256, and there is no fraction left to keep), so the
-// water runs on instead of freezing. Below 2^52 the time is left as it is.
-double timeInRange(double t) {
-    if (std::fabs(t) < kNoFraction) return t;
-    return std::isfinite(t) ? std::fmod(t, kFrameCycle) : 0.0;
-}
+void prepareOctaves(NoiseGenerator& g) {
+    const ParameterTable& table = *g.parameters;
 
-std::int32_t octaveCountOf(const ParameterTable& table) {
+    // 1. Octave count, clamped above only.
     const std::int32_t requested = table.entries[PARAM_OCTAVES].value.i;
-    return requested >= kMaxOctaves ? kMaxOctaves : requested;
+    g.octaveCount = requested >= kMaxOctaves ? kMaxOctaves : requested;
+
+    // 2. Amplitudes: falloff^i, normalised by their float sum.
+    float sum = 0.0f;
+    for (int i = 0; i < g.octaveCount; ++i) {
+        const double falloff = table.getFloat(PARAM_FALLOFF);
+        g.amplitude[i] = static_cast<float>(std::pow(falloff, static_cast<double>(static_cast<float>(i))));
+        sum = static_cast<float>(sum + g.amplitude[i]);
+    }
+    for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
 }
 
-void advanceTime(NoiseGenerator& g, std::uint32_t now) {
+void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends)[kMaxOctaves]) {
     ParameterTable& table = *g.parameters;
+    prepareOctaves(g);
 
     // 3. Clock: the unsigned difference survives a wrap of the millisecond count.
     const std::uint32_t delta = now - g.lastTickMs;
@@ -75,22 +88,12 @@ void advanceTime(NoiseGenerator& g, std::uint32_t now) {
 
     // 4. Time.
     if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + smoothed);
+
+    blendsAtTime(g, blends);
 }
 
 void blendsAtTime(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
-    ParameterTable& table = *g.parameters;
-
-    // 1. Octave count, clamped above only.
-    g.octaveCount = octaveCountOf(table);
-
-    // 2. Amplitudes: falloff^i, normalised by their float sum.
-    float sum = 0.0f;
-    for (int i = 0; i < g.octaveCount; ++i) {
-        const double falloff = table.getFloat(PARAM_FALLOFF);
-        g.amplitude[i] = static_cast<float>(std::pow(falloff, static_cast<double>(static_cast<float>(i))));
-        sum = static_cast<float>(sum + g.amplitude[i]);
-    }
-    for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
+    const ParameterTable& table = *g.parameters;
 
     // Per octave: three consecutive base frames with sin^2 weights a third of
     // a period apart, at the octave's own speed.
@@ -105,6 +108,12 @@ void blendsAtTime(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
         }
         m = static_cast<double>(table.getFloat(PARAM_ANIM_MULTI)) * m;
     }
+}
+
+void setAnimationTime(NoiseGenerator& g, double time, OctaveBlend (&blends)[kMaxOctaves]) {
+    prepareOctaves(g);
+    g.elapsedTime = timeInRange(time);
+    blendsAtTime(g, blends);
 }
 
 int packedGroupCount(std::int32_t octaveCount) {

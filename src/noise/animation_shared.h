@@ -18,27 +18,22 @@ struct OctaveBlend {
     const std::int32_t* frame[3];
 };
 
-// Steps 3 and 4 of an update: the clock at reading `nowMs`, the smoothed step
-// and the time. They read nothing that steps 1 and 2 write, so an update runs
-// them first and then blendsAtTime, which a seek runs alone.
-void advanceTime(NoiseGenerator& generator, std::uint32_t nowMs);
+// Steps 1 to 4 of an update (octave count, amplitudes, clock at reading
+// `nowMs`, time), then the weights and base frames of each octave below the
+// new octaveCount.
+void advanceAnimation(NoiseGenerator& generator, std::uint32_t nowMs, OctaveBlend (&blends)[kMaxOctaves]);
 
-// Steps 1 and 2 (octave count, amplitudes), then the weights and base frames
-// of each octave below the new octaveCount at the generator's elapsedTime.
+// The same with the time set to `time` (reduced as step 4 reduces it) instead
+// of advanced from the clock: the clock reading and the smoothed step stay.
+// Both run prepareOctaves, then blendsAtTime.
+void setAnimationTime(NoiseGenerator& generator, double time, OctaveBlend (&blends)[kMaxOctaves]);
+
+// Steps 1 and 2: octaveCount from the table, and the amplitudes.
+void prepareOctaves(NoiseGenerator& generator);
+
+// The weights and base frames of each octave below octaveCount at the
+// generator's elapsedTime.
 void blendsAtTime(NoiseGenerator& generator, OctaveBlend (&blends)[kMaxOctaves]);
-
-// An update's scalar work: steps 1 to 4 and the octaves' blends.
-inline void advanceAnimation(NoiseGenerator& generator, std::uint32_t nowMs, OctaveBlend (&blends)[kMaxOctaves]) {
-    advanceTime(generator, nowMs);
-    blendsAtTime(generator, blends);
-}
-
-// Step 1's octave count for `table`: its entry, clamped to 32 above only.
-std::int32_t octaveCountOf(const ParameterTable& table);
-
-// An animation time as the update keeps it: from 2^52 on (where a double
-// holds no fraction) reduced modulo 256; below, unchanged.
-double timeInRange(double t);
 
 // Number of packed maps an octave count fills: its groups of four, at most the
 // four maps the record holds; 0 for counts of 0 and below.
