@@ -173,10 +173,10 @@ TEST(AnimationState, TheUpdateTakesItsCallersReadingAndNotTheClockSource) {
 TEST(SeededSetUp, DrawsFromItsOwnStreamAndLeavesTheThreadsAlone) {
     resetRandomState();
     for (int i = 0; i < 777; ++i) drawRandom();
-    const std::uint32_t threadState = threadRandomState();
+    const std::uint32_t threadState = randomState();
     ParameterTable table;
     std::unique_ptr<NoiseGenerator> plugins(setUpSeededNoise(table, {}, kRandomInitialState, nullptr, 0, nullptr));
-    EXPECT_EQ(threadRandomState(), threadState);
+    EXPECT_EQ(randomState(), threadState);
     EXPECT_EQ(plugins->baseFrames[0][0][0], -17234);
     EXPECT_EQ(plugins->baseFrames[255][15][15], 8247);
 
@@ -184,8 +184,8 @@ TEST(SeededSetUp, DrawsFromItsOwnStreamAndLeavesTheThreadsAlone) {
     const std::uint32_t seed = 0x2468ACEu;
     ParameterTable seededTable;
     std::unique_ptr<NoiseGenerator> seeded(setUpSeededNoise(seededTable, {}, seed, nullptr, 0, nullptr));
-    EXPECT_EQ(threadRandomState(), threadState);
-    setThreadRandomState(seed);
+    EXPECT_EQ(randomState(), threadState);
+    setRandomState(seed);
     ParameterTable threadTable;
     std::unique_ptr<NoiseGenerator> fromThread(new NoiseGenerator(128, 128, &threadTable, nullptr, 0, nullptr));
     EXPECT_EQ(std::memcmp(seeded->baseFrames, fromThread->baseFrames, sizeof seeded->baseFrames), 0);
@@ -198,7 +198,7 @@ TEST(SeededSetUp, DrawsFromItsOwnStreamAndLeavesTheThreadsAlone) {
     // The thread's build continued the thread's sequence by 65536 draws.
     RandomStream expected{seed};
     for (int i = 0; i < 65536; ++i) expected.draw();
-    EXPECT_EQ(threadRandomState(), expected.state);
+    EXPECT_EQ(randomState(), expected.state);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
 void NoiseGenerator::buildBaseFrames() {
     // The thread's state taken once and given back once: the same draws as
     // one drawRandom() each.
-    RandomStream thread{threadRandomState()};
+    RandomStream thread{randomState()};
     buildBaseFrames(thread);
-    setThreadRandomState(thread.state);
+    setRandomState(thread.state);
 }
 
 void NoiseGenerator::buildBaseFrames(RandomStream& source) {

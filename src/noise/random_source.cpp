@@ -52,8 +52,8 @@ std::uint32_t drawRandom() {
 
 void resetRandomState() { storeState(kRandomInitialState); }
 
-std::uint32_t threadRandomState() { return loadState(); }
+std::uint32_t randomState() { return loadState(); }
 
-void setThreadRandomState(std::uint32_t state) { storeState(state); }
+void setRandomState(std::uint32_t state) { storeState(state); }
 
 }  // namespace swell

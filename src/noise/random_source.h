@@ -16,11 +16,11 @@ std::uint32_t drawRandom();
 // Puts the calling thread's state back to its initial value (tests only).
 void resetRandomState();
 
-// The calling thread's state, read and replaced as a whole: a run of draws
-// taken from a RandomStream started at threadRandomState(), with the stream's
-// state stored back, is the same run drawRandom() would give.
-std::uint32_t threadRandomState();
-void setThreadRandomState(std::uint32_t state);
+// The calling thread's state, and setting it: a run of draws taken from a
+// RandomStream started at randomState(), with the stream's state set back, is
+// the run drawRandom() would give.
+std::uint32_t randomState();
+void setRandomState(std::uint32_t state);
 
 // One step of the generator from an explicit state.
 constexpr std::uint32_t nextRandomState(std::uint32_t state) { return state * 214013u + 2531011u; }
