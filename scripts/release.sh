@@ -7,42 +7,55 @@
 #   dist/swell-<version>-linux-x86_64.tar.gz  libswell.so.1 and libswell.a (swell::core,
 #                                           swell::core_static), swell/core.h and core.hpp,
 #                                           the CMake package, swell.pc, swell-preview
-# Each comes from a fresh Release build of its own (build/release-*), without
-# tests. Time stamps are the commit's time (SOURCE_DATE_EPOCH), entries are in
-# name order with owner 0 and fixed modes, and the source folder's path is kept
-# out of the binaries, so the same commit gives the same bytes.
+# Each comes from a fresh Release build of its own, without tests, of the
+# commit alone: HEAD is exported with `git archive` into build/release-src and
+# built there (build/release-src/build/release-*), so changed and untracked
+# files of the working tree never reach a package (a tree with changes gets a
+# one-line note saying they are left out). Time stamps are the commit's time
+# (SOURCE_DATE_EPOCH), entries are in name order with owner 0 and fixed modes,
+# and the source folder's path is kept out of the binaries, so the same
+# commit gives the same bytes wherever it is checked out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/setup.sh
 
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+commit=$(git rev-parse --verify -q HEAD 2>/dev/null) ||
+  { echo "release: $root is not a git checkout with a commit; a release is built from a commit" >&2; exit 1; }
+if [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
+  echo "release: the working tree has changes; packing commit ${commit:0:12} without them" >&2
+fi
+src="$root/build/release-src"
+rm -rf "$src"
+mkdir -p "$src"
+git archive --format=tar "$commit" | tar -x -C "$src"
+
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}
 export SOURCE_DATE_EPOCH
-version=$(sed -n 's/^project(swell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(sed -n 's/^project(swell VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || { echo "release: no version in CMakeLists.txt" >&2; exit 1; }
 jobs=${SWELL_JOBS:-6}
-# The compilers see the source tree as "." wherever it is checked out.
-prefix_map="-ffile-prefix-map=$root/=./"
 
 build() {  # name, format, cmake arguments...
   local name=$1 format=$2
   shift 2
-  local dir="$root/build/release-$name"
+  local dir="$src/build/release-$name"
   echo "=== release build: $name ==="
-  rm -rf "$dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWELL_TESTS=OFF -DSWELL_BENCH=OFF \
-    -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" "$@" >/dev/null
+  # The compilers see the exported tree as "." (SWELL_FILE_PREFIX_MAP: one
+  # argument, whatever the path holds).
+  cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWELL_TESTS=OFF -DSWELL_BENCH=OFF \
+    -DSWELL_FILE_PREFIX_MAP="$src/=./" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" >/dev/null
   local package="swell-$version-$name"
   cmake -DBUILD_DIR="$dir" -DWORK_DIR="$dir/package" -DNAME="$package" -DFORMAT="$format" \
-    -DPYTHON=python3 -DPACK="$root/scripts/pack.py" -P packaging/make_package.cmake
+    -DPYTHON=python3 -DPACK="$src/scripts/pack.py" -P "$src/packaging/make_package.cmake"
   local ext=zip
   [ "$format" = tgz ] && ext=tar.gz
   cp "$dir/package/$package.$ext" dist/
 }
 
 mkdir -p dist
-build win32 zip --toolchain cmake/mingw-w64-i686.cmake
+build win32 zip --toolchain "$src/cmake/mingw-w64-i686.cmake"
 build linux-x86_64 tgz
 echo "=== dist (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH) ==="
 (cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz")

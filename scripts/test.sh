@@ -2,7 +2,9 @@
 # Every test: the native suite, the 32-bit Windows suite under Wine (with the
 # DLL on a recording device and on a real Direct3D 9 device), the native
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# release packages built twice (they must be identical), and a bounded fuzz run.
+# release packages built twice (they must be identical) and once more from a
+# changed copy of the tree in a path with a space (the same bytes again), and a
+# bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -23,6 +25,8 @@ if [ "$first" != "$second" ]; then
   echo "test: two release builds of the same commit differ" >&2
   exit 1
 fi
+# And once more from a changed copy of the tree in a path with a space.
+scripts/release-check.sh "$first"
 
 if [ -x scripts/fuzz.sh ]; then
   echo "=== fuzz ==="

@@ -159,7 +159,7 @@ TEST(AnimationClock, DeltaIsTheUnsignedDifferenceModulo2To32) {
         {0, 16, 16},
         {4294967291u, 5, 10},  // across the wrap
         {1000, 1000, 0},
-        {100, 99, 4294967295.0},  // a clock that went back reads as a long gap
+        {0, 0x7FFFFFFFu, 2147483647.0},  // the longest gap that counts as one
     };
     for (const Case& c : cases) {
         ManualClock clock{0};
@@ -171,6 +171,66 @@ TEST(AnimationClock, DeltaIsTheUnsignedDifferenceModulo2To32) {
         // g_smoothedStep started at 0, so it now holds 0.01 x step.
         EXPECT_EQ(g_smoothedStep, 0.01 * ((2.5 * 0.001) * c.delta)) << c.last << " -> " << c.now;
         EXPECT_EQ(g->elapsedTime, g_smoothedStep);
+    }
+}
+
+// A difference of 2^31 ms or more is the clock going back: that update
+// takes the reading as the new origin and moves neither the smoothed step nor
+// the time, so the frame holds still; from the next reading on the animation
+// goes on exactly as if the clock had never gone back. Every difference below
+// 2^31 ms, across a wrap of the count or not, is an ordinary step.
+TEST(AnimationClock, AClockThatGoesBackHoldsTheFrameThenMovesOn) {
+    struct Case {
+        const char* what;
+        std::uint32_t last, now;
+        bool back;
+    };
+    const Case cases[] = {
+        {"1 ms back", 100000, 99999, true},
+        {"17 ms back", 100000, 100000 - 17, true},
+        {"back to 0", 100000, 0, true},
+        {"back across the wrap", 5, 0xFFFFFFF0u, true},
+        {"exactly 2^31 ms", 1000, 1000 + 0x80000000u, true},
+        {"2^31 - 1 ms forward", 1000, 1000 + 0x7FFFFFFFu, false},
+        {"forward across the wrap", 0xFFFFFFF0u, 16, false},
+        {"no time", 100000, 100000, false},
+    };
+    constexpr float kSpeed = 2.0f;
+    constexpr std::uint32_t kDeltas[] = {16, 17, 17, 33};
+    for (const Case& c : cases) {
+        ManualClock clock{c.last - 64};
+        FreshGenerator g({.octaves = 8, .falloff = 0.7f, .speed = kSpeed});
+        for (int k = 0; k < 4; ++k) {
+            clock.advance(16);
+            g->animateOctaves();
+        }
+        ASSERT_EQ(g->lastTickMs, c.last);
+        const double smoothed = g_smoothedStep, time = g->elapsedTime;
+        const Frame before = octaveFrame(*g, 0);
+
+        clock.set(c.now);
+        g->animateOctaves();
+        EXPECT_EQ(g->lastTickMs, c.now) << c.what;
+        if (c.back) {
+            EXPECT_EQ(g_smoothedStep, smoothed) << c.what;
+            EXPECT_EQ(g->elapsedTime, time) << c.what;
+            EXPECT_EQ(octaveFrame(*g, 0), before) << c.what << ": the frame should hold still";
+        } else {
+            const double step = 0.01 * ((static_cast<double>(kSpeed) * 0.001) * (c.now - c.last));
+            EXPECT_EQ(g_smoothedStep, 0.99 * smoothed + step) << c.what;
+            EXPECT_EQ(g->elapsedTime, time + g_smoothedStep) << c.what;
+        }
+
+        // Afterwards: the same arithmetic as a clock that moves on from `now`.
+        double expectSmoothed = g_smoothedStep, expectTime = g->elapsedTime;
+        for (std::uint32_t d : kDeltas) {
+            clock.advance(d);
+            g->animateOctaves();
+            expectSmoothed = 0.99 * expectSmoothed + 0.01 * ((static_cast<double>(kSpeed) * 0.001) * d);
+            expectTime += expectSmoothed;
+            EXPECT_EQ(g_smoothedStep, expectSmoothed) << c.what << ", delta " << d;
+            EXPECT_EQ(g->elapsedTime, expectTime) << c.what << ", delta " << d;
+        }
     }
 }
 

@@ -161,10 +161,15 @@ TEST(AnimationState, TheUpdateTakesItsCallersReadingAndNotTheClockSource) {
     Water water({});
     water.update(1234);
     EXPECT_EQ(water.generator->lastTickMs, 1234u);
-    // A reading before the last one wraps like the millisecond counter.
+    // A reading before the last one is the caller's clock going back: it
+    // becomes the origin of the next step and steps nothing itself.
+    const double smoothed = water.generator->ownSmoothedStep;
     water.update(1000);
     EXPECT_EQ(water.generator->lastTickMs, 1000u);
-    EXPECT_GT(water.generator->ownSmoothedStep, 1.0);
+    EXPECT_EQ(water.generator->ownSmoothedStep, smoothed);
+    water.update(1100);
+    EXPECT_EQ(water.generator->lastTickMs, 1100u);
+    EXPECT_GT(water.generator->ownSmoothedStep, 0.99 * smoothed);
 }
 
 // A seeded set-up draws from a stream of its own: the thread's random state is

@@ -138,9 +138,14 @@ swell_status swell_get_bool(const swell_generator* generator, int index, int* va
 
 /* One frame, as NoiseUpdate: advances the animation by the time since the
  * previous reading (the construction's for the first update), blends and packs
- * the octaves and fills every level of both textures. The step added to the
- * animation time is the speed times the elapsed time, smoothed over about the
- * last 100 updates (starting from 0, so the water starts slowly). */
+ * the octaves and fills every level of both textures. The time since the
+ * previous reading is clock_ms minus that reading modulo 2^32, so a wrap of the
+ * count is a step forward. A difference of 2^31 ms (24.8 days) or more means
+ * the caller's clock went back: the update advances nothing (the textures
+ * show the same frame again) and clock_ms becomes the reading the next
+ * update is measured from. The step added to the animation time is the speed
+ * times the elapsed time, smoothed over about the last 100 updates (starting
+ * from 0, so the water starts slowly). */
 swell_status swell_update(swell_generator* generator, uint32_t clock_ms);
 
 /* The animation time, in base-frame steps, that the textures and heights were

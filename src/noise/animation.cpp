@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "noise/animation_shared.h"
+#include "noise/clock_step.h"
 #include "noise/fixed_point.h"
 #include "noise/noise_generator.h"
 
@@ -79,15 +80,21 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
     ParameterTable& table = *g.parameters;
     prepareOctaves(g);
 
-    // 3. Clock: the unsigned difference survives a wrap of the millisecond count.
-    const std::uint32_t delta = now - g.lastTickMs;
+    // 3. Clock: the unsigned difference survives a wrap of the millisecond
+    // count. A reading from a clock that went back is taken as the new
+    // origin and moves neither the smoothed step nor the time: the frame
+    // holds still, and the next readings move it on as before.
+    std::uint32_t delta = 0;
+    const bool forward = clockStepForward(g.lastTickMs, now, delta);
     g.lastTickMs = now;
-    const double step = (static_cast<double>(table.getFloat(PARAM_ANIM_SPEED)) * kMsToSeconds) * delta;
-    double& smoothed = *g.smoothedStep;
-    smoothed = kSmoothingKeep * smoothed + kSmoothingTake * usableStep(step);
+    if (forward) {
+        const double step = (static_cast<double>(table.getFloat(PARAM_ANIM_SPEED)) * kMsToSeconds) * delta;
+        double& smoothed = *g.smoothedStep;
+        smoothed = kSmoothingKeep * smoothed + kSmoothingTake * usableStep(step);
 
-    // 4. Time.
-    if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + smoothed);
+        // 4. Time.
+        if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + smoothed);
+    }
 
     blendsAtTime(g, blends);
 }

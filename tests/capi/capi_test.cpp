@@ -231,6 +231,57 @@ TEST(CoreLibrary, GeneratorsOnDifferentThreadsAtOnceAnimateAsAlone) {
     }
 }
 
+// A game's own clock may go back (a restarted level timer): the update with
+// the earlier reading shows the same frame again, and from then on the water
+// moves exactly as under a clock that never went back, with the same gaps
+// between readings. A wrap of the 32-bit count is an ordinary step: a clock
+// that wraps animates exactly as one that starts elsewhere.
+TEST(CoreLibrary, AClockThatGoesBackHoldsTheFrameAndAWrapIsAStep) {
+    struct Case {
+        const char* what;
+        std::uint32_t start;
+        std::uint32_t back;  // ms the clock goes back after kBefore updates; 0: it never does
+    };
+    const Case cases[] = {
+        {"1 ms back", 100000, 1},
+        {"17 ms back", 100000, 17},
+        {"back to the start of the count", 100000, 100000 + 16 * 30},
+        {"back across the wrap", 0xFFFFFF00u, 0x200},
+        {"2^31 ms back", 100000, 0x80000000u},
+        {"a wrap while going forward", 0xFFFFFE00u, 0},
+    };
+    constexpr int kBefore = 30, kAfter = 60;
+    constexpr std::uint32_t kStep = 16, kOrigin = 1000;
+    const Init init{128, 8, 0.7f, 2.0f, 1.25f};
+    for (const Case& c : cases) {
+        // The reference: readings kStep apart from an origin far from the wrap.
+        swell_generator* steady = swell_create(init.size, init.octaves, init.falloff, init.speed, init.multiplier, kOrigin);
+        swell_generator* g = swell_create(init.size, init.octaves, init.falloff, init.speed, init.multiplier, c.start);
+        ASSERT_NE(steady, nullptr);
+        ASSERT_NE(g, nullptr);
+        std::uint32_t now = c.start, steadyNow = kOrigin;
+        for (int u = 0; u < kBefore; ++u) {
+            swell_update(g, now += kStep);
+            swell_update(steady, steadyNow += kStep);
+        }
+        Texels before = libraryTexels(g);
+        EXPECT_EQ(before, libraryTexels(steady)) << c.what << ": before";
+        if (c.back != 0) {
+            swell_update(g, now -= c.back);
+            EXPECT_EQ(libraryTexels(g), before) << c.what << ": the frame should hold still";
+        }
+        for (int u = 0; u < kAfter; ++u) {
+            swell_update(g, now += kStep);
+            swell_update(steady, steadyNow += kStep);
+        }
+        const Texels after = libraryTexels(g);
+        EXPECT_EQ(after, libraryTexels(steady)) << c.what << ": after";
+        EXPECT_NE(after, before) << c.what << ": the water should move on";
+        swell_destroy(g);
+        swell_destroy(steady);
+    }
+}
+
 // An engine may call with its own rounding mode set. The library computes in
 // the plug-in's environment (as the plug-in's entry points do), so its texels
 // and heights stay the plug-in's, and the caller's mode is back afterwards.

@@ -3,7 +3,7 @@
 # exactly the eight entry points, undecorated, and imports from Windows
 # system DLLs only; and with nm, when given, that the DLL holds none of the
 # test-support library (the memory device, the oracle, the plug-in's test
-# seams).
+# seams) and no winpthreads.
 # usage: check_dll_tables.sh <objdump> <swell.dll> [<nm>]
 set -eu
 objdump=$1
@@ -46,6 +46,14 @@ if [ -n "$nm" ]; then
     symbols=$("$nm" -C "$dll")
     if ! printf '%s\n' "$symbols" | grep -q 'NoiseGenerator::update'; then
         echo "nm shows none of the library's symbols; nothing to check the test code against" >&2
+        status=1
+    fi
+    # Built with the win32 thread model: no winpthreads inside, which takes a
+    # thread-local storage slot at every load and never gives it back.
+    winpthreads=$(printf '%s\n' "$symbols" | grep -E ' (_?pthread_|_?__pthread)' || true)
+    if [ -n "$winpthreads" ]; then
+        echo "winpthreads is linked into the DLL (the posix thread model):" >&2
+        printf '%s\n' "$winpthreads" | head -5 >&2
         status=1
     fi
     test_code=$(printf '%s\n' "$symbols" |

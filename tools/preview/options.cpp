@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "preview/output_folder.h"
+
 namespace swell::preview {
 namespace {
 
@@ -177,8 +179,11 @@ std::string usageText() {
                   "  --width W       shaded.png width, %d to %d      (default %d)\n"
                   "  --height H      shaded.png height, %d to %d     (default %d)\n"
                   "  --out DIR       output folder, made if missing    (default %s);\n"
-                  "                  the preview's own earlier files in it are replaced\n"
-                  "                  or removed, nothing else is touched\n"
+                  "                  each run lists what it wrote there in the folder's\n"
+                  "                  %s; the next run removes only\n"
+                  "                  the listed files it does not write again and that\n"
+                  "                  are unchanged since. Nothing else is touched,\n"
+                  "                  whatever its name\n"
                   "  --at X,Z        probe: the world position to query. The height query\n"
                   "                  sums only complete groups of four octaves, so with\n"
                   "                  fewer than four octaves probe prints 0 (a warning\n"
@@ -191,7 +196,7 @@ std::string usageText() {
                   d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
                   static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
-                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, d.out.c_str());
+                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, d.out.c_str(), kManifestFile);
     std::string text = buffer;
 
     ParameterTable table;

@@ -1,13 +1,15 @@
 #include "preview/output_folder.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
+#include "common/png_writer.h"
 #include "common/tuning_options.h"
 #include "preview/run.h"
 
@@ -92,23 +94,80 @@ bool isPreviewOutputName(const std::string& name) {
     return digits.size() >= 4 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return "cannot list output folder " + tuning::quoted(folder) + ": " + files::errnoText(errno);
-    std::vector<std::string> stale;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (isPreviewOutputName(name) && std::find(keep.begin(), keep.end(), name) == keep.end()) stale.push_back(name);
+namespace {
+
+struct ManifestEntry {
+    unsigned long long size = 0;
+    unsigned long crc = 0;
+    std::string name;
+    bool operator==(const ManifestEntry&) const = default;
+};
+
+// The entry of the regular file `name` in `folder` as it is now; false when
+// it is not a regular file or cannot be read.
+bool entryOf(const std::string& folder, const std::string& name, ManifestEntry& entry) {
+    const std::string path = joinPath(folder, name);
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    std::uint32_t crc = 0;
+    unsigned long long size = 0;
+    std::uint8_t buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        crc = png::crc32(buffer, got, crc);
+        size += got;
     }
-    closedir(dir);
-    for (const std::string& name : stale) {
-        const std::string path = joinPath(folder, name);
-        struct stat info;
-        // Only files: a folder that happens to carry one of the names is not ours.
-        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    entry = {size, crc, name};
+    return ok;
+}
+
+// The entries of the folder's manifest; none when there is none (a folder no
+// run has finished in). A line that does not read as an entry is skipped.
+std::vector<ManifestEntry> readManifest(const std::string& path) {
+    std::vector<ManifestEntry> entries;
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (in == nullptr) return entries;
+    char line[512];
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        ManifestEntry e;
+        int used = 0;
+        if (std::sscanf(line, "%llu %lx %n", &e.size, &e.crc, &used) != 2 || used == 0) continue;
+        e.name = line + used;
+        while (!e.name.empty() && (e.name.back() == '\n' || e.name.back() == '\r')) e.name.pop_back();
+        entries.push_back(e);
+    }
+    std::fclose(in);
+    return entries;
+}
+
+}  // namespace
+
+std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep) {
+    const std::string manifest = joinPath(folder, kManifestFile);
+    for (const ManifestEntry& earlier : readManifest(manifest)) {
+        // Only names the preview writes: a manifest someone edited removes nothing else.
+        if (!isPreviewOutputName(earlier.name) || std::find(keep.begin(), keep.end(), earlier.name) != keep.end())
+            continue;
+        ManifestEntry now;
+        if (!entryOf(folder, earlier.name, now) || !(now == earlier)) continue;  // gone, or not that file any more
+        const std::string path = joinPath(folder, earlier.name);
         if (unlink(path.c_str()) != 0 && errno != ENOENT)
             return "cannot remove the earlier output " + tuning::quoted(path) + ": " + files::errnoText(errno);
     }
+
+    std::string text;
+    for (const std::string& name : keep) {
+        ManifestEntry e;
+        if (!entryOf(folder, name, e)) continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "%llu %08lx ", e.size, e.crc);
+        text += line + name + "\n";
+    }
+    std::string error;
+    if (!files::writeWholeFile(manifest, std::vector<std::uint8_t>(text.begin(), text.end()), error)) return error;
     return {};
 }
 

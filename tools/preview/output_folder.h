@@ -30,9 +30,19 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // run.h and frame_<digits>.png.
 bool isPreviewOutputName(const std::string& name);
 
-// Removes from `folder` every file with one of the preview's own names that
-// is not in `keep` (the outputs of this run); nothing else is touched. Returns
-// an empty string, or one line naming a file that could not be removed.
+// The list a run keeps in its output folder of the files it wrote there:
+// one line per file, "size crc name" (the size in bytes and the CRC-32 of the
+// contents, in hexadecimal). The same outputs give the same list.
+inline constexpr const char* kManifestFile = ".swell-preview-outputs";
+
+// Removes from `folder` the files an earlier run listed in its manifest that
+// are not in `keep` (the outputs of this run), each only while it is still
+// the file that run wrote: a regular file of the preview's own names with the
+// size and contents' CRC-32 the manifest gives. A file of the same name that
+// someone else wrote or changed since, and every file the manifest does not
+// list, stays. Then records `keep` as the folder's new manifest. Returns
+// an empty string, or one line naming a file that could not be removed or the
+// manifest that could not be written.
 std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep);
 
 }  // namespace swell::preview

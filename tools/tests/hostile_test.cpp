@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "common/atomic_file.h"
+#include "preview/output_folder.h"
 #include "preview/png_io.h"
 #include "tool_runner.h"
 
@@ -38,10 +39,13 @@ using test::TempDir;
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// Every file left is whole: a PNG decodes, and no temporary (".name.XXXXXX") is there.
+// A temporary's name (".name.XXXXXX"); the run's manifest is none.
+bool isTemporary(const std::string& name) { return name[0] == '.' && name != kManifestFile; }
+
+// Every file left is whole: a PNG decodes, and no temporary is there.
 void expectWholeFiles(const std::string& folder) {
     for (const std::string& name : listFolder(folder)) {
-        EXPECT_NE(name[0], '.') << "temporary left: " << name;
+        EXPECT_FALSE(isTemporary(name)) << "temporary left: " << name;
         if (name.size() > 4 && name.substr(name.size() - 4) == ".png" && !std::filesystem::is_directory(folder + "/" + name)) {
             DecodedPng png;
             std::string error;
@@ -101,6 +105,11 @@ const HostileCase kHostileCases[] = {
     // written after it (no plot, the folder taken back).
     {"probe_to_a_full_stdout", {"probe", "--at", "0,0", "--frames", "100000", "--out", "<out>"}, {"/dev/full", "", {}}, 1,
      "swell-preview: cannot write the CSV to standard output: No space left on device", false},
+    // A reader that stops reading: the write that finds the pipe closed is a
+    // failure with its reason, not a silent death by SIGPIPE.
+    {"probe_into_a_closed_pipe", {"probe", "--at", "0,0", "--frames", "100000", "--out", "<out>"},
+     {"", "", {"/bin/bash", "-c", "set -o pipefail; \"$0\" \"$@\" | head -1 >/dev/null"}}, 1,
+     "swell-preview: cannot write the CSV to standard output: Broken pipe", false},
     // The probe keeps no series of --frames values: with 2^31 - 1 updates
     // under a 600 MB limit it starts, and stops at the first failed write.
     {"probe_memory_is_bounded", {"probe", "--at", "0,0", "--frames", "2147483647", "--out", "<out>"},
@@ -170,30 +179,44 @@ TEST(Warnings, OctaveCountsOutsideOneToThirtyTwoSayWhatHappens) {
     EXPECT_EQ(runTool({"--octaves", "32", "--frames", "1", "--out", quiet / "out"}).err, "");
 }
 
-// A reused folder ends up holding this run's outputs only; files that are not
-// the preview's own stay.
+// A reused folder ends up holding this run's outputs only. What goes is what
+// an earlier run wrote there, as its manifest lists it: files that are not
+// the preview's own stay, and so does a file with one of the preview's names
+// that the preview did not write (a user's frame_0001.png) or that was
+// changed after the run that wrote it.
 TEST(ReusedFolder, HoldsOnlyThisRunsOutputs) {
     TempDir dir;
     const std::string out = dir / "out";
     std::filesystem::create_directory(out);
     std::ofstream(out + "/notes.txt") << "mine";
     std::ofstream(out + "/frame_12.png") << "not a name the preview writes";
+    std::ofstream(out + "/frame_0001.png") << "a user's file with a preview name";
     ASSERT_EQ(runTool({"--frames", "24", "--every", "4", "--out", out}).status, 0);
+    std::ofstream(out + "/frame_0020.png", std::ios::app) << "changed since";
     ASSERT_EQ(runTool({"--frames", "8", "--every", "4", "--out", out}).status, 0);
-    std::vector<std::string> expected = {"contact_sheet.png", "frame_0004.png", "frame_0008.png", "frame_12.png",
-                                         "mips0.png", "mips1.png", "notes.txt", "shaded.png", "texture0.png",
-                                         "texture1.png"};
+    std::vector<std::string> expected = {kManifestFile, "contact_sheet.png", "frame_0001.png", "frame_0004.png",
+                                         "frame_0008.png", "frame_0020.png", "frame_12.png", "mips0.png", "mips1.png",
+                                         "notes.txt", "shaded.png", "texture0.png", "texture1.png"};
 #ifdef SWELL_PREVIEW_GIF
-    expected.insert(expected.begin(), "animation.gif");
+    expected.insert(expected.begin() + 1, "animation.gif");
 #endif
     EXPECT_EQ(listFolder(out), expected);
     // No animation frames this time: no frames, sheet or GIF of the last run stay.
     ASSERT_EQ(runTool({"--frames", "0", "--out", out}).status, 0);
-    EXPECT_EQ(listFolder(out), (std::vector<std::string>{"frame_12.png", "mips0.png", "mips1.png", "notes.txt",
-                                                          "shaded.png", "texture0.png", "texture1.png"}));
+    EXPECT_EQ(listFolder(out),
+              (std::vector<std::string>{kManifestFile, "frame_0001.png", "frame_0020.png", "frame_12.png", "mips0.png",
+                                        "mips1.png", "notes.txt", "shaded.png", "texture0.png", "texture1.png"}));
     ASSERT_EQ(runTool({"probe", "--at", "0,0", "--frames", "3", "--out", out}).status, 0);
-    EXPECT_EQ(listFolder(out), (std::vector<std::string>{"frame_12.png", "notes.txt", "probe.png"}));
+    EXPECT_EQ(listFolder(out), (std::vector<std::string>{kManifestFile, "frame_0001.png", "frame_0020.png",
+                                                         "frame_12.png", "notes.txt", "probe.png"}));
     EXPECT_EQ(readFile(out + "/notes.txt"), "mine");
+    EXPECT_EQ(readFile(out + "/frame_0001.png"), "a user's file with a preview name");
+    // A folder the preview never finished a run in: nothing of a preview name is taken.
+    TempDir fresh;
+    std::ofstream(fresh / "shaded_old.png") << "x";
+    std::ofstream(fresh / "frame_0002.png") << "mine too";
+    ASSERT_EQ(runTool({"--frames", "1", "--every", "1", "--out", fresh.path()}).status, 0);
+    EXPECT_EQ(readFile(fresh / "frame_0002.png"), "mine too");
 }
 
 // The contact sheet is readable and bounded whatever the run's length.
@@ -253,7 +276,7 @@ TEST(Signals, InterruptedRunsLeaveNoTemporary) {
         kill(child, attempt % 3 == 0 ? SIGINT : attempt % 3 == 1 ? SIGTERM : SIGHUP);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        for (const std::string& name : listFolder(dir.path())) EXPECT_NE(name[0], '.') << "temporary left: " << name;
+        for (const std::string& name : listFolder(dir.path())) EXPECT_FALSE(isTemporary(name)) << "temporary left: " << name;
         expectWholeFiles(dir.path());
     }
 }

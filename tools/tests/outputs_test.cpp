@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/memory_device.h"
+#include "preview/output_folder.h"
 #include "preview/png_io.h"
 #include "preview/run.h"
 #include "support/generator_fixture.h"
@@ -54,10 +55,13 @@ TEST(Outputs, SameArgumentsGiveTheSameBytes) {
     ASSERT_EQ(runB.status, 0) << runB.err;
     EXPECT_EQ(runA.err, "");  // no progress bar when standard error is not a terminal
 
-    std::vector<std::string> expected = {"contact_sheet.png", "frame_0004.png", "frame_0008.png", "frame_0012.png",
-                                         "mips0.png", "mips1.png", "shaded.png", "texture0.png", "texture1.png"};
+    // The manifest of what the run wrote, too: the same outputs, the same list.
+    std::vector<std::string> expected = {kManifestFile,    "contact_sheet.png", "frame_0004.png",
+                                         "frame_0008.png", "frame_0012.png",    "mips0.png",
+                                         "mips1.png",      "shaded.png",        "texture0.png",
+                                         "texture1.png"};
 #ifdef SWELL_PREVIEW_GIF
-    expected.insert(expected.begin(), "animation.gif");
+    expected.insert(expected.begin() + 1, "animation.gif");
 #endif
     EXPECT_EQ(listFolder(a.path()), expected);
     ASSERT_EQ(listFolder(a.path()), listFolder(b.path()));
@@ -118,7 +122,7 @@ TEST(Outputs, ProbeCsvIsTheHeightQueryBitForBit) {
                               "--octaves", "16", "--set", "Noise strength=1.5", "--out", out.path()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(listFolder(out.path()), std::vector<std::string>{"probe.png"});
+    EXPECT_EQ(listFolder(out.path()), (std::vector<std::string>{kManifestFile, "probe.png"}));
 
     const Options d;  // the tool's own defaults for the arguments not given
     Reference reference({.octaves = 16, .falloff = d.falloff, .speed = d.speed, .multiplier = d.multiplier, .size = d.size});
