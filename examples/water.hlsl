@@ -21,7 +21,8 @@
 // included.
 //
 // Register map (the same in the assembly):
-//   c0   xyz: eye position in world units (y is up, the water is y = 0)
+//   c0   xyz: eye position in world units (y is up, the water is y = 0); a
+//        wind moves the eye upwind by its drift, so the water moves past it
 //        w:   farthest distance at which the water is drawn; the haze is full there
 //   c1   xyz: unit vector towards the sun
 //        w:   sun shininess (the exponent of the glint)

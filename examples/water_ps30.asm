@@ -5,7 +5,8 @@
 // Each instruction reads at most one constant register.
 //
 // Register map (as in water.hlsl):
-//   c0   xyz: eye position in world units (y up, water at y = 0); w: far distance
+//   c0   xyz: eye position in world units (y up, water at y = 0; upwind by a
+//        wind's drift); w: far distance
 //   c1   xyz: unit vector towards the sun; w: sun shininess
 //   c2   rgb: water colour; a: sun strength
 //   c3   x: repeats of texture 0 per world unit; y: of texture 1;

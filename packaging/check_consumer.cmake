@@ -1,17 +1,18 @@
-# The unpacked tar.gz as another engine uses it: the 1.0 program of
-# examples/consumer, unchanged, built out of tree with find_package(swell
-# CONFIG) and with pkg-config alone, each against libswell.so.1 and against
-# libswell.a; every build must print the golden line (GOLDEN,
-# SWELL_CONSUMER_LINE of cmake/testing.cmake), a static one must not depend on
-# libswell.so and run without it, a shared one must bind only the functions
-# of 1.0 (symbol version SWELL_1). Then the C++ example of swell/core.hpp
-# (examples/replay, REPLAY, C++11 without exceptions) both ways, and the C
-# header in strict C89.
+# The unpacked tar.gz as another engine uses it: the 1.0 program of the
+# consumer example it ships (share/doc/swell/examples/consumer), unchanged,
+# built out of tree with find_package(swell CONFIG) and with pkg-config alone,
+# each against libswell.so.1 and against libswell.a; every build must print
+# the golden line (GOLDEN, SWELL_CONSUMER_LINE of cmake/testing.cmake), a
+# static one must not depend on libswell.so and run without it, a shared one
+# must bind only the functions of 1.0 (symbol version SWELL_1). Then the C++
+# example of swell/core.hpp it ships (examples/replay, REPLAY, C++11 without
+# exceptions) both ways, and the C header in strict C89.
 # The first four texels are the plug-in's documented values at time 0; all
 # eight are those the plug-in's entry points write (tests/capi) and swell.dll
 # writes under Wine for the same arguments and clock (host_texels_as_consumer).
-#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=examples/consumer -DREPLAY=examples/replay
-#         -DC_COMPILER=cc -DCXX_COMPILER=c++ "-DGOLDEN=..." -P check_consumer.cmake
+#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=<unpacked>/share/doc/swell/examples/consumer
+#         -DREPLAY=<unpacked>/share/doc/swell/examples/replay -DC_COMPILER=cc -DCXX_COMPILER=c++
+#         "-DGOLDEN=..." -P check_consumer.cmake
 set(golden "${GOLDEN}")
 set(prefix ${WORK_DIR}/unpacked/${NAME})
 set(build ${WORK_DIR}/consumer)
@@ -22,7 +23,9 @@ require_files(${prefix} "the package"
   bin/swell-preview include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
   lib/cmake/swell/swellConfig.cmake lib/cmake/swell/swellConfigVersion.cmake
   lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 lib/libswell.a include/swell/core.hpp
-  share/doc/swell/LICENSE)
+  share/doc/swell/LICENSE share/doc/swell/README.md share/doc/swell/examples/consumer/CMakeLists.txt
+  share/doc/swell/examples/consumer/main.c share/doc/swell/examples/replay/CMakeLists.txt
+  share/doc/swell/examples/replay/main.cpp)
 
 function(expect_golden what)
   string(STRIP "${run_output}" line)

@@ -2,11 +2,13 @@
 # Builds the release packages of the checked-out commit into dist/:
 #   dist/swell-<version>-win32.zip          swell.dll (stripped; debug information
 #                                           in swell.dll.debug), include/swell.h,
-#                                           swell-viewer.exe, example shaders,
-#                                           README, LICENSE, CHANGELOG, docs
+#                                           swell-viewer.exe, example shaders and
+#                                           the mesh material, the game developer's
+#                                           README, LICENSE, CHANGELOG
 #   dist/swell-<version>-linux-x86_64.tar.gz  libswell.so.1 and libswell.a (swell::core,
 #                                           swell::core_static), swell/core.h and core.hpp,
-#                                           the CMake package, swell.pc, swell-preview
+#                                           the CMake package, swell.pc, swell-preview,
+#                                           the engine programmer's README
 # Each comes from a fresh Release build of its own, without tests, of the
 # commit alone: HEAD is exported with `git archive` into build/release-src and
 # built there (build/release-src/build/release-*), so changed and untracked

@@ -28,6 +28,7 @@
 #include "render_stats.h"
 #if SWELL_HOST_RENDER
 #include "lock_timer.h"
+#include "water_mesh.h"
 #include "water_scene.h"
 #endif
 
@@ -61,6 +62,24 @@ constexpr double kMinDetailVariance = 20.0;
 // the water moves between two rendered frames.
 constexpr int kChangeTolerance = 4;
 constexpr double kMinChangedShare = 0.3;
+
+// The mesh material's frames: a grid in the plane y = 0 seen from straight
+// above through an orthographic projection, kMeshPixelsPerUnit pixels to the
+// world unit, world +x to the right and +z up on the screen. The wind blows
+// at kMeshWindSpeed for kMeshDriftSeconds between two frames of the same
+// textures, so the picture moves by kMeshDriftPixels along its direction;
+// the shift is looked for within kMeshMaxShift pixels in the middle of the
+// frame.
+constexpr float kMeshPixelsPerUnit = 16.0f;
+constexpr std::int32_t kMeshGridColumns = 65, kMeshGridRows = 41;
+constexpr float kMeshWindSpeed = 0.5f;
+constexpr float kMeshDriftSeconds = 1.0f;
+constexpr int kMeshDriftPixels = 8;  // speed x seconds x pixels per unit
+constexpr int kMeshMaxShift = 12;
+constexpr double kMaxShiftedDifference = 1.0;  // mean grey difference once shifted back
+// The mesh through the full-screen camera against the full-screen water:
+// the most mean grey difference (of 255) below the horizon.
+constexpr double kMaxMeshDifference = 3.0;
 
 template <typename T>
 void releaseCom(T*& p) {
@@ -122,7 +141,10 @@ public:
         }
         compare("after the warm-up");
         if (!options_.outDir.empty()) writeImages();
-        if (options_.render) renderAnimation();
+        if (options_.render) {
+            renderAnimation();
+            renderMesh();
+        }
 
         deviceReset();
         for (int f = 0; f < 60; ++f) {
@@ -444,6 +466,126 @@ private:
         checkDetail(frame, "render after the reset", true);
         saveRender("render.png", frame);
     }
+
+#if SWELL_HOST_RENDER
+    // The mesh material of examples/ (water_mesh.fx, drawn from its assembly
+    // twins) on the vertex grid, with the textures the bitmaps hold and the
+    // table's default look. Seen through the full-screen renderer's camera it
+    // is lit water, not a flat plane, and the same picture as the full-screen
+    // water; the animation changes it. Seen from straight above, a calm
+    // keeps it where it is over time, and a wind moves it along the wind's
+    // direction by its speed times the time.
+    void renderMesh() {
+        const int width = static_cast<int>(kBackBufferWidth), height = static_cast<int>(kBackBufferHeight);
+        ParameterTable table;
+        assignDefaults(table, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        WaterLook look = lookFromTable(table);
+
+        // The look's camera sees the water out to the far distance.
+        HeightGrid wide;
+        fillGrid(wide, 1.2f * look.farDistance, 1.2f * look.farDistance);
+        const render::MeshView camera = render::lookCamera(look, width, height);
+        // Straight above: clip = (x / halfWidth, z / halfHeight, 0.5, 1).
+        const float halfWidth = static_cast<float>(width) / (2.0f * kMeshPixelsPerUnit);
+        const float halfHeight = static_cast<float>(height) / (2.0f * kMeshPixelsPerUnit);
+        HeightGrid patch;
+        fillGrid(patch, 1.25f * halfWidth, 1.25f * halfHeight);
+        render::MeshView above{};
+        above.worldViewProjection[0][0] = 1.0f / halfWidth;
+        above.worldViewProjection[2][1] = 1.0f / halfHeight;
+        above.worldViewProjection[3][2] = 0.5f;
+        above.worldViewProjection[3][3] = 1.0f;
+        for (int k = 0; k < 4; ++k) above.world[k][k] = 1.0f;
+        above.eye[1] = 100.0f;
+        if (!checks_.expect(wide.vertices != nullptr && patch.vertices != nullptr,
+                            "the mesh's vertex grids could not be allocated"))
+            return;
+
+        auto draw = [&](IDirect3DTexture9* coarse, IDirect3DTexture9* fine, const render::MeshView& view,
+                        const HeightGrid& grid, const char* what, RgbImage& frame) {
+            std::string error;
+            return checks_.expect(scene_->drawMeshFrame(coarse, fine, look, view, grid, frame, error),
+                                  std::string(what) + ": " + error);
+        };
+
+        // Lit water, the full-screen water's picture; without textures a flat plane.
+        RgbImage first, fullScreen, frame;
+        if (!draw(textures_[0], textures_[1], camera, wide, "mesh frame 0", first)) return;
+        checkDetail(first, "mesh frame 0", true);
+        saveRender("mesh_0.png", first);
+        if (!drawWater(textures_[0], textures_[1], "full-screen frame for the mesh", fullScreen)) return;
+        const double apart = bestShift(fullScreen, first, lowerPart(first, kWaterTop), 0).meanDifference;
+        std::printf("mesh frame 0 against the full-screen water: mean grey difference %.2f\n", apart);
+        checks_.expect(apart >= 0.0 && apart <= kMaxMeshDifference,
+                       "the mesh and the full-screen water differ by a mean of " + std::to_string(apart));
+        if (!draw(nullptr, nullptr, camera, wide, "mesh without textures", frame)) return;
+        checkDetail(frame, "mesh without textures", false);
+
+        // A calm: the time moves nothing.
+        const PixelRegion all{0, 0, width, height};
+        RgbImage still;
+        if (!draw(textures_[0], textures_[1], above, patch, "mesh in a calm", still)) return;
+        above.seconds = kMeshDriftSeconds;
+        if (!draw(textures_[0], textures_[1], above, patch, "mesh in a calm, later", frame)) return;
+        const double calm = changedShare(still, frame, all, 0);
+        std::printf("mesh in a calm: %.1f %% of the water changed over %.1f s\n", 100.0 * calm,
+                    static_cast<double>(kMeshDriftSeconds));
+        checks_.expect(calm == 0.0, "the mesh moved in a calm: " + std::to_string(100.0 * calm) + " % changed");
+
+        // The wind towards +x moves the picture right, towards +z up.
+        struct Wind {
+            const char* what;
+            float direction;
+            int dx, dy;
+        };
+        const Wind winds[] = {{"wind towards +x", 0.0f, kMeshDriftPixels, 0},
+                              {"wind towards +z", 1.5707964f, 0, -kMeshDriftPixels}};
+        const PixelRegion middle{width / 4, height / 4, width / 2, height / 2};
+        for (const Wind& wind : winds) {
+            look.windDirection = wind.direction;
+            look.windSpeed = kMeshWindSpeed;
+            RgbImage before, after;
+            above.seconds = 3.0f;
+            if (!draw(textures_[0], textures_[1], above, patch, wind.what, before)) return;
+            above.seconds = 3.0f + kMeshDriftSeconds;
+            if (!draw(textures_[0], textures_[1], above, patch, wind.what, after)) return;
+            const Shift shift = bestShift(before, after, middle, kMeshMaxShift);
+            std::printf("mesh, %s at %.1f units/s: moved by (%d, %d) pixels in %.1f s (mean difference %.2f)\n",
+                        wind.what, static_cast<double>(kMeshWindSpeed), shift.dx, shift.dy,
+                        static_cast<double>(kMeshDriftSeconds), shift.meanDifference);
+            checks_.expect(shift.dx == wind.dx && shift.dy == wind.dy && shift.meanDifference >= 0.0 &&
+                               shift.meanDifference <= kMaxShiftedDifference,
+                           std::string("mesh, ") + wind.what + ": moved by (" + std::to_string(shift.dx) + ", " +
+                               std::to_string(shift.dy) + ") pixels, (" + std::to_string(wind.dx) + ", " +
+                               std::to_string(wind.dy) + ") expected");
+            if (wind.direction == 0.0f) saveRender("mesh_drift.png", after);
+        }
+        look.windSpeed = 0.0f;
+
+        // The animation changes the mesh as it changes the full-screen water.
+        for (int u = 0; u < kUpdatesPerRenderFrame; ++u) step(frameDelta(u));
+        if (!draw(textures_[0], textures_[1], camera, wide, "mesh frame 1", frame)) return;
+        checkDetail(frame, "mesh frame 1", true);
+        const double moved = changedShare(first, frame, lowerPart(frame, kWaterTop), kChangeTolerance);
+        std::printf("mesh frame 1: %.1f %% of the water changed since frame 0\n", 100.0 * moved);
+        checks_.expect(moved >= kMinChangedShare,
+                       "mesh frame 1 hardly differs from frame 0: " + std::to_string(100.0 * moved) + " % changed");
+        saveRender("mesh_1.png", frame);
+    }
+
+    // A flat grid in the plane y = 0 from (-halfX, -halfZ) to (halfX, halfZ).
+    static void fillGrid(HeightGrid& grid, float halfX, float halfZ) {
+        grid.resize(kMeshGridColumns, kMeshGridRows);
+        if (grid.vertices == nullptr) return;
+        for (std::int32_t r = 0; r < grid.height; ++r)
+            for (std::int32_t c = 0; c < grid.width; ++c) {
+                GridVertex& v = grid.at(r, c);
+                v.position = {(2.0f * v.u - 1.0f) * halfX, 0.0f, (2.0f * v.v - 1.0f) * halfZ};
+            }
+    }
+#else
+    void renderMesh() {}
+#endif
 
     void saveRender(const std::string& name, const RgbImage& frame) {
         if (options_.outDir.empty()) return;

@@ -1,6 +1,7 @@
 #include "render_stats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace swell::host {
@@ -80,6 +81,32 @@ double changedShare(const RgbImage& a, const RgbImage& b, const PixelRegion& req
         }
     }
     return static_cast<double>(changed) / (static_cast<double>(r.width) * r.height);
+}
+
+Shift bestShift(const RgbImage& a, const RgbImage& b, const PixelRegion& requested, int maxShift) {
+    Shift best;
+    if (!wellFormed(a) || !wellFormed(b) || a.width != b.width || a.height != b.height || maxShift < 0) return best;
+    // Only pixels whose partner lies inside `a` for every shift tried.
+    PixelRegion r = clip(b, requested);
+    const PixelRegion inner = clip(b, {maxShift, maxShift, b.width - 2 * maxShift, b.height - 2 * maxShift});
+    r = clip(b, {std::max(r.x, inner.x), std::max(r.y, inner.y),
+                 std::min(r.x + r.width, inner.x + inner.width) - std::max(r.x, inner.x),
+                 std::min(r.y + r.height, inner.y + inner.height) - std::max(r.y, inner.y)});
+    if (r.width <= 0 || r.height <= 0) return best;
+    const auto grey = [](const RgbImage& image, int x, int y) {
+        const std::uint8_t* p = image.at(x, y);
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    };
+    for (int dy = -maxShift; dy <= maxShift; ++dy) {
+        for (int dx = -maxShift; dx <= maxShift; ++dx) {
+            double sum = 0.0;
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x) sum += std::abs(grey(b, x, y) - grey(a, x - dx, y - dy));
+            const double mean = sum / (static_cast<double>(r.width) * r.height);
+            if (best.meanDifference < 0.0 || mean < best.meanDifference) best = {dx, dy, mean};
+        }
+    }
+    return best;
 }
 
 }  // namespace swell::host

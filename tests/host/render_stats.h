@@ -36,4 +36,16 @@ double detailVariance(const RgbImage& image, const PixelRegion& region, int radi
 // images differ in size.
 double changedShare(const RgbImage& a, const RgbImage& b, const PixelRegion& region, int tolerance);
 
+// How far the picture moved from `a` to `b`: the whole-pixel shift (dx, dy),
+// each within +-maxShift, for which b(x, y) matches a(x - dx, y - dy) best
+// over the region (the smallest mean absolute grey difference), with that
+// mean. Positive dx is to the right, positive dy down. {0, 0, -1} for images
+// of different sizes or a region that leaves no pixel to compare.
+struct Shift {
+    int dx = 0;
+    int dy = 0;
+    double meanDifference = -1.0;
+};
+Shift bestShift(const RgbImage& a, const RgbImage& b, const PixelRegion& region, int maxShift);
+
 }  // namespace swell::host

@@ -98,5 +98,29 @@ TEST(RenderStats, ChangedShareCountsPixelsPastTheTolerance) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(changedShare(base, c.other, c.region, 4), c.share) << c.name;
 }
 
+// A pattern without repeats: the shift found is the one applied, whichever
+// way it goes, and an unmoved picture gives none.
+TEST(RenderStats, BestShiftFindsTheMoveOfAPattern) {
+    const auto pattern = [](int x, int y) {
+        const unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+        return static_cast<std::uint8_t>((h >> 7) % 200 + 20);
+    };
+    const RgbImage a = paint(80, 60, [&](int x, int y, int) { return pattern(x, y); });
+    struct Case {
+        int dx, dy;
+    };
+    for (const Case c : {Case{0, 0}, Case{5, -3}, Case{-7, 0}, Case{0, 6}, Case{-2, -2}}) {
+        const RgbImage b = paint(80, 60, [&](int x, int y, int) { return pattern(x - c.dx, y - c.dy); });
+        const Shift found = bestShift(a, b, {0, 0, 80, 60}, 8);
+        EXPECT_EQ(found.dx, c.dx) << c.dx << "," << c.dy;
+        EXPECT_EQ(found.dy, c.dy) << c.dx << "," << c.dy;
+        EXPECT_EQ(found.meanDifference, 0.0);
+    }
+    EXPECT_LT(bestShift(a, paint(81, 60, [&](int x, int y, int) { return pattern(x, y); }), {0, 0, 80, 60}, 4)
+                  .meanDifference,
+              0.0);
+    EXPECT_LT(bestShift(a, a, {0, 0, 80, 60}, 40).meanDifference, 0.0);  // no pixel is inside for every shift
+}
+
 }  // namespace
 }  // namespace swell::host

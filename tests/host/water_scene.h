@@ -8,10 +8,14 @@
 
 #include <string>
 
+#include "common/water_look.h"
+#include "mesh/height_grid.h"
 #include "render_stats.h"
 
 namespace swell::render {
 struct WaterRenderer;
+struct MeshMaterial;
+struct MeshView;
 }
 
 namespace swell::host {
@@ -23,8 +27,9 @@ public:
     WaterScene(const WaterScene&) = delete;
     WaterScene& operator=(const WaterScene&) = delete;
 
-    // Assembles the shaders and creates them on `device`; they survive the
-    // device's Reset. False with the reason in `error`.
+    // Assembles the shaders (the full-screen water and the mesh material) and
+    // creates them on `device`; they survive the device's Reset. False with
+    // the reason in `error`.
     bool create(IDirect3DDevice9* device, std::string& error);
 
     // One frame of `width` x `height` (the back buffer's size) from texture 0
@@ -35,16 +40,23 @@ public:
     bool drawFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height, RgbImage& frame,
                    std::string& error);
 
+    // A frame of the mesh material instead (examples/water_mesh.fx): `grid`
+    // drawn from `view` with `look`, read back and presented.
+    bool drawMeshFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, const WaterLook& look,
+                       const render::MeshView& view, const HeightGrid& grid, RgbImage& frame, std::string& error);
+
     // The same frame as an engine draws it, presented without being read back.
     bool drawAndPresent(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
                         std::string& error);
 
 private:
     bool draw(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height, std::string& error);
+    bool beginFrame(std::string& error);
     bool present(std::string& error);
 
     IDirect3DDevice9* device_ = nullptr;
     render::WaterRenderer* renderer_ = nullptr;
+    render::MeshMaterial* mesh_ = nullptr;
 };
 
 }  // namespace swell::host

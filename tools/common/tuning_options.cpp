@@ -1,10 +1,13 @@
 #include "common/tuning_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 namespace swell::tuning {
@@ -31,6 +34,25 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return i == a.size() && b[i] == '\0';
+}
+
+// The optimal-string-alignment distance between two names, letters compared
+// without case: insertions, deletions, substitutions and swaps of two
+// neighbours each count one.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    const auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    };
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
 }
 
 // strtoll and strtof skip leading white space; the whole text must be the number.
@@ -126,6 +148,23 @@ bool parseTuningFloat(const std::string& text, float& out, std::string& why) {
     return parseFloatText(text, out, why, true);
 }
 
+const char* nearestName(const std::string& name) {
+    static const ParameterTable table;  // names and kinds only
+    const char* nearest = nullptr;
+    std::size_t best = 0;
+    for (const Parameter& entry : table.entries) {
+        if (equalsIgnoringCase(name, entry.name)) return entry.name;
+        const std::size_t d = editDistance(name, entry.name);
+        if (nearest == nullptr || d < best) {
+            nearest = entry.name;
+            best = d;
+        }
+    }
+    // A misspelling, not another word: at most a third of the name's letters.
+    const std::size_t allowed = std::max<std::size_t>(1, std::strlen(nearest) / 3);
+    return best <= allowed ? nearest : nullptr;
+}
+
 bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) {
@@ -139,11 +178,10 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     const int index = findParameter(table, name.c_str());
     if (index < 0) {
         error = "--set: unknown parameter " + quoted(name);
-        for (const Parameter& entry : table.entries)
-            if (equalsIgnoringCase(name, entry.name)) {
-                error += " (did you mean '" + std::string(entry.name) + "'?)";
-                return false;
-            }
+        if (const char* nearest = nearestName(name); nearest != nullptr) {
+            error += " (did you mean '" + std::string(nearest) + "'?)";
+            return false;
+        }
         error += " (--help lists the names)";
         return false;
     }
@@ -170,7 +208,7 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
 
 bool isInitOption(const std::string& name) {
     return name == "--size" || name == "--octaves" || name == "--falloff" || name == "--speed" ||
-           name == "--multiplier" || name == "--set";
+           name == "--multiplier" || name == "--set" || name == "--wind-direction" || name == "--wind-speed";
 }
 
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {
@@ -180,10 +218,16 @@ bool parseInitOption(const std::string& name, const std::string& value, InitArgu
         return good;
     };
     if (name == "--size") return number(parseInt(value, into.size, why));
+    if (name == "--octaves") into.named |= kNamedOctaves;
+    if (name == "--falloff") into.named |= kNamedFalloff;
+    if (name == "--speed") into.named |= kNamedSpeed;
+    if (name == "--multiplier") into.named |= kNamedMultiplier;
     if (name == "--octaves") return number(parseInt(value, into.octaves, why));
     if (name == "--falloff") return number(parseTuningFloat(value, into.falloff, why));
     if (name == "--speed") return number(parseTuningFloat(value, into.speed, why));
     if (name == "--multiplier") return number(parseTuningFloat(value, into.multiplier, why));
+    if (name == "--wind-direction") return number(parseFloat(value, into.windDirection, why));
+    if (name == "--wind-speed") return number(parseFloat(value, into.windSpeed, why));
     if (name == "--set") {
         Setting setting;
         if (!parseSetting(value, setting, error)) return false;
@@ -192,6 +236,44 @@ bool parseInitOption(const std::string& name, const std::string& value, InitArgu
     }
     error = "unknown option " + quoted(name);
     return false;
+}
+
+bool checkSettings(const InitArguments& arguments, std::string& error) {
+    struct Named {
+        unsigned bit;
+        int index;
+        const char* option;
+    };
+    const Named named[] = {{kNamedOctaves, PARAM_OCTAVES, "--octaves"},
+                           {kNamedFalloff, PARAM_FALLOFF, "--falloff"},
+                           {kNamedSpeed, PARAM_ANIM_SPEED, "--speed"},
+                           {kNamedMultiplier, PARAM_ANIM_MULTI, "--multiplier"}};
+    const ParameterTable table;  // names only
+    for (const Setting& s : arguments.settings) {
+        for (const Named& n : named) {
+            if (s.index != n.index || (arguments.named & n.bit) == 0) continue;
+            std::string given, set;
+            bool same = false;
+            if (s.kind == KIND_INT) {
+                same = s.i == arguments.octaves;
+                given = std::to_string(arguments.octaves);
+                set = std::to_string(s.i);
+            } else {
+                const float option = n.index == PARAM_FALLOFF ? arguments.falloff
+                                     : n.index == PARAM_ANIM_SPEED ? arguments.speed
+                                                                   : arguments.multiplier;
+                same = std::memcmp(&option, &s.f, sizeof option) == 0;
+                given = floatText(option);
+                set = floatText(s.f);
+            }
+            if (same) continue;
+            const std::string entry = table.entries[n.index].name;
+            error = "--set \"" + entry + "=" + set + "\" and " + n.option + " " + given + " give \"" + entry +
+                    "\" two values: give one of them";
+            return false;
+        }
+    }
+    return true;
 }
 
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {

@@ -3,6 +3,7 @@
 //
 //   --size N --octaves N --falloff F --speed F --multiplier F
 //
+// the wind of the water material, --wind-direction F --wind-speed F,
 // and the repeatable --set "Name=value", which gives an entry of the parameter
 // table a value by its display name after the defaults are in (bools take
 // true or false, integers whole numbers, floats numbers). The viewer prints a
@@ -37,7 +38,15 @@ struct InitArguments {
     float speed = defaults::kSpeed;
     float multiplier = defaults::kMultiplier;
     std::vector<Setting> settings;  // applied in order after the defaults
+    unsigned named = 0;  // which of --octaves, --falloff, --speed, --multiplier were given (kNamed...)
+    // The mesh material's wind (--wind-direction RADIANS, --wind-speed UNITS):
+    // its direction about the up axis from +x towards +z and its speed in
+    // world units per second; the pictures drift with it.
+    float windDirection = 0.0f;
+    float windSpeed = 0.0f;
 };
+
+inline constexpr unsigned kNamedOctaves = 1, kNamedFalloff = 2, kNamedSpeed = 4, kNamedMultiplier = 8;
 
 // The picture sizes both programs take (--width, --height).
 inline constexpr std::int32_t kMinPictureSide = 16;
@@ -85,6 +94,16 @@ bool isInitOption(const std::string& name);
 // the settings). False with a one-line `error` when the value is refused or
 // `name` is none of the options above.
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error);
+
+// The display name nearest to a misspelt `name`: the same letters in another
+// case, or a few letters off (an edit distance of at most a third of the
+// name); null when no name is that near.
+const char* nearestName(const std::string& name);
+
+// False, with a one-line `error`, when a --set and the named option of the
+// same entry (--octaves and "Octaves", --falloff and "Noise falloff", ...)
+// give it two different values; which one wins would be a guess.
+bool checkSettings(const InitArguments& arguments, std::string& error);
 
 // Applies the settings to a table that already holds its defaults.
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings);

@@ -27,7 +27,15 @@ WaterLook lookFromTable(const ParameterTable& table) {
     return look;
 }
 
+void windDrift(const WaterLook& look, float seconds, float drift[2]) {
+    const float distance = look.windSpeed * seconds;
+    drift[0] = std::cos(look.windDirection) * distance;
+    drift[1] = std::sin(look.windDirection) * distance;
+}
+
 void waterConstants(const WaterLook& look, float c[6][4]) {
+    float drift[2];
+    windDrift(look, look.windSeconds, drift);
     const float tiles0 = look.noiseScale / kMapSide;
     const float tiles1 = tiles0 * kFineTiling;
     // A difference of two heights two texels apart, over the world distance
@@ -36,12 +44,35 @@ void waterConstants(const WaterLook& look, float c[6][4]) {
     const float gain1 = look.noiseStrength * look.relief * tiles1 * kMapSide / 2.0f;
     const float theta = look.sunVertical, phi = look.sunHorizontal;
     const float values[6][4] = {
-        {0.0f, look.eyeHeight, 0.0f, look.farDistance},
+        {0.0f - drift[0], look.eyeHeight, 0.0f - drift[1], look.farDistance},
         {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi), look.sunShininess},
         {look.waterColour[0], look.waterColour[1], look.waterColour[2], look.sunStrength},
         {tiles0, tiles1, gain0, gain1},
         {look.skyHorizon[0], look.skyHorizon[1], look.skyHorizon[2], look.fresnelF0},
         {look.skyZenith[0], look.skyZenith[1], look.skyZenith[2], look.ambient},
+    };
+    std::memcpy(c, values, sizeof values);
+}
+
+const MaterialConstant kMeshConstants[kMeshTunedConstants] = {
+    {"sunDirection", 1, "xyz: unit vector towards the sun; w: sun shininess"},
+    {"waterColour", 2, "rgb: water colour; a: sun strength"},
+    {"noiseSurface", 3, "x: noise scale, y: noise strength, z: relief, w: far distance"},
+    {"skyHorizon", 4, "rgb: sky colour at the horizon; a: fresnel F0"},
+    {"skyZenith", 5, "rgb: sky colour at the zenith; a: ambient share of the body colour"},
+    {"wind", 6, "x, y: unit wind direction along world x and z; z: wind speed, world units per second"},
+};
+
+void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]) {
+    float full[6][4];
+    waterConstants(look, full);
+    const float values[kMeshTunedConstants][4] = {
+        {full[1][0], full[1][1], full[1][2], full[1][3]},
+        {full[2][0], full[2][1], full[2][2], full[2][3]},
+        {look.noiseScale, look.noiseStrength, look.relief, look.farDistance},
+        {full[4][0], full[4][1], full[4][2], full[4][3]},
+        {full[5][0], full[5][1], full[5][2], full[5][3]},
+        {std::cos(look.windDirection), std::sin(look.windDirection), look.windSpeed, 0.0f},
     };
     std::memcpy(c, values, sizeof values);
 }

@@ -30,7 +30,19 @@ struct WaterLook {
     float skyZenith[3] = {0.25f, 0.42f, 0.66f};
     float fresnelF0 = 0.02f;      // reflectance looking straight down
     float ambient = 0.45f;        // share of the body colour that needs no sun
+
+    // The wind the mesh material's water drifts with: its direction about the
+    // up axis from +x towards +z (radians, as the sun's azimuth) and its speed
+    // in world units per second. A speed of 0 keeps the water in place.
+    float windDirection = 0.0f;
+    float windSpeed = 0.0f;
+    // How long the wind has blown, in seconds, for the full-screen picture:
+    // the water has drifted windSpeed x windSeconds along the wind since 0.
+    float windSeconds = 0.0f;
 };
+
+// The wind's drift after `seconds`: (x, z) in world units.
+void windDrift(const WaterLook& look, float seconds, float drift[2]);
 
 // The look of the table's tuning: its sun, glint, water colour, projector
 // elevation (as the eye's height) and noise scale and strength; the rest as
@@ -38,7 +50,25 @@ struct WaterLook {
 WaterLook lookFromTable(const ParameterTable& table);
 
 // The pixel shader's constants c0 to c5 (the register map of water.hlsl).
+// The eye stands at the origin of the water as it lay at time 0 less the
+// wind's drift after look.windSeconds, so the water moves past it with the
+// wind.
 void waterConstants(const WaterLook& look, float c[6][4]);
+
+// The mesh material's tuned constants (examples/water_mesh.fx and its
+// assembly twins), registers c1 to c6 in both of its shaders: what a game
+// sets once for a tuning. The game sets the others every frame (the camera's
+// position c0, the time c7, the matrices c10 to c17).
+struct MaterialConstant {
+    const char* name;     // the constant's name in water_mesh.fx
+    int reg;              // its register
+    const char* meaning;  // what its four components hold
+};
+constexpr int kMeshTunedConstants = 6;
+extern const MaterialConstant kMeshConstants[kMeshTunedConstants];
+
+// Their values for `look`, in the order of kMeshConstants.
+void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]);
 
 // The eye faces the sun's azimuth, tilted by the pitch; y is up.
 struct EyeBasis {

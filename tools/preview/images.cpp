@@ -1,5 +1,6 @@
 #include "preview/images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -66,6 +67,26 @@ RgbImage contactSheet(const std::vector<RgbImage>& frames, const std::vector<std
             drawText(sheet, left + 2, top + tileH + 3, labels[static_cast<std::size_t>(n)], kLabelScale, white);
     }
     return sheet;
+}
+
+Grey8View stretchedView(const Grey16Image& image, std::uint16_t low, std::uint16_t high) {
+    Grey8View view{image.width, image.height, std::vector<std::uint8_t>(image.pixels.size(), 128)};
+    if (low >= high) return view;
+    const std::int64_t span = high - low;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const std::int64_t t = std::clamp<std::int64_t>(image.pixels[i], low, high) - low;
+        view.pixels[i] = static_cast<std::uint8_t>((t * 255 + span / 2) / span);
+    }
+    return view;
+}
+
+void texelRange(const Grey16Image& image, std::uint16_t& low, std::uint16_t& high) {
+    low = 0xFFFF;
+    high = 0;
+    for (std::uint16_t t : image.pixels) {
+        low = std::min(low, t);
+        high = std::max(high, t);
+    }
 }
 
 }  // namespace swell::preview

@@ -19,6 +19,19 @@ Grey16Image mipChainImage(const std::vector<Grey16Image>& levels);
 RgbImage contactSheet(const std::vector<RgbImage>& frames, const std::vector<std::string>& labels, int columns,
                       int gap);
 
+// An 8-bit view of 16-bit texels for the eye: `low` becomes 0 and `high` 255,
+// linearly, rounded to nearest; values outside the range are clamped. A range
+// without width (low >= high) shows everything as mid grey (128).
+struct Grey8View {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+Grey8View stretchedView(const Grey16Image& image, std::uint16_t low, std::uint16_t high);
+
+// The lowest and highest texel of an image.
+void texelRange(const Grey16Image& image, std::uint16_t& low, std::uint16_t& high);
+
 // A column count that makes a sheet of `count` frames roughly square.
 int sheetColumns(int count);
 

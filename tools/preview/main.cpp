@@ -9,6 +9,7 @@
 #include "common/version_option.h"
 #include "preview/options.h"
 #include "preview/run.h"
+#include "preview/setup_output.h"
 
 namespace {
 
@@ -63,8 +64,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "swell-preview: %s\n", error.c_str());
             return 1;
         }
+        errno = 0;
+        if (options.setup) std::fputs(setupText(options).c_str(), stdout);
         std::printf("wrote %d files to %s\n", written, options.out.c_str());
-        return finishOutput(0);
+        return finishOutput(0, errno);
     }
     }
     return 1;

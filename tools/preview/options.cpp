@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "preview/output_folder.h"
+#include "preview/run.h"
 
 namespace swell::preview {
 namespace {
@@ -52,7 +53,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             result.ok = true;
             return result;
         }
-        if (arg.rfind("--", 0) == 0 && arg.find('=') == std::string::npos) ++n;  // its value follows
+        if (arg.rfind("--", 0) == 0 && arg.find('=') == std::string::npos && arg != "--setup") ++n;  // its value follows
     }
 
     for (std::size_t n = 0; n < args.size(); ++n) {
@@ -64,6 +65,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                 continue;
             }
             return fail("unexpected argument " + quoted(arg));
+        }
+
+        if (arg == "--setup") {
+            o.setup = true;
+            continue;
         }
 
         // --name value or --name=value
@@ -118,6 +124,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--width" || arg == "--height") {
             std::int32_t& side = arg == "--width" ? o.width : o.height;
             good = intOption(side);
+            o.sizeGiven = true;
             if (good && (side < tuning::kMinPictureSide || side > tuning::kMaxPictureSide))
                 return fail(arg + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
                             std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")");
@@ -133,16 +140,27 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
     if (o.mode != Mode::Probe && sawAt) return fail("--at is only for 'probe'");
+    if (o.mode == Mode::Probe && o.setup) return fail("--setup is not for 'probe', whose standard output is the CSV");
     if (o.mode == Mode::Images) {
         const std::int64_t kept = o.frames / o.every;
         if (kept > kMaxAnimationFrames)
             return fail("--frames " + std::to_string(o.frames) + " with --every " + std::to_string(o.every) +
                         " keeps " + std::to_string(kept) + " animation frames, more than " +
                         std::to_string(kMaxAnimationFrames) + ": raise --every");
+        const std::int64_t bytes = kept * frameWidth(o) * frameHeight(o) * 3;
+        if (bytes > kMaxKeptFrameBytes)
+            return fail(std::to_string(kept) + " animation frames of " + std::to_string(frameWidth(o)) + " x " +
+                        std::to_string(frameHeight(o)) + " would take " + std::to_string(bytes >> 20) +
+                        " MiB, more than " + std::to_string(kMaxKeptFrameBytes >> 20) +
+                        " MiB: lower --width and --height or raise --every");
     }
+    if (!tuning::checkSettings(o, result.error)) return result;
     result.ok = true;
     return result;
 }
+
+std::int32_t frameWidth(const Options& options) { return options.sizeGiven ? options.width : kFrameWidth; }
+std::int32_t frameHeight(const Options& options) { return options.sizeGiven ? options.height : kFrameHeight; }
 
 std::string usageText() {
     const Options d;
@@ -169,6 +187,10 @@ std::string usageText() {
                   "  --multiplier F  speed ratio between octaves       (default %g)\n"
                   "  --set \"Name=value\"  give a table entry a value (repeatable; bools take\n"
                   "                  true or false, integers whole numbers, floats numbers)\n"
+                  "  --wind-direction F  the water material's wind: radians about the up\n"
+                  "                  axis from +x towards +z      (default 0)\n"
+                  "  --wind-speed F  its speed in world units per second; the shaded\n"
+                  "                  water drifts with it           (default 0)\n"
                   "\n"
                   "Run:\n"
                   "  --frames N      updates to run                    (default %d)\n"
@@ -176,8 +198,10 @@ std::string usageText() {
                   "                                                    (default %g)\n"
                   "  --every N       every N-th update is an animation frame (default %d;\n"
                   "                  at most %d frames are kept)\n"
-                  "  --width W       shaded.png width, %d to %d      (default %d)\n"
-                  "  --height H      shaded.png height, %d to %d     (default %d)\n"
+                  "  --width W       picture width, %d to %d         (default %d)\n"
+                  "  --height H      picture height, %d to %d        (default %d)\n"
+                  "                  for shaded.png; given, also for the animation frames,\n"
+                  "                  the contact sheet's frames and the GIF (else %d x %d)\n"
                   "  --out DIR       output folder, made if missing    (default %s);\n"
                   "                  each run lists what it wrote there in the folder's\n"
                   "                  %s; the next run removes only\n"
@@ -189,6 +213,9 @@ std::string usageText() {
                   "                  fewer than four octaves probe prints 0 (a warning\n"
                   "                  says so), and octaves beyond the last full group of\n"
                   "                  four (or beyond 16) add nothing to it\n"
+                  "  --setup         also print the set-up for a game (the Noiseinit call and\n"
+                  "                  the mesh material's constants of this tuning) and\n"
+                  "                  write it to setup.txt in the output folder\n"
                   "  --help          this text\n"
                   "  --version       the version and the licence (the only argument)\n"
                   "\n"
@@ -196,7 +223,8 @@ std::string usageText() {
                   d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
                   static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
-                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, d.out.c_str(), kManifestFile);
+                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, kFrameWidth, kFrameHeight,
+                  d.out.c_str(), kManifestFile);
     std::string text = buffer;
 
     ParameterTable table;

@@ -29,11 +29,22 @@ struct Options : tuning::InitArguments {
     std::string out = "swell-preview-out";
     std::int32_t width = 640;  // the shaded view (shaded.png)
     std::int32_t height = 360;
+    bool sizeGiven = false;    // --width or --height: the animation frames take the size too
+    bool setup = false;  // --setup: print the set-up block and write setup.txt
 
     // probe only
     float atX = 0.0f;
     float atZ = 0.0f;
 };
+
+// The animation frames' size: --width x --height when either is given,
+// else 320 x 180.
+std::int32_t frameWidth(const Options& options);
+std::int32_t frameHeight(const Options& options);
+
+// The most memory the kept animation frames may take (they are held for the
+// contact sheet and the GIF).
+constexpr std::int64_t kMaxKeptFrameBytes = std::int64_t{1} << 30;
 
 // At most this many animation frames are kept for the contact sheet and GIF.
 constexpr std::int32_t kMaxAnimationFrames = 256;

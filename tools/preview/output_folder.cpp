@@ -12,6 +12,7 @@
 #include "common/png_writer.h"
 #include "common/tuning_options.h"
 #include "preview/run.h"
+#include "preview/setup_output.h"
 
 namespace swell::preview {
 namespace {
@@ -83,8 +84,9 @@ std::string prepareOutputFolder(const std::string& folder, std::vector<std::stri
 }
 
 bool isPreviewOutputName(const std::string& name) {
-    for (const char* fixed : {kTextureFiles[0], kTextureFiles[1], kMipFiles[0], kMipFiles[1], kShadedFile, kSheetFile,
-                              kGifFile, kProbePlotFile})
+    for (const char* fixed : {kTextureFiles[0], kTextureFiles[1], kMipFiles[0], kMipFiles[1], kTextureViewFiles[0],
+                              kTextureViewFiles[1], kMipViewFiles[0], kMipViewFiles[1], kShadedFile, kSheetFile,
+                              kGifFile, kProbePlotFile, kSetupFile})
         if (name == fixed) return true;
     const std::string prefix = "frame_", suffix = ".png";
     if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||

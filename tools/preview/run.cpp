@@ -13,6 +13,7 @@
 #include "preview/png_io.h"
 #include "preview/progress.h"
 #include "preview/session.h"
+#include "preview/setup_output.h"
 #include "preview/shaded_view.h"
 #include "preview/shading.h"
 
@@ -53,6 +54,11 @@ struct Writer {
     bool png(const std::string& name, const Image& image, std::string& error) {
         return file(name, [&](const std::string& path) { return png::writePng(path, image, error); });
     }
+    bool png(const std::string& name, const Grey8View& view, std::string& error) {
+        return file(name, [&](const std::string& path) {
+            return files::writeWholeFile(path, png::encodeGrey8(view.width, view.height, view.pixels.data()), error);
+        });
+    }
 };
 
 }  // namespace
@@ -92,9 +98,10 @@ bool runImages(const Options& options, int& written, std::string& error) {
 
     Session session(options);
     const std::int64_t animationFrames = options.frames / options.every;
-    // Updates, animation frames, then the texture images, the shaded view,
-    // the contact sheet and the GIF.
-    const std::int64_t steps = options.frames + animationFrames + 5 + (animationFrames > 0 ? 1 + gifSupported() : 0);
+    // Updates, animation frames, then the texture images and their views, the shaded view, the
+    // set-up (with --setup), the contact sheet and the GIF.
+    const std::int64_t steps = options.frames + animationFrames + 9 + (options.setup ? 1 : 0) +
+                               (animationFrames > 0 ? 1 + gifSupported() : 0);
     Progress progress("swell-preview", steps);
     Writer out{options, progress, 0, {}};
     std::vector<RgbImage> kept;
@@ -103,7 +110,7 @@ bool runImages(const Options& options, int& written, std::string& error) {
         session.update();
         progress.update(++out.done);
         if (k % options.every == 0) {
-            kept.push_back(renderSession(session, kFrameWidth, kFrameHeight));
+            kept.push_back(renderSession(session, frameWidth(options), frameHeight(options)));
             labels.push_back(frameLabel(k, options.fps));
             if (!out.png(frameFileName(k, options.frames), kept.back(), error)) return false;
         }
@@ -112,10 +119,20 @@ bool runImages(const Options& options, int& written, std::string& error) {
     for (int t = 0; t < 2; ++t) {
         const std::vector<Grey16Image> levels = session.textureLevels(t);
         if (levels.empty()) continue;
+        std::uint16_t low = 0, high = 0;
+        texelRange(levels[0], low, high);
+        const Grey16Image chain = mipChainImage(levels);
         if (!out.png(kTextureFiles[t], levels[0], error)) return false;
-        if (!out.png(kMipFiles[t], mipChainImage(levels), error)) return false;
+        if (!out.png(kTextureViewFiles[t], stretchedView(levels[0], low, high), error)) return false;
+        if (!out.png(kMipFiles[t], chain, error)) return false;
+        if (!out.png(kMipViewFiles[t], stretchedView(chain, low, high), error)) return false;
     }
     if (!out.png(kShadedFile, renderSession(session, options.width, options.height), error)) return false;
+    if (options.setup && !out.file(kSetupFile, [&](const std::string& path) {
+            const std::string text = setupText(options);
+            return files::writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
+        }))
+        return false;
     if (!kept.empty()) {
         std::vector<RgbImage> shown;
         std::vector<std::string> shownLabels;

@@ -11,13 +11,18 @@ namespace swell::preview {
 // File names inside the output folder.
 inline constexpr const char* kTextureFiles[2] = {"texture0.png", "texture1.png"};
 inline constexpr const char* kMipFiles[2] = {"mips0.png", "mips1.png"};
+// Beside each raw 16-bit image, its contrast-stretched 8-bit view (level 0's
+// range of texels from black to white), to be looked at.
+inline constexpr const char* kTextureViewFiles[2] = {"texture0_view.png", "texture1_view.png"};
+inline constexpr const char* kMipViewFiles[2] = {"mips0_view.png", "mips1_view.png"};
 inline constexpr const char* kShadedFile = "shaded.png";
 inline constexpr const char* kSheetFile = "contact_sheet.png";
 inline constexpr const char* kGifFile = "animation.gif";
 inline constexpr const char* kProbePlotFile = "probe.png";
 
-// The size of each animation frame; the final shaded view takes --width and
-// --height.
+// The size of each animation frame (and so of the contact sheet's cells and
+// the GIF) unless --width or --height is given: then every picture has the
+// size they give.
 constexpr int kFrameWidth = 320, kFrameHeight = 180;
 
 // The contact sheet shows at most this many of the animation frames, evenly

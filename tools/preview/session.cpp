@@ -4,7 +4,8 @@
 
 namespace swell::preview {
 
-Session::Session(const Options& options) : fps_(options.fps) {
+Session::Session(const Options& options)
+    : fps_(options.fps), windDirection_(options.windDirection), windSpeed_(options.windSpeed) {
     const NoiseArgs args{options.octaves, options.falloff, options.speed, options.multiplier, options.size};
     generator_.reset(setUpNoise(table_, args, nullptr, 0, nullptr));
     tuning::applySettings(table_, options.settings);
@@ -19,6 +20,14 @@ void Session::update() {
     ++updates_;
     TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
     generator_->update(updateTimeMs(updates_, fps_), sinks);
+}
+
+WaterLook Session::look() const {
+    WaterLook look = lookFromTable(table_);
+    look.windDirection = windDirection_;
+    look.windSpeed = windSpeed_;
+    look.windSeconds = static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f;
+    return look;
 }
 
 std::vector<Grey16Image> Session::textureLevels(int which) const {

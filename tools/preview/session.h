@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/schedule.h"
+#include "common/water_look.h"
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
 #include "textures/memory_image.h"
@@ -38,12 +39,17 @@ public:
     ParameterTable& table() { return table_; }
     const ParameterTable& table() const { return table_; }
 
+    // The look of the table with the options' wind, blown for as long as the
+    // clock of the last update has run.
+    WaterLook look() const;
+
     // The texels of texture `which` (0 or 1) as the last update wrote them,
     // one image per level, largest first.
     std::vector<Grey16Image> textureLevels(int which) const;
 
 private:
     float fps_;
+    float windDirection_, windSpeed_;
     std::int64_t updates_ = 0;
     MemoryImage images_[kTextureCount];
     ParameterTable table_;

@@ -1,4 +1,4 @@
-// The shaded view of a session's textures with the look of its table.
+// The shaded view of a session's textures with the look of its table and wind.
 #pragma once
 
 #include "common/water_look.h"
@@ -9,7 +9,7 @@ namespace swell::preview {
 
 inline RgbImage renderSession(const Session& session, int width, int height) {
     return renderWater(sampledTexture(session.textureLevels(0)), sampledTexture(session.textureLevels(1)),
-                       lookFromTable(session.table()), width, height);
+                       session.look(), width, height);
 }
 
 }  // namespace swell::preview

@@ -194,9 +194,12 @@ TEST(ReusedFolder, HoldsOnlyThisRunsOutputs) {
     ASSERT_EQ(runTool({"--frames", "24", "--every", "4", "--out", out}).status, 0);
     std::ofstream(out + "/frame_0020.png", std::ios::app) << "changed since";
     ASSERT_EQ(runTool({"--frames", "8", "--every", "4", "--out", out}).status, 0);
-    std::vector<std::string> expected = {kManifestFile, "contact_sheet.png", "frame_0001.png", "frame_0004.png",
-                                         "frame_0008.png", "frame_0020.png", "frame_12.png", "mips0.png", "mips1.png",
-                                         "notes.txt", "shaded.png", "texture0.png", "texture1.png"};
+    std::vector<std::string> expected = {kManifestFile,       "contact_sheet.png", "frame_0001.png",
+                                         "frame_0004.png",    "frame_0008.png",    "frame_0020.png",
+                                         "frame_12.png",      "mips0.png",         "mips0_view.png",
+                                         "mips1.png",         "mips1_view.png",    "notes.txt",
+                                         "shaded.png",        "texture0.png",      "texture0_view.png",
+                                         "texture1.png",      "texture1_view.png"};
 #ifdef SWELL_PREVIEW_GIF
     expected.insert(expected.begin() + 1, "animation.gif");
 #endif
@@ -205,7 +208,8 @@ TEST(ReusedFolder, HoldsOnlyThisRunsOutputs) {
     ASSERT_EQ(runTool({"--frames", "0", "--out", out}).status, 0);
     EXPECT_EQ(listFolder(out),
               (std::vector<std::string>{kManifestFile, "frame_0001.png", "frame_0020.png", "frame_12.png", "mips0.png",
-                                        "mips1.png", "notes.txt", "shaded.png", "texture0.png", "texture1.png"}));
+                                        "mips0_view.png", "mips1.png", "mips1_view.png", "notes.txt", "shaded.png",
+                                        "texture0.png", "texture0_view.png", "texture1.png", "texture1_view.png"}));
     ASSERT_EQ(runTool({"probe", "--at", "0,0", "--frames", "3", "--out", out}).status, 0);
     EXPECT_EQ(listFolder(out), (std::vector<std::string>{kManifestFile, "frame_0001.png", "frame_0020.png",
                                                          "frame_12.png", "notes.txt", "probe.png"}));

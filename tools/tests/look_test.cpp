@@ -39,6 +39,83 @@ TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
     for (int reg = 0; reg < 6; ++reg) EXPECT_TRUE(seen[reg]) << "c" << reg << " has no default in water.hlsl";
 }
 
+// The mesh material's effect file declares the tuned constants under the
+// names and registers the set-up block prints, with the default look as
+// their initial values.
+TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
+    std::ifstream file(SWELL_EXAMPLES_DIR "/water_mesh.fx");
+    ASSERT_TRUE(file) << "cannot read examples/water_mesh.fx";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+
+    float c[kMeshTunedConstants][4];
+    meshConstants(WaterLook{}, c);
+    for (int i = 0; i < kMeshTunedConstants; ++i) {
+        const MaterialConstant& constant = kMeshConstants[i];
+        const std::regex declaration(std::string(R"(float4\s+)") + constant.name + R"(\s*:\s*register\(c)" +
+                                     std::to_string(constant.reg) +
+                                     R"(\)\s*=\s*\{\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*\})");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(source, match, declaration))
+            << constant.name << " : register(c" << constant.reg << ") has no default in water_mesh.fx";
+        for (int k = 0; k < 4; ++k) {
+            const float shader = std::stof(match[k + 1]);
+            EXPECT_NEAR(shader, c[i][k], 1e-6f * std::max(1.0f, std::fabs(c[i][k])))
+                << constant.name << " component " << k;
+        }
+    }
+    // One technique of one pass, and both samplers wrap and filter linearly.
+    int techniques = 0, passes = 0;
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        techniques += line.rfind("technique ", 0) == 0;
+        passes += line.rfind("pass ", 0) == 0;
+    }
+    EXPECT_EQ(techniques, 1);
+    EXPECT_EQ(passes, 1);
+    for (const char* state : {"AddressU = Wrap;", "AddressV = Wrap;", "MinFilter = Linear;", "MagFilter = Linear;",
+                              "MipFilter = Linear;"}) {
+        std::size_t count = 0;
+        for (std::size_t at = source.find(state); at != std::string::npos; at = source.find(state, at + 1)) ++count;
+        EXPECT_EQ(count, 2u) << state;
+    }
+}
+
+// The wind moves the water past the eye: the full-screen eye stands upwind
+// of where it stood by the drift, and a calm or no time moves nothing.
+TEST(Look, WindDriftsTheFullScreenWater) {
+    float calm[6][4];
+    waterConstants(WaterLook{}, calm);
+    struct Case {
+        float direction, speed, seconds;
+        float x, z;  // the eye's place on the water
+    };
+    const Case cases[] = {
+        {0.0f, 2.0f, 3.0f, -6.0f, 0.0f},
+        {1.5707964f, 0.5f, 4.0f, 0.0f, -2.0f},
+        {3.1415927f, 1.0f, 1.0f, 1.0f, 0.0f},
+        {0.7f, 0.0f, 100.0f, 0.0f, 0.0f},
+        {0.7f, 3.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        WaterLook look;
+        look.windDirection = c.direction;
+        look.windSpeed = c.speed;
+        look.windSeconds = c.seconds;
+        float windy[6][4];
+        waterConstants(look, windy);
+        EXPECT_NEAR(windy[0][0], c.x, 1e-5f) << c.direction << " " << c.speed << " " << c.seconds;
+        EXPECT_NEAR(windy[0][2], c.z, 1e-5f) << c.direction << " " << c.speed << " " << c.seconds;
+        for (int r = 0; r < 6; ++r)
+            for (int k = 0; k < 4; ++k)
+                if (r != 0 || (k != 0 && k != 2)) {
+                    EXPECT_EQ(windy[r][k], calm[r][k]) << r << "," << k;
+                }
+    }
+}
+
 TEST(Look, FollowsTheTableEntries) {
     ParameterTable table;
     assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);

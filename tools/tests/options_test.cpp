@@ -73,6 +73,16 @@ const GoodCase kGoodCases[] = {
     {"most_animation_frames", {"--frames", "256", "--every", "1"}, [](const Options& o) { EXPECT_EQ(o.every, 1); }},
     {"last_value_wins", {"--size", "8", "--size", "16"}, [](const Options& o) { EXPECT_EQ(o.size, 16); }},
     {"help_wins", {"--frames", "-1", "--help"}, [](const Options& o) { EXPECT_EQ(o.mode, Mode::Help); }},
+    {"set_and_named_option_agree", {"--set", "Noise falloff=0.6", "--falloff", "0.6", "--octaves", "12", "--set", "Octaves=12"},
+     [](const Options& o) {
+         EXPECT_EQ(o.falloff, 0.6f);
+         EXPECT_EQ(o.settings.size(), 2u);
+     }},
+    {"setup", {"--setup", "--frames", "2"},
+     [](const Options& o) {
+         EXPECT_TRUE(o.setup);
+         EXPECT_EQ(o.frames, 2);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodArguments, ::testing::ValuesIn(kGoodCases),
@@ -112,13 +122,25 @@ const BadCase kBadCases[] = {
     {"point_without_probe", {"--at", "1,2"}, "--at is only for 'probe'"},
     {"point_with_one_number", {"probe", "--at", "1"}, "--at: expected X,Z (two numbers), not '1'"},
     {"point_not_numbers", {"probe", "--at", "a,b"}, "--at: expected X,Z (two numbers), not 'a,b'"},
+    {"set_then_named_option", {"--set", "Noise falloff=0.5", "--falloff", "0.6"},
+     "--set \"Noise falloff=0.5\" and --falloff 0.6 give \"Noise falloff\" two values: give one of them"},
+    {"named_option_then_set", {"--speed", "3", "--set", "Animation speed=2"},
+     "--set \"Animation speed=2\" and --speed 3 give \"Animation speed\" two values: give one of them"},
+    {"octaves_twice", {"--set", "Octaves=4", "--octaves", "12"},
+     "--set \"Octaves=4\" and --octaves 12 give \"Octaves\" two values: give one of them"},
+    {"multiplier_twice", {"--multiplier", "1.5", "--set", "Animation multi=1.25"},
+     "--set \"Animation multi=1.25\" and --multiplier 1.5 give \"Animation multi\" two values: give one of them"},
+    {"setup_with_probe", {"probe", "--at", "0,0", "--setup"},
+     "--setup is not for 'probe', whose standard output is the CSV"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadArguments, ::testing::ValuesIn(kBadCases),
                          [](const auto& p) { return std::string(p.param.title); });
 
+// "Octaves" overrides the default octave argument (8); a --set against a
+// --octaves given on the same line is refused (BadArguments).
 TEST(Settings, ApplyAfterTheDefaultsAndOverrideTheArguments) {
-    const ParseResult r = parseArguments({"--octaves", "8", "--set", "Octaves=12", "--set", "Sun strength=3",
+    const ParseResult r = parseArguments({"--set", "Octaves=12", "--set", "Sun strength=3",
                                           "--set", "Smooth heightmap=false", "--set", "Sun strength=4"});
     ASSERT_TRUE(r.ok) << r.error;
     ParameterTable table;

@@ -56,10 +56,11 @@ TEST(Outputs, SameArgumentsGiveTheSameBytes) {
     EXPECT_EQ(runA.err, "");  // no progress bar when standard error is not a terminal
 
     // The manifest of what the run wrote, too: the same outputs, the same list.
-    std::vector<std::string> expected = {kManifestFile,    "contact_sheet.png", "frame_0004.png",
-                                         "frame_0008.png", "frame_0012.png",    "mips0.png",
-                                         "mips1.png",      "shaded.png",        "texture0.png",
-                                         "texture1.png"};
+    std::vector<std::string> expected = {kManifestFile,       "contact_sheet.png", "frame_0004.png",
+                                         "frame_0008.png",    "frame_0012.png",    "mips0.png",
+                                         "mips0_view.png",    "mips1.png",         "mips1_view.png",
+                                         "shaded.png",        "texture0.png",      "texture0_view.png",
+                                         "texture1.png",      "texture1_view.png"};
 #ifdef SWELL_PREVIEW_GIF
     expected.insert(expected.begin() + 1, "animation.gif");
 #endif
@@ -252,7 +253,8 @@ const FailureCase kFailures[] = {
          return {"--frames", "2", "--every", "1", "--out", d.path()};
      },
      1, "swell-preview: cannot write '<dir>/shaded.png': Is a directory\n",
-     {"frame_0001.png", "frame_0002.png", "mips0.png", "mips1.png", "shaded.png", "texture0.png", "texture1.png"}},
+     {"frame_0001.png", "frame_0002.png", "mips0.png", "mips0_view.png", "mips1.png", "mips1_view.png", "shaded.png",
+      "texture0.png", "texture0_view.png", "texture1.png", "texture1_view.png"}},
     {"plot_name_taken_by_a_folder",
      [](const TempDir& d) -> std::vector<std::string> {
          std::filesystem::create_directory(d / "probe.png");

@@ -1,5 +1,7 @@
 #include "viewer_keys.h"
 
+#include "viewer_entries.h"
+
 #include <windows.h>
 
 namespace swell::viewer {
@@ -56,15 +58,15 @@ std::string scriptKeys() {
     return keys + kScriptPause;
 }
 
-bool applyToTable(Action action, ParameterTable& table) {
+bool applyToTable(Action action, ParameterTable& table, const ParameterTable& defaults) {
     switch (action) {
-    case Action::Next: table.select(table.selected + 1 < PARAM_COUNT ? table.selected + 1 : 0); return true;
-    case Action::Previous: table.select(table.selected > 0 ? table.selected - 1 : PARAM_COUNT - 1); return true;
+    case Action::Next: table.select(nextShownEntry(table.selected, 1)); return true;
+    case Action::Previous: table.select(nextShownEntry(table.selected, -1)); return true;
     case Action::StepUp: table.stepUp(); return true;
     case Action::StepDown: table.stepDown(); return true;
     case Action::ScaleUp: table.scaleUp(); return true;
     case Action::ScaleDown: table.scaleDown(); return true;
-    case Action::Reset: table.resetSelected(); return true;
+    case Action::Reset: restoreDefault(table, defaults); return true;
     case Action::Pause: table.setBool(PARAM_PAUSED, !table.getBool(PARAM_PAUSED)); return true;
     default: return false;
     }

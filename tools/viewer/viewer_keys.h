@@ -6,8 +6,8 @@
 //   n  next entry        p  previous entry     (also Down and Up)
 //   +  step up           -  step down          (also = and Right, Left)
 //   *  scale up          /  scale down         (also ], [ and Page Up, Page Down)
-//   r  reset the entry   space  pause or resume the animation
-//   c  print the tuning  s  save a screenshot  x  reset the device
+//   r  restore the entry's default   space  pause or resume the animation
+//   c  print the set-up  s  save a screenshot  x  reset the device
 //   .  nothing            W  resize the window  M  minimise and restore it
 //                         (., W and M in scripts only)     Escape quits
 #pragma once
@@ -47,11 +47,13 @@ bool isScriptKey(char c);
 // The valid script characters, for messages.
 std::string scriptKeys();
 
-// Applies a table action: Next and Previous move the selection and wrap
-// around the 24 entries; the step, scale and reset actions are the table's
-// editing operations on the selected entry; Pause toggles "Pause animation".
-// Returns false, and changes nothing, for an action that is not about the table.
-bool applyToTable(Action action, ParameterTable& table);
+// Applies a table action: Next and Previous move the selection to the next
+// or previous entry that changes the picture (viewer_entries.h), wrapping
+// around the table; the step and scale actions are the table's editing
+// operations on the selected entry; Reset gives it its value in `defaults`;
+// Pause toggles "Pause animation". Returns false, and changes nothing, for an
+// action that is not about the table.
+bool applyToTable(Action action, ParameterTable& table, const ParameterTable& defaults);
 
 // The key hints drawn on screen, one short item each ("n/p entry", ...),
 // which the viewer lays out in as many lines as its width needs.

@@ -76,6 +76,8 @@ struct Viewer {
     TextOverlay overlay;
 
     ParameterTable table;
+    ParameterTable defaults;  // the table as the initialisation left it: what r restores
+    std::uint32_t startClockMs = 0;  // the clock at the set-up: the wind blows from then on
     NoiseGenerator* generator = nullptr;
 
     bool quit = false;
@@ -272,7 +274,7 @@ void minimiseAndRestore(Viewer& v) {
 }
 
 void perform(Viewer& v, Action action) {
-    if (applyToTable(action, v.table)) {
+    if (applyToTable(action, v.table, v.defaults)) {
         if (action == Action::Pause)
             std::printf("%s = %s\n", v.table.entries[PARAM_PAUSED].name, v.table.getBool(PARAM_PAUSED) ? "true" : "false");
         else
@@ -284,7 +286,7 @@ void perform(Viewer& v, Action action) {
             std::fprintf(stderr, "swell-viewer: %s\n", warning.c_str());
     } else {
         switch (action) {
-        case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options.size).c_str()); break;
+        case Action::PrintTuning: std::printf("%s", tuningText(v.table, v.options).c_str()); break;
         case Action::Screenshot: v.screenshotPending = true; break;
         case Action::ResetDevice: resetDevice(v, "key"); break;
         case Action::Resize:
@@ -429,6 +431,16 @@ void saveTexels(Viewer& v, const std::string& folder) {
     std::fflush(stdout);
 }
 
+// The table's look with the options' wind, blown since the set-up (on the
+// script's clock in scripted mode, as swell-preview's frames are).
+render::WaterLook viewerLook(const Viewer& v) {
+    render::WaterLook look = render::lookFromTable(v.table);
+    look.windDirection = v.options.windDirection;
+    look.windSpeed = v.options.windSpeed;
+    look.windSeconds = static_cast<float>(static_cast<std::uint32_t>(readClockMs() - v.startClockMs)) / 1000.0f;
+    return look;
+}
+
 void drawFrame(Viewer& v, bool lastFrame) {
     IDirect3DDevice9* device = v.device;
     const int width = static_cast<int>(v.present.BackBufferWidth);
@@ -436,7 +448,7 @@ void drawFrame(Viewer& v, bool lastFrame) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     if (FAILED(device->BeginScene())) return;
 
-    render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], render::lookFromTable(v.table),
+    render::drawWater(*v.renderer, v.generator->textures[0], v.generator->textures[1], viewerLook(v),
                       {0, 0, width, height});
     const int side = std::min({kTileMaxSide, height / 4, width / 6});
     if (side >= 8 && !v.options.clean) {
@@ -565,7 +577,9 @@ int viewerMain(const std::vector<std::string>& args) {
     if (v.scripted) setClockSource(scriptClock);
     const NoiseArgs noiseArgs{v.options.octaves, v.options.falloff, v.options.speed, v.options.multiplier,
                               v.options.size};
-    v.generator = setUpNoise(v.table, noiseArgs, v.device, readClockMs(), nullptr);
+    v.startClockMs = readClockMs();
+    v.generator = setUpNoise(v.table, noiseArgs, v.device, v.startClockMs, nullptr);
+    v.defaults = v.table;
     tuning::applySettings(v.table, v.options.settings);
     if (v.generator == nullptr || v.generator->textures[0] == nullptr || v.generator->textures[1] == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");

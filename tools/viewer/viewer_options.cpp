@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "common/defaults.h"
+#include "common/setup_block.h"
+#include "common/water_look.h"
 
+#include "viewer_entries.h"
 #include "viewer_keys.h"
 
 namespace swell::viewer {
@@ -137,6 +140,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                        std::to_string(o.frames);
         return result;
     }
+    if (!tuning::checkSettings(o, result.error)) return result;
     result.ok = true;
     return result;
 }
@@ -157,6 +161,9 @@ std::string usageText() {
         "  --speed F         animation speed in base frames per second [" + tuning::floatText(defaults::kSpeed) + "]\n"
         "  --multiplier F    speed factor between octaves [" + tuning::floatText(defaults::kMultiplier) + "]\n"
         "  --set \"Name=value\" any table entry by its name, after the defaults (repeatable)\n"
+        "  --wind-direction F  the water material's wind: radians about the up axis from +x\n"
+        "                    towards +z [0]\n"
+        "  --wind-speed F    its speed in world units per second; the water drifts with it [0]\n"
         "picture:\n"
         "  --width W --height H   the picture in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
         " [960 x 540]: the back buffer\n"
@@ -173,48 +180,54 @@ std::string usageText() {
         "  --force-reset-at K   reset the device before the update of frame K\n"
         "\n"
         "keys (a --keys script uses the same characters; '.' plays none):\n"
-        "  n p      next / previous entry (Down / Up)\n"
+        "  n p      next / previous entry that changes the picture (Down / Up)\n"
         "  + -      step up / down: bools toggle, floats by 0.0001, integers by 1 (Right / Left)\n"
         "  * /      scale up / down: floats by 1.05 / 0.95, integers by 10 (] [, Page Up / Page Down)\n"
-        "  r        reset the entry: floats to 0, others unchanged\n"
+        "  r        restore the entry's default (its --size/--octaves/... value or the table's own)\n"
         "  space    pause or resume the animation (\"Pause animation\")\n"
-        "  c        print the Noiseinit call and the --set options of the current tuning\n"
+        "  c        print the set-up for a game: the Noiseinit call and the mesh material's\n"
+        "           constants of the current tuning (as swell-preview --setup prints it)\n"
         "  s        save a screenshot (swell-viewer-NNN.png, the next number not yet taken)\n"
         "  x        reset the Direct3D device, as a game does after losing it\n"
         "  W        (scripts only) resize the window to two thirds of its size, or back\n"
         "  M        (scripts only) minimise the window and restore it\n"
         "  Escape   quit\n"
         "\n"
-        "table entries (numbered from 0, as on screen):\n";
+        "table entries (numbered from 0, as on screen; n and p pass over those marked\n"
+        "\"no effect here\", which only a game's own shaders could read):\n";
     const ParameterTable table;
     for (int index = 0; index < PARAM_COUNT; ++index) {
         const Parameter& entry = table.entries[index];
         text += "  #" + std::to_string(index) + (index < 10 ? "  \"" : " \"") + std::string(entry.name) + "\" (" +
-                tuning::kindName(entry.kind) + ")\n";
+                tuning::kindName(entry.kind) + ")" + (changesPicture(index) ? "" : "  no effect here") + "\n";
     }
     return text;
 }
 
-std::string tuningText(const ParameterTable& table, std::int32_t size) {
-    const std::int32_t octaves = table.entries[PARAM_OCTAVES].value.i;
-    const float falloff = table.getFloat(PARAM_FALLOFF);
-    const float speed = table.getFloat(PARAM_ANIM_SPEED);
-    const float multiplier = table.getFloat(PARAM_ANIM_MULTI);
-    ParameterTable defaults;
-    assignDefaults(defaults, octaves, falloff, speed, multiplier);
+std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options) {
+    const setup::NoiseinitArguments init = setup::noiseinitFromTable(options.size, table);
+    WaterLook look = lookFromTable(table);
+    look.windDirection = options.windDirection;
+    look.windSpeed = options.windSpeed;
+    std::string text = setup::setupBlock(init, look);
 
+    // The same tuning in swell-preview, as a comment under the block: the
+    // initialisation arguments and a --set for every entry of the picture
+    // that differs from its default.
+    ParameterTable defaults;
+    assignDefaults(defaults, init.octaves, init.falloff, init.speed, init.multiplier);
     using tuning::floatText;
-    const std::string sizeText = std::to_string(size), octavesText = std::to_string(octaves);
-    std::string text = "Noiseinit(" + sizeText + ", 0, " + octavesText + ", " + floatText(falloff) + ", " +
-                       floatText(speed) + ", " + floatText(multiplier) + ");\n";
-    text += "swell-preview --size " + sizeText + " --octaves " + octavesText + " --falloff " + floatText(falloff) +
-            " --speed " + floatText(speed) + " --multiplier " + floatText(multiplier);
+    text += "// swell-preview --size " + std::to_string(init.size) + " --octaves " + std::to_string(init.octaves) +
+            " --falloff " + floatText(init.falloff) + " --speed " + floatText(init.speed) + " --multiplier " +
+            floatText(init.multiplier);
+    if (options.windSpeed != 0.0f || options.windDirection != 0.0f)
+        text += " --wind-direction " + floatText(options.windDirection) + " --wind-speed " + floatText(options.windSpeed);
     for (int index = 0; index < PARAM_COUNT; ++index) {
-        if (sameValue(table.entries[index], defaults.entries[index])) continue;
+        if (!changesPicture(index) || sameValue(table.entries[index], defaults.entries[index])) continue;
         const Parameter& entry = table.entries[index];
         text += " --set \"" + std::string(entry.name) + "=" + tuning::valueText(entry) + "\"";
     }
-    return text + "\n";
+    return text + " --setup\n";
 }
 
 }  // namespace swell::viewer

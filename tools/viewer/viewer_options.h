@@ -39,11 +39,13 @@ ParseResult parseArguments(const std::vector<std::string>& args);
 
 std::string usageText();
 
-// The call of Noiseinit and the swell-preview options that reproduce the
-// table's current values from its initialisation with `size`: the four
-// initialisation entries go into the call, every other entry that differs
-// from its default into a --set. The values are written as the options read
-// them back (tuning::valueText).
-std::string tuningText(const ParameterTable& table, std::int32_t size);
+// What `c` prints: the set-up block of the table's tuning (common/
+// setup_block.h: the Noiseinit call for the options' size and the table's
+// four initialisation entries, then the mesh material's constants with the
+// options' wind), then a comment
+// line with the swell-preview options that reproduce the picture: the
+// initialisation arguments and a --set (as tuning::valueText writes it) for
+// every entry of the picture that differs from its default.
+std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options);
 
 }  // namespace swell::viewer

@@ -1,0 +1,56 @@
+#include "common/setup_block.h"
+
+#include "common/tuning_options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace swell::setup {
+namespace {
+
+// The shortest text that reads back to the same float, as a game script or
+// an effect file is written: 600 rather than 6e+02; an exponent only for
+// numbers that need one (below 1e-4 or from 1e9 on).
+std::string number(float value) {
+    const float magnitude = std::fabs(value);
+    if (magnitude != 0.0f && (magnitude < 1e-4f || magnitude >= 1e9f)) return tuning::floatText(value);
+    char text[48];
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) return text;
+    }
+    return tuning::floatText(value);
+}
+
+}  // namespace
+
+NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& table) {
+    NoiseinitArguments arguments;
+    arguments.size = size;
+    arguments.octaves = table.entries[PARAM_OCTAVES].value.i;
+    arguments.falloff = table.getFloat(PARAM_FALLOFF);
+    arguments.speed = table.getFloat(PARAM_ANIM_SPEED);
+    arguments.multiplier = table.getFloat(PARAM_ANIM_MULTI);
+    return arguments;
+}
+
+std::string noiseinitLine(const NoiseinitArguments& a) {
+    return "Noiseinit(" + std::to_string(a.size) + ", 0, " + std::to_string(a.octaves) + ", " + number(a.falloff) +
+           ", " + number(a.speed) + ", " + number(a.multiplier) + ");";
+}
+
+std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look) {
+    std::string text = noiseinitLine(arguments) + "\n";
+    float values[kMeshTunedConstants][4];
+    meshConstants(look, values);
+    for (int i = 0; i < kMeshTunedConstants; ++i) {
+        const MaterialConstant& constant = kMeshConstants[i];
+        text += "float4 " + std::string(constant.name) + " = {";
+        for (int k = 0; k < 4; ++k) text += (k > 0 ? ", " : "") + number(values[i][k]);
+        text += "};  // c" + std::to_string(constant.reg) + ": " + constant.meaning + "\n";
+    }
+    return text;
+}
+
+}  // namespace swell::setup

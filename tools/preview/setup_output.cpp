@@ -1,0 +1,20 @@
+#include "preview/setup_output.h"
+
+#include "common/setup_block.h"
+#include "common/water_look.h"
+
+namespace swell::preview {
+
+std::string setupText(const Options& options) {
+    // The table as the session holds it: the initialisation's defaults, then
+    // the --set values.
+    ParameterTable table;
+    assignDefaults(table, options.octaves, options.falloff, options.speed, options.multiplier);
+    tuning::applySettings(table, options.settings);
+    WaterLook look = lookFromTable(table);
+    look.windDirection = options.windDirection;
+    look.windSpeed = options.windSpeed;
+    return setup::setupBlock(setup::noiseinitFromTable(options.size, table), look);
+}
+
+}  // namespace swell::preview

@@ -1,0 +1,116 @@
+// The paste-ready set-up: the Noiseinit line for the tuned arguments, then
+// the mesh material's tuned constants with the values the look gives them,
+// and nothing of the entries that reach neither.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/setup_block.h"
+#include "common/tuning_options.h"
+
+namespace swell {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The tuned table of `swell-preview --octaves 12 --falloff 0.6 --set "Sun strength=6"`.
+ParameterTable tunedTable() {
+    ParameterTable table;
+    assignDefaults(table, 12, 0.6f, defaults::kSpeed, defaults::kMultiplier);
+    table.setFloat(PARAM_SUN_STRENGTH, 6.0f);
+    return table;
+}
+
+TEST(SetupBlock, StartsWithTheNoiseinitCallOfTheTuning) {
+    const ParameterTable table = tunedTable();
+    const std::string block = setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table));
+    const auto text = lines(block);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[0], "Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
+    EXPECT_EQ(block.back(), '\n');
+}
+
+TEST(SetupBlock, NoiseinitLineReadsBackExactly) {
+    struct Case {
+        setup::NoiseinitArguments arguments;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{}, "Noiseinit(128, 0, 8, 0.7, 2, 1.25);"},
+        {{64, 3, 0.55f, 0.25f, 1.0f}, "Noiseinit(64, 0, 3, 0.55, 0.25, 1);"},
+        {{256, 12, 0.6f, 600.0f, 120.5f}, "Noiseinit(256, 0, 12, 0.6, 600, 120.5);"},
+        {{128, 32, 1.0f / 3.0f, -1.5f, 1e-7f}, "Noiseinit(128, 0, 32, 0.33333334, -1.5, 1e-07);"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(setup::noiseinitLine(c.arguments), c.line);
+}
+
+TEST(SetupBlock, ConstantsCarryTheLookOfTheTuning) {
+    const ParameterTable table = tunedTable();
+    WaterLook look = lookFromTable(table);
+    look.windSpeed = 0.75f;  // towards +x
+    const auto text = lines(setup::setupBlock(setup::noiseinitFromTable(128, table), look));
+    float c[kMeshTunedConstants][4];
+    meshConstants(look, c);
+    ASSERT_EQ(text.size(), 1u + kMeshTunedConstants);
+    for (int i = 0; i < kMeshTunedConstants; ++i) {
+        const std::string& line = text[1 + i];
+        const std::string start = "float4 " + std::string(kMeshConstants[i].name) + " = {";
+        ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+        std::string values = line.substr(start.size(), line.find('}') - start.size());
+        for (char& ch : values) ch = ch == ',' ? ' ' : ch;
+        std::istringstream in(values);
+        for (int k = 0; k < 4; ++k) {
+            float v = 0.0f;
+            ASSERT_TRUE(in >> v) << line;
+            EXPECT_EQ(v, c[i][k]) << line;  // the shortest exact text reads back to the same float
+        }
+        EXPECT_NE(line.find("// c" + std::to_string(kMeshConstants[i].reg) + ": "), std::string::npos) << line;
+    }
+    // What the tuning changed shows in the values: sun strength 6 is the
+    // water colour's alpha, the noise scale and strength and the relief are
+    // the surface, and the wind blows towards +x at 0.75.
+    EXPECT_EQ(text[2], "float4 waterColour = {0.17, 0.27, 0.26, 6};  // c2: rgb: water colour; a: sun strength");
+    EXPECT_EQ(text[3].substr(0, 46), "float4 noiseSurface = {0.38, 0.9, 6, 600};  //");
+    EXPECT_EQ(text[6].substr(0, 32), "float4 wind = {1, 0, 0.75, 0};  ");
+}
+
+TEST(SetupBlock, EntriesThatReachNeitherTheNoiseNorTheMaterialChangeNothing) {
+    const ParameterTable plain = tunedTable();
+    const std::string expected = setup::setupBlock(setup::noiseinitFromTable(128, plain), lookFromTable(plain));
+    const int noEffect[] = {PARAM_SMOOTH, PARAM_REFL_REFR_STRENGTH, PARAM_LOD_BIAS, PARAM_PAUSED,
+                            PARAM_RENDER_POINTS, PARAM_ELEVATION, PARAM_SHOW_TARGETS, PARAM_DISPLACE,
+                            PARAM_RENDER_DUCK, PARAM_RENDER_ISLAND, PARAM_DIFFUSE_SKY};
+    for (int index : noEffect) {
+        ParameterTable table = tunedTable();
+        if (table.entries[index].kind == KIND_BOOL)
+            table.setBool(index, !table.getBool(index));
+        else
+            table.setFloat(index, table.getFloat(index) + 3.0f);
+        const std::string block = setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table));
+        EXPECT_EQ(block, expected) << table.entries[index].name;
+        EXPECT_EQ(block.find(table.entries[index].name), std::string::npos) << table.entries[index].name;
+    }
+    // and every other entry does change it
+    for (int index = 0; index < PARAM_COUNT; ++index) {
+        if (std::find(std::begin(noEffect), std::end(noEffect), index) != std::end(noEffect)) continue;
+        ParameterTable table = tunedTable();
+        if (table.entries[index].kind == KIND_INT)
+            table.setInt(index, table.entries[index].value.i + 1);
+        else
+            table.setFloat(index, table.getFloat(index) + 0.5f);
+        EXPECT_NE(setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table)), expected)
+            << table.entries[index].name;
+    }
+}
+
+}  // namespace
+}  // namespace swell
