@@ -1,10 +1,16 @@
 # GoogleTest: Debian's prebuilt library natively, and for the cross build the
 # sources that Debian's googletest package installs.
-if(WIN32)
-  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+if(WIN32 OR EMSCRIPTEN)
+  if(EMSCRIPTEN)
+    # No threads in these modules (the tests that need them skip).
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  else()
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(GoogleTest)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -24,6 +30,11 @@ function(swell_add_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main swell_warnings)
+  if(EMSCRIPTEN)
+    # Under node (the preset's emulator): the host's files as they are (the
+    # fuzz replay reads the source tree), room to grow, and main's exit code.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  endif()
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)

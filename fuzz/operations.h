@@ -356,7 +356,9 @@ private:
         }
         case Op::GeneratorStep: generatorStep(); break;
         case Op::ReplaceDevice: replaceDevice(); break;
-        case Op::HostileFp: hostile_ = in_.byte() % 2 == 1 && !ordinaryEnvironment_; break;
+        // (Where there are no floating-point words to set, as in WebAssembly,
+        // the byte is read and the calls stay ordinary.)
+        case Op::HostileFp: hostile_ = in_.byte() % 2 == 1 && !ordinaryEnvironment_ && test::kHostFpWords; break;
         case Op::RefuseHeap:
             refusingHeap_ = in_.byte() % 2 == 1;
             testing::failAllocationAfter(refusingHeap_ ? 0 : -1);

@@ -2,8 +2,9 @@
 # Builds and runs the benchmarks and prints their tables: natively with Google
 # Benchmark (the plain path, every vector level this machine runs, libnoise's
 # Perlin module and a memset of the bytes a frame writes), then the real
-# 32-bit swell.dll under Wine (swell-dll-timing.exe). Arguments go to the
-# native benchmark program, e.g. --benchmark_filter=avx2.
+# 32-bit swell.dll under Wine (swell-dll-timing.exe), then libswell's update
+# natively beside its WebAssembly modules in node and in headless Chromium.
+# Arguments go to the native benchmark program, e.g. --benchmark_filter=avx2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,7 +12,9 @@ scripts/setup.sh
 native=build/bench-native
 windows=build/bench-windows
 cmake --preset native -B "$native" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
-cmake --build "$native" --target swell-bench
+cmake --build "$native" --target swell-bench swell-library-timing
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm --target swell_web_page
 cmake --preset windows -B "$windows" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
 cmake --build "$windows" --target swell swell-dll-timing
 
@@ -25,3 +28,10 @@ echo "=== swell.dll under Wine ==="
 export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
 [ -d "$SWELL_WINEPREFIX" ] || cmake/run-wine.sh wineboot -i >/dev/null 2>&1
 cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe"
+
+echo "=== libswell's update: native, node, Chromium (microseconds per update) ==="
+{
+  "$native/bin/swell-library-timing"
+  node --no-experimental-fetch web/tests/bench_node.cjs build/wasm/site
+  /usr/bin/python3 web/tests/bench_chromium.py --site build/wasm/site
+} | tee /dev/stderr | python3 web/tests/bench_table.py

@@ -9,6 +9,9 @@
 #                                           swell::core_static), swell/core.h and core.hpp,
 #                                           the CMake package, swell.pc, swell-preview,
 #                                           the engine programmer's README
+#   dist/swell-<version>-web.zip            the tuning page: libswell as WebAssembly
+#                                           (a SIMD128 and a plain module) and the
+#                                           page's files, for any static server
 # Each comes from a fresh Release build of its own, without tests, of the
 # commit alone: HEAD is exported with `git archive` into build/release-src and
 # built there (build/release-src/build/release-*), so changed and untracked
@@ -56,8 +59,28 @@ build() {  # name, format, cmake arguments...
   cp "$dir/package/$package.$ext" dist/
 }
 
+# The page: the wasm build's site folder with the licence and a note on
+# serving it (emscripten's links need node's modules: NODE_PATH).
+web() {
+  local dir="$src/build/release-web"
+  echo "=== release build: web ==="
+  NODE_PATH=/usr/share/nodejs cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWELL_TESTS=OFF \
+    -DSWELL_BENCH=OFF -DSWELL_TOOLS=OFF -DSWELL_FILE_PREFIX_MAP="$src/=./" \
+    --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build "$dir" -j "$jobs" --target swell_web_page >/dev/null
+  local package="swell-$version-web"
+  local stage="$dir/package/$package"
+  rm -rf "$dir/package"
+  mkdir -p "$stage"
+  cp "$dir"/site/* "$src/LICENSE" "$stage/"
+  cp "$src/packaging/README-web.md" "$stage/README.md"
+  python3 "$src/scripts/pack.py" zip "$stage" "$dir/package/$package.zip"
+  cp "$dir/package/$package.zip" dist/
+}
+
 mkdir -p dist
 build win32 zip --toolchain "$src/cmake/mingw-w64-i686.cmake"
 build linux-x86_64 tgz
+web
 echo "=== dist (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH) ==="
-(cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz")
+(cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz" "swell-$version-web.zip")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: the native suite, the 32-bit Windows suite under Wine (with the
 # DLL on a recording device and on a real Direct3D 9 device), the native
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the core
+# suite as WebAssembly under node and the web page in headless Chromium, the
 # release packages built twice (they must be identical) and once more from a
 # changed copy of the tree in a path with a space (the same bytes again), and a
 # bounded fuzz run.
@@ -15,6 +16,16 @@ for preset in native windows sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The library as WebAssembly: the core tests under node, then the tuning page
+# in headless Chromium against the native build (libswell and swell-preview).
+echo "=== wasm ==="
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+ctest --preset wasm
+echo "=== web page in Chromium ==="
+/usr/bin/python3 web/tests/browser_test.py --site build/wasm/site --native build/native \
+  --screenshot build/wasm/page-screenshot.png
 
 # The release packages: built twice from scratch, they must be the same bytes.
 echo "=== release packages ==="

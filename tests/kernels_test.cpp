@@ -25,9 +25,16 @@ constexpr unsigned char kCanary = 0xA5;
 
 const Kernels& tableOf(SimdLevel level) {
     switch (level) {
+#ifdef SWELL_SIMD_SSE_TABLES
         case SimdLevel::Sse2: return simd::kSse2Kernels;
         case SimdLevel::Sse41: return simd::kSse41Kernels;
+#endif
+#ifdef SWELL_SIMD_AVX2_TABLE
         case SimdLevel::Avx2: return simd::kAvx2Kernels;
+#endif
+#ifdef SWELL_SIMD_WASM128_TABLE
+        case SimdLevel::Wasm128: return simd::kWasm128Kernels;
+#endif
         default: return simd::kPlainKernels;
     }
 }

@@ -9,6 +9,7 @@
 #include "noise/random_source.h"
 #include "support/generator_fixture.h"
 #include "support/manual_clock.h"
+#include "support/platform_limits.h"
 
 namespace swell {
 namespace {
@@ -25,6 +26,7 @@ TEST(RandomSource, FirstDrawsFromTheInitialState) {
 }
 
 TEST(RandomSource, EveryThreadStartsFromTheInitialState) {
+    if (!test::kThreadsStart) GTEST_SKIP() << test::kNoThreads;
     resetRandomState();
     for (int i = 0; i < 1000; ++i) drawRandom();
     std::uint32_t first = 0, second = 0;

@@ -10,7 +10,7 @@
 namespace swell {
 namespace {
 
-constexpr int kLevelCount = 4;
+constexpr int kLevelCount = 5;
 
 // A level runs when the processor has its instructions and, for AVX2, the
 // operating system also saves the 256-bit registers: __builtin_cpu_supports
@@ -27,6 +27,10 @@ bool processorRuns(SimdLevel level) {
         case SimdLevel::Avx2: return __builtin_cpu_supports("avx2");
         default: return false;
     }
+#elif defined(SWELL_SIMD_SSE_TABLES)
+    // WebAssembly SIMD128, which every engine that runs this module has (it
+    // would not have validated otherwise): the SSE tables and its own run on it.
+    return level == SimdLevel::Sse2 || level == SimdLevel::Sse41 || level == SimdLevel::Wasm128;
 #else
     return false;
 #endif
@@ -105,15 +109,23 @@ const char* simdLevelName(SimdLevel level) {
         case SimdLevel::Sse2: return "sse2";
         case SimdLevel::Sse41: return "sse4.1";
         case SimdLevel::Avx2: return "avx2";
+        case SimdLevel::Wasm128: return "wasm128";
     }
     return "unknown";
 }
 
 const simd::Kernels& activeKernels() {
     switch (currentLevel()) {
+#ifdef SWELL_SIMD_SSE_TABLES
         case SimdLevel::Sse2: return simd::kSse2Kernels;
         case SimdLevel::Sse41: return simd::kSse41Kernels;
+#endif
+#ifdef SWELL_SIMD_AVX2_TABLE
         case SimdLevel::Avx2: return simd::kAvx2Kernels;
+#endif
+#ifdef SWELL_SIMD_WASM128_TABLE
+        case SimdLevel::Wasm128: return simd::kWasm128Kernels;
+#endif
         default: return simd::kPlainKernels;
     }
 }

@@ -1,6 +1,6 @@
 // The kernels behind the frame driver, one table per instruction-set level:
 // the plain table cell by cell (simd_plain.cpp), and the vector tables
-// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp). A new level is one more
+// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp, simd_wasm.cpp). A new level is one more
 // table here, its file, and its case in simd_dispatch.cpp.
 //
 // Every table gives the same bits: products, sums and shifts in wrapping
@@ -61,10 +61,30 @@ struct Kernels {
     void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
 };
 
+// The vector tables a build holds: an x86 build the three x86 ones; a
+// WebAssembly build with SIMD128 the two SSE ones (emscripten carries the SSE
+// intrinsics over to wasm SIMD; AVX2 it does not) and its own
+// (simd_wasm.cpp); any other build none. Code names a
+// table only where its macro says the build has it.
+#if defined(__x86_64__) || defined(__i386__)
+#define SWELL_SIMD_SSE_TABLES 1
+#define SWELL_SIMD_AVX2_TABLE 1
+#elif defined(__wasm_simd128__)
+#define SWELL_SIMD_SSE_TABLES 1
+#define SWELL_SIMD_WASM128_TABLE 1
+#endif
+
 extern const Kernels kPlainKernels;
+#ifdef SWELL_SIMD_SSE_TABLES
 extern const Kernels kSse2Kernels;
 extern const Kernels kSse41Kernels;
+#endif
+#ifdef SWELL_SIMD_AVX2_TABLE
 extern const Kernels kAvx2Kernels;
+#endif
+#ifdef SWELL_SIMD_WASM128_TABLE
+extern const Kernels kWasm128Kernels;
+#endif
 
 }  // namespace swell::simd
 

@@ -15,6 +15,7 @@ enum class SimdLevel : int {
     Sse2 = 1,   // the baseline of both builds (the 32-bit DLL assumes SSE2)
     Sse41 = 2,  // 32-bit multiplies in one instruction
     Avx2 = 3,   // eight lanes
+    Wasm128 = 4,  // WebAssembly SIMD128's own instructions (the wasm build only)
 };
 
 // The levels this build holds and this processor runs, Plain first, best last.
@@ -27,7 +28,7 @@ SimdLevel simdLevel();
 // available.
 bool setSimdLevel(SimdLevel level);
 
-// "plain", "sse2", "sse4.1" or "avx2".
+// "plain", "sse2", "sse4.1", "avx2" or "wasm128".
 const char* simdLevelName(SimdLevel level);
 
 }  // namespace swell

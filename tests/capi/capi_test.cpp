@@ -13,6 +13,7 @@
 #include "plugin/module_state.h"
 #include "support/manual_clock.h"
 #include "support/memory_device.h"
+#include "support/platform_limits.h"
 #include "support/plugin_seams.h"
 #include "swell.h"
 #include "swell/core.h"
@@ -215,6 +216,7 @@ TEST(CoreLibrary, GeneratorsLiveSideBySideWithTheirOwnAnimation) {
 // end as the same generator run alone on this thread: the library keeps no
 // state that one generator's calls could change under another's.
 TEST(CoreLibrary, GeneratorsOnDifferentThreadsAtOnceAnimateAsAlone) {
+    if (!swell::test::kThreadsStart) GTEST_SKIP() << swell::test::kNoThreads;
     const GeneratorRun runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16},
                         {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
                         {{128, 12, 0.4f, 0.5f, 2.0f}, 0xFFFFFF00u, 100},
@@ -286,6 +288,7 @@ TEST(CoreLibrary, AClockThatGoesBackHoldsTheFrameAndAWrapIsAStep) {
 // the plug-in's environment (as the plug-in's entry points do), so its texels
 // and heights stay the plug-in's, and the caller's mode is back afterwards.
 TEST(CoreLibrary, CallersRoundingModeChangesNoTexelAndIsGivenBack) {
+    if (!swell::test::kRoundingModesSet) GTEST_SKIP() << swell::test::kNoRoundingModes;
     const GeneratorRun run{{128, 8, 0.7f, 2.0f, 1.25f}, 0, 16};
     constexpr int kUpdates = 20;
     auto heightAfterOneUpdate = [] {

@@ -20,6 +20,11 @@ struct FpWords {
     bool operator==(const FpWords&) const = default;
 };
 
+#if defined(__i386__) || defined(__x86_64__)
+
+// Whether the processor has floating-point control words a host could set.
+inline constexpr bool kHostFpWords = true;
+
 // Runs `call` with the hostile words installed and returns the words found
 // right after it; the caller's own words are back before this returns.
 template <typename Call>
@@ -35,5 +40,20 @@ FpWords underHostileWords(Call&& call) {
     writeX87Control(own.x87Control);
     return after;
 }
+
+#else
+
+// WebAssembly has no floating-point control words: every float operation
+// rounds to nearest and none traps, so no host can make the environment
+// hostile, and a call "under hostile words" is an ordinary call.
+inline constexpr bool kHostFpWords = false;
+
+template <typename Call>
+FpWords underHostileWords(Call&& call) {
+    call();
+    return {};
+}
+
+#endif
 
 }  // namespace swell::test

@@ -1,0 +1,186 @@
+// The page's functions beside libswell's own (swell/core.h) in the web
+// modules. They are the preview's and the tools' own code, so that the page
+// reads its options, places its camera, lights its water and times its
+// schedule as swell-preview does, by construction rather than by a copy:
+//
+//   swell_page_parse     the preview's command line (preview/options.cpp)
+//   swell_page_defaults  the initialisation defaults and the table's entries
+//   swell_page_look      the shader constants and corner rays (common/water_look)
+//   swell_page_update_ms the scripted clock (common/schedule.h)
+//   swell_page_setting   one --set applied to a generator (common/tuning_options)
+//   swell_page_value     an entry's value as --set reads it back
+//   swell_page_setup     the paste-ready set-up block (common/setup_block),
+//                        the text of swell-preview --setup and the viewer's c
+//   swell_page_shown     whether the viewer's picture shows an entry's change
+//                        (viewer/viewer_entries), which the page gives a control
+//
+// Texts come back in one buffer per module, valid until the next call.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "capi/core_bridge.h"
+#include "common/defaults.h"
+#include "common/schedule.h"
+#include "common/setup_block.h"
+#include "common/tuning_options.h"
+#include "common/water_look.h"
+#include "preview/options.h"
+#include "swell/core.h"
+#include "viewer_entries.h"
+
+namespace {
+
+std::string g_text;
+
+const char* keep(std::string text) {
+    g_text = std::move(text);
+    return g_text.c_str();
+}
+
+// A JSON string literal.
+std::string quote(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A float as a JSON number that reads back to the same float.
+std::string number(float value) { return swell::tuning::floatText(value); }
+
+std::string entryValueJson(const swell::Parameter& entry) {
+    switch (entry.kind) {
+    case swell::KIND_BOOL: return entry.value.b != 0 ? "true" : "false";
+    case swell::KIND_INT: return std::to_string(entry.value.i);
+    case swell::KIND_FLOAT: return number(entry.value.f);
+    }
+    return "null";
+}
+
+}  // namespace
+
+extern "C" {
+
+// The preview's options from its argument vector, the arguments separated by
+// NUL bytes in `args` (`length` bytes in all). JSON: {"error": text} when the
+// preview would refuse them, else the options with their settings as
+// [index, value] pairs in order.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) {
+    std::vector<std::string> list;
+    std::string current;
+    for (int i = 0; i < length; ++i) {
+        if (args[i] == '\0') {
+            list.push_back(current);
+            current.clear();
+        } else {
+            current += args[i];
+        }
+    }
+    if (length > 0) list.push_back(current);
+    const swell::preview::ParseResult parsed = swell::preview::parseArguments(list);
+    if (!parsed.ok) return keep("{\"error\":" + quote(parsed.error) + "}");
+    if (parsed.options.mode != swell::preview::Mode::Images)
+        return keep("{\"error\":" + quote("the page takes no command (help, probe)") + "}");
+    const swell::preview::Options& o = parsed.options;
+    std::string json = "{\"size\":" + std::to_string(o.size) + ",\"octaves\":" + std::to_string(o.octaves) +
+                       ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
+                       ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+                       ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
+                       ",\"height\":" + std::to_string(o.height) + ",\"settings\":[";
+    for (std::size_t i = 0; i < o.settings.size(); ++i) {
+        const swell::tuning::Setting& s = o.settings[i];
+        swell::Parameter entry{};
+        entry.kind = s.kind;
+        if (s.kind == swell::KIND_FLOAT) entry.value.f = s.f;
+        else if (s.kind == swell::KIND_INT) entry.value.i = s.i;
+        else entry.value.b = s.b ? 1 : 0;
+        json += (i ? ",[" : "[") + std::to_string(s.index) + "," + entryValueJson(entry) + "]";
+    }
+    std::string warnings;
+    for (const std::string& line : swell::preview::warnings(o)) warnings += (warnings.empty() ? "" : ",") + quote(line);
+    return keep(json + "],\"warnings\":[" + warnings + "]}");
+}
+
+// The initialisation defaults, the scripted run's defaults and every table
+// entry (name, kind, value) as the defaults make the table. JSON.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
+    const swell::preview::Options o;
+    swell::ParameterTable table;
+    swell::assignDefaults(table, o.octaves, o.falloff, o.speed, o.multiplier);
+    std::string json = "{\"size\":" + std::to_string(o.size) + ",\"octaves\":" + std::to_string(o.octaves) +
+                       ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
+                       ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+                       ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
+                       ",\"height\":" + std::to_string(o.height) + ",\"entries\":[";
+    for (int i = 0; i < swell::PARAM_COUNT; ++i) {
+        const swell::Parameter& e = table.entries[i];
+        json += std::string(i ? "," : "") + "{\"name\":" + quote(e.name) + ",\"kind\":" +
+                quote(swell::tuning::kindName(e.kind)) + ",\"value\":" + entryValueJson(e) + "}";
+    }
+    return keep(json + "]}");
+}
+
+// The pixel shader's constants c0 to c5 (out[0..23]) and the eye rays through
+// the four corners of a width x height picture (out[24..35]) for the
+// generator's table, as the preview's shaded view and the viewer place them.
+EMSCRIPTEN_KEEPALIVE int swell_page_look(const swell_generator* generator, int width, int height, float* out) {
+    if (generator == nullptr || out == nullptr || width <= 0 || height <= 0) return 0;
+    const swell::WaterLook look = swell::lookFromTable(swell::capi::tableOf(*generator));
+    float c[6][4], rays[4][3];
+    swell::waterConstants(look, c);
+    swell::cornerRays(look, width, height, rays);
+    for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 4; ++k) out[r * 4 + k] = c[r][k];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) out[24 + i * 3 + k] = rays[i][k];
+    return 1;
+}
+
+// The clock reading of update k at `fps` updates per second.
+EMSCRIPTEN_KEEPALIVE uint32_t swell_page_update_ms(double k, float fps) {
+    return swell::updateTimeMs(static_cast<std::int64_t>(k), fps);
+}
+
+// Gives an entry a value from its text ("Name=value", as --set takes it);
+// empty on success, else the reason.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_setting(swell_generator* generator, const char* text) {
+    if (generator == nullptr || text == nullptr) return keep("no generator");
+    swell::tuning::Setting setting;
+    std::string error;
+    if (!swell::tuning::parseSetting(text, setting, error)) return keep(error);
+    swell::tuning::applySettings(swell::capi::tableOf(*generator), {setting});
+    return keep("");
+}
+
+// Entry `index`'s value as --set reads it back (true/false, a whole number,
+// the shortest float text).
+EMSCRIPTEN_KEEPALIVE const char* swell_page_value(const swell_generator* generator, int index) {
+    if (generator == nullptr || index < 0 || index >= swell::PARAM_COUNT) return keep("");
+    return keep(swell::tuning::valueText(swell::capi::tableOf(*generator).entries[index]));
+}
+
+// The set-up block of the generator's tuning: the Noiseinit line from its
+// table's octave, falloff and animation entries with `size`, and the mesh
+// material's constants from its look.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generator, int32_t size) {
+    if (generator == nullptr) return keep("");
+    const swell::ParameterTable& table = swell::capi::tableOf(*generator);
+    return keep(swell::setup::setupBlock(swell::setup::noiseinitFromTable(size, table), swell::lookFromTable(table)));
+}
+
+EMSCRIPTEN_KEEPALIVE int swell_page_shown(int index) { return swell::viewer::changesPicture(index) ? 1 : 0; }
+
+}  // extern "C"

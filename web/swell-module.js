@@ -1,0 +1,137 @@
+// libswell as a WebAssembly module, wrapped for JavaScript: the page and the
+// node benchmark use it. A module is the object emscripten's factory
+// (createSwellModule in swell-simd.js or swell-plain.js) resolves to.
+
+// A module that validates only where the engine has wasm SIMD128: one
+// function returning i8x16.popcnt(i8x16.splat(0)). wasm has no CPUID, so
+// this is how a page chooses between the two builds.
+const kSimdProbe = new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
+]);
+
+export function hasWasmSimd() {
+  try {
+    return typeof WebAssembly === 'object' && WebAssembly.validate(kSimdProbe);
+  } catch {
+    return false;
+  }
+}
+
+export const kSide = 128;
+export const kLevels = 8;
+const kLookFloats = 36;
+
+export class SwellModule {
+  constructor(module, name) {
+    this.m = module;
+    this.name = name;  // "simd128" or "plain"
+    this.texels = module._malloc(kSide * kSide * 2);
+    this.look = module._malloc(kLookFloats * 4);
+  }
+
+  // Calls fn with a NUL-terminated copy of `text` in the module's memory.
+  withText(text, fn) {
+    const m = this.m;
+    const bytes = m.lengthBytesUTF8(text) + 1;
+    const at = m._malloc(bytes);
+    m.stringToUTF8(text, at, bytes);
+    try {
+      return fn(at, bytes - 1);
+    } finally {
+      m._free(at);
+    }
+  }
+
+  version() { return this.m.UTF8ToString(this.m._swell_version()); }
+
+  // The preview's options from its argument list ("--octaves", "12", ...):
+  // the parsed options, or {error}.
+  parse(args) {
+    return JSON.parse(this.withText(args.join('\0'), (at, length) =>
+      this.m.UTF8ToString(this.m._swell_page_parse(at, args.length ? length : 0))));
+  }
+
+  defaults() { return JSON.parse(this.m.UTF8ToString(this.m._swell_page_defaults())); }
+
+  // The table entries whose change the viewer's picture shows.
+  shownEntries() {
+    const shown = [];
+    for (let i = 0; i < 24; ++i) if (this.m._swell_page_shown(i)) shown.push(i);
+    return shown;
+  }
+
+  // The scripted clock: update k at fps reads this many milliseconds.
+  updateMs(k, fps) { return this.m._swell_page_update_ms(k, fps) >>> 0; }
+
+  // A generator as Noiseinit(size, 0, octaves, falloff, speed, multiplier)
+  // makes it at clock reading `clockMs`, then the settings ([index, value]
+  // pairs) in order.
+  create(options, settings, clockMs) {
+    const handle = this.m._swell_create(options.size, options.octaves, options.falloff, options.speed,
+                                        options.multiplier, clockMs >>> 0);
+    if (!handle) throw new Error('the module ran out of memory for a generator');
+    const generator = new Generator(this, handle, options.size);
+    for (const [index, value] of settings) generator.set(index, value);
+    return generator;
+  }
+}
+
+export class Generator {
+  constructor(module, handle, size) {
+    this.module = module;
+    this.handle = handle;
+    this.size = size;
+  }
+
+  destroy() {
+    this.module.m._swell_destroy(this.handle);
+    this.handle = 0;
+  }
+
+  // The entry's kind: 0 bool, 1 float, 2 integer (swell_kind).
+  static kindOf(module, index) { return module.m._swell_parameter_kind(index); }
+
+  set(index, value) {
+    const m = this.module.m;
+    const kind = m._swell_parameter_kind(index);
+    const status = kind === 0 ? m._swell_set_bool(this.handle, index, value ? 1 : 0)
+      : kind === 2 ? m._swell_set_int(this.handle, index, value | 0)
+      : m._swell_set_float(this.handle, index, value);
+    if (status !== 0) throw new Error(`entry ${index} refused the value ${value}`);
+  }
+
+  get(index) {
+    const m = this.module.m;
+    const kind = m._swell_parameter_kind(index);
+    const out = this.module.look;  // scratch
+    const status = kind === 0 ? m._swell_get_bool(this.handle, index, out)
+      : kind === 2 ? m._swell_get_int(this.handle, index, out) : m._swell_get_float(this.handle, index, out);
+    if (status !== 0) throw new Error(`entry ${index} cannot be read`);
+    return kind === 0 ? m.HEAP32[out >> 2] !== 0 : kind === 2 ? m.HEAP32[out >> 2] : m.HEAPF32[out >> 2];
+  }
+
+  // The entry's value as --set reads it back.
+  valueText(index) { return this.module.m.UTF8ToString(this.module.m._swell_page_value(this.handle, index)); }
+
+  update(clockMs) { this.module.m._swell_update(this.handle, clockMs >>> 0); }
+
+  // A copy of level `level` of texture `texture`, row by row.
+  levelTexels(texture, level) {
+    const m = this.module.m;
+    const side = kSide >> level;
+    if (m._swell_read_level(this.handle, texture, level, this.module.texels, side * 2) !== 0)
+      throw new Error(`no level ${level} of texture ${texture}`);
+    const start = this.module.texels >> 1;
+    return m.HEAPU16.slice(start, start + side * side);
+  }
+
+  // The shader constants c0..c5 and the corner rays for a width x height picture.
+  look(width, height) {
+    const m = this.module.m;
+    m._swell_page_look(this.handle, width, height, this.module.look);
+    const start = this.module.look >> 2;
+    return m.HEAPF32.slice(start, start + kLookFloats);
+  }
+
+  setupText() { return this.module.m.UTF8ToString(this.module.m._swell_page_setup(this.handle, this.size)); }
+}

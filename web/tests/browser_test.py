@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+"""The tuning page in headless Chromium against the native build.
+
+For a default and a tuned set of options, in the page's scripted mode:
+  - every level of both textures (window.swellTexels) equals libswell's for
+    the same options and clock schedule, with the SIMD128 and the plain module;
+  - the #water canvas agrees with swell-preview's shaded.png within a mean
+    absolute difference of 3 of 255 per channel;
+  - the #setup text equals swell-preview --setup's output.
+And the page itself: every control reachable by Tab and labelled, a tuning
+typed in lands in the URL and a link to it brings it back, the plain module
+where wasm SIMD is missing, a clear error where WebGL2 is.
+
+  browser_test.py --site build/wasm/site --native build/native [--screenshot PNG]
+
+Prints one line per check and "N passed, N failed"; exits 1 on a failure.
+"""
+import argparse
+import base64
+import sys
+import traceback
+import urllib.parse
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from browser_session import browser, open_page, serve  # noqa: E402
+import native  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+MAX_MEAN_DIFFERENCE = 3.0  # of 255, per channel
+
+OPTION_SETS = {
+    "default": {"frames": 90, "fps": 30, "width": 480, "height": 270},
+    "tuned": {"frames": 90, "fps": 30, "width": 480, "height": 270, "octaves": 12, "falloff": 0.6,
+              "speed": 3.5, "multiplier": 1.4,
+              "set": ["Sun strength=6", "Noise scale=0.5", "Projector elevation=4.5", "water colour Green=0.4",
+                      "Sun location horizontal=0.7"]},
+}
+
+
+class Results:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, fn):
+        try:
+            detail = fn()
+            self.passed += 1
+            print(f"PASS {name}" + (f": {detail}" if detail else ""), flush=True)
+        except Exception as error:  # a failed check names itself and goes on
+            self.failed += 1
+            print(f"FAIL {name}: {error}", flush=True)
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+
+
+def page_query(options, module=None):
+    pairs = [(k, str(options[k])) for k in ("size", "octaves", "falloff", "speed", "multiplier", "frames", "fps",
+                                            "width", "height") if k in options]
+    pairs += [("set", s) for s in options.get("set", [])]
+    if module:
+        pairs.append(("module", module))
+    return "index.html?" + urllib.parse.urlencode(pairs, quote_via=urllib.parse.quote)
+
+
+def canvas_pixels(driver):
+    """The #water canvas as (width, height, RGB bytes), read through a 2D canvas."""
+    width, height, data = driver.execute_script("""
+        const water = document.getElementById('water');
+        const copy = document.createElement('canvas');
+        copy.width = water.width; copy.height = water.height;
+        const context = copy.getContext('2d');
+        context.drawImage(water, 0, 0);
+        const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+        let text = '';
+        for (let i = 0; i < rgba.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
+        return [copy.width, copy.height, btoa(text)];""")
+    rgba = base64.b64decode(data)
+    rgb = bytearray()
+    for i in range(0, len(rgba), 4):
+        rgb += rgba[i:i + 3]
+    return width, height, bytes(rgb)
+
+
+def page_texels(driver):
+    levels = driver.execute_script("""
+        const out = [];
+        for (let t = 0; t < 2; ++t) for (let l = 0; l < 8; ++l) out.push(Array.from(window.swellTexels(t, l)));
+        return out;""")
+    return {(t, level): levels[t * native.LEVELS + level] for t in range(2) for level in range(native.LEVELS)}
+
+
+def compare_texels(page, expected):
+    for key in sorted(expected):
+        got, want = page[key], expected[key]
+        assert len(got) == len(want), f"texture {key[0]} level {key[1]}: {len(got)} texels, not {len(want)}"
+        for i, (a, b) in enumerate(zip(got, want)):
+            assert a == b, (f"texture {key[0]} level {key[1]} texel {i} (row {i // (native.SIDE >> key[1])}): "
+                            f"page {a}, libswell {b}")
+    distinct = len(set(expected[(0, 0)]))
+    assert distinct > 100, f"the reference's level 0 has only {distinct} distinct texels: no water to compare"
+    return f"16 levels equal, {distinct} distinct texels in texture 0 level 0"
+
+
+def compare_pictures(page, preview):
+    (pw, ph, prgb), (qw, qh, qrgb) = page, preview
+    assert (pw, ph) == (qw, qh), f"canvas {pw}x{ph}, shaded.png {qw}x{qh}"
+    sums = [0, 0, 0]
+    for i in range(0, len(prgb)):
+        sums[i % 3] += abs(prgb[i] - qrgb[i])
+    means = [s / (pw * ph) for s in sums]
+    worst = max(means)
+    assert worst <= MAX_MEAN_DIFFERENCE, f"mean absolute differences {means} (of 255) exceed {MAX_MEAN_DIFFERENCE}"
+    # The comparison must see water: a flat picture would agree with anything flat.
+    spread = max(qrgb[1::3]) - min(qrgb[1::3])
+    assert spread > 40, f"shaded.png's green spans only {spread}: nothing to compare"
+    return "mean absolute difference per channel " + ", ".join(f"{m:.2f}" for m in means)
+
+
+def check_option_sets(results, driver, base, library, preview):
+    for name, options in OPTION_SETS.items():
+        expected = library.texels(options)
+        shaded, setup = native.run_preview(preview, options)
+        for module in ("simd", "plain"):
+            def texels_equal(module=module):
+                error = open_page(driver, base + page_query(options, module))
+                assert error is None, f"the page reported: {error}"
+                got = driver.execute_script("return document.body.dataset.module")
+                assert got == ("simd128" if module == "simd" else "plain"), f"the page ran the {got} module"
+                return compare_texels(page_texels(driver), expected)
+            results.check(f"{name}: texels of the {module} module equal libswell's", texels_equal)
+
+        def picture():
+            error = open_page(driver, base + page_query(options))
+            assert error is None, f"the page reported: {error}"
+            return compare_pictures(canvas_pixels(driver), shaded)
+        results.check(f"{name}: the canvas agrees with swell-preview's shaded.png", picture)
+
+        def setup_text():
+            text = driver.execute_script("return document.getElementById('setup').textContent")
+            assert text == setup, f"page:\n{text}\npreview --setup:\n{setup}"
+            return f"{len(setup.splitlines())} lines equal"
+        results.check(f"{name}: the set-up block equals swell-preview --setup", setup_text)
+
+
+def check_refusals(results, driver, base):
+    """Options the preview refuses are refused with its reason."""
+    cases = [("frames=x", "--frames: 'x' is not a whole number"),
+             ("frames=10&set=Nothing%3D1", "Nothing"),
+             ("frames=10&out=here", "the page takes no option 'out'")]
+    for query, reason in cases:
+        def refused(query=query, reason=reason):
+            error = open_page(driver, base + "index.html?" + query)
+            assert error is not None and reason in error, f"error {error!r}, expected one naming {reason!r}"
+            ready = driver.execute_script("return document.body.dataset.ready || null")
+            assert ready is None, "the page says it is ready as well"
+            return error
+        results.check(f"refuses ?{query}", refused)
+
+
+def wait_interactive(driver, url):
+    driver.get(url)
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script(
+        "return !!(document.body.dataset.module || document.body.dataset.error)"))
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "cost").text.startswith("update"))
+
+
+def check_interactive(results, driver, base, screenshot):
+    def labelled_and_reachable():
+        wait_interactive(driver, base + "index.html")
+        controls = driver.execute_script("""
+            return Array.from(document.querySelectorAll('input, select, button')).map(e => {
+              const label = (e.labels && e.labels.length ? e.labels[0].textContent : '') ||
+                            e.getAttribute('aria-label') || (e.tagName === 'BUTTON' ? e.textContent : '');
+              return [e.id || e.getAttribute('aria-label'), label.trim()];
+            });""")
+        errors = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#messages .error')).map(e => e.textContent)")
+        assert not errors, f"the page says: {errors}"
+        assert len(controls) >= 30, f"only {len(controls)} controls"
+        unlabelled = [c for c, label in controls if not label]
+        assert not unlabelled, f"controls without a label: {unlabelled}"
+        driver.execute_script("document.activeElement && document.activeElement.blur(); window.scrollTo(0, 0)")
+        body = driver.find_element(By.TAG_NAME, "body")
+        reached = set()
+        for _ in range(len(controls) + 10):
+            body.send_keys(Keys.TAB) if not reached else driver.switch_to.active_element.send_keys(Keys.TAB)
+            reached.add(driver.execute_script(
+                "const e = document.activeElement; return e.id || e.getAttribute('aria-label')"))
+        missed = [c for c, _ in controls if c not in reached]
+        assert not missed, f"not reached by Tab: {missed}"
+        return f"{len(controls)} controls, each labelled and reached by Tab"
+    results.check("interactive: every control labelled and reachable by keyboard", labelled_and_reachable)
+
+    def typed_tuning_in_link():
+        wait_interactive(driver, base + "index.html")
+        box = driver.find_element(By.ID, "control-16")  # Sun strength
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys("7.5", Keys.TAB)
+        octaves = driver.find_element(By.ID, "control-octaves")
+        octaves.send_keys(Keys.CONTROL, "a")
+        octaves.send_keys("10", Keys.TAB)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert query.get("set") == ["Sun strength=7.5"], f"query {query}"
+        assert query.get("octaves") == ["10"], f"query {query}"
+        setup = driver.find_element(By.ID, "setup").text
+        assert setup.startswith("Noiseinit(128, 0, 10, 0.7, 2, 1.25);"), setup
+        assert "0.26, 7.5}" in setup, setup
+        # The table's Octaves entry, tuned live, is the argument the link gives.
+        live = driver.find_element(By.ID, "control-5")
+        live.send_keys(Keys.CONTROL, "a")
+        live.send_keys("11", Keys.TAB)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert query.get("octaves") == ["11"] and query.get("set") == ["Sun strength=7.5"], f"query {query}"
+        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
+        setup = driver.find_element(By.ID, "setup").text
+        assert setup.startswith("Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
+        link = driver.current_url
+        # A link the preview would refuse (an argument and its entry both
+        # given) is refused with the preview's reason, and the page starts
+        # from the defaults.
+        wait_interactive(driver, base + "index.html?octaves=12&set=Octaves%3D9")
+        said = driver.find_element(By.ID, "messages").text
+        assert "two values" in said and "defaults" in said, f"messages: {said!r}"
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert query == {}, f"query {query}"
+        wait_interactive(driver, link)
+        assert driver.find_element(By.ID, "control-16").get_attribute("value") == "7.5"
+        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
+        assert driver.find_element(By.ID, "control-5").get_attribute("value") == "11"
+        assert driver.find_element(By.ID, "setup").text == setup, "the link gives another set-up block"
+        return urllib.parse.unquote(urllib.parse.urlsplit(link).query)
+    results.check("interactive: a typed tuning is kept in the link, and the link brings it back", typed_tuning_in_link)
+
+    if screenshot:
+        def take_screenshot():
+            wait_interactive(driver, base + "index.html")
+            # A second of animation, so that the cost line shows its full mean.
+            WebDriverWait(driver, 30).until(lambda d: "last 30" in d.find_element(By.ID, "cost").text)
+            Path(screenshot).parent.mkdir(parents=True, exist_ok=True)
+            assert driver.save_screenshot(str(screenshot))
+            return str(screenshot)
+        results.check("screenshot of the page", take_screenshot)
+
+
+def check_without_simd(results, driver, base, expected):
+    """An engine whose wasm has no SIMD: the probe fails, the page says so and
+    runs the plain module, with the same texels."""
+    def plain_fallback():
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const validate = WebAssembly.validate;
+            WebAssembly.validate = (bytes) => {
+              const b = new Uint8Array(bytes.buffer || bytes);
+              for (let i = 0; i + 1 < b.length; ++i) if (b[i] === 0x7b || b[i] === 0xfd) return false;
+              return validate(bytes);
+            };"""})
+        error = open_page(driver, base + page_query(OPTION_SETS["default"]))
+        assert error is None, f"the page reported: {error}"
+        got = driver.execute_script("return document.body.dataset.module")
+        assert got == "plain", f"the page ran the {got} module"
+        note = driver.find_element(By.ID, "messages").text
+        assert "no WebAssembly SIMD" in note, f"messages: {note!r}"
+        compare_texels(page_texels(driver), expected)
+        return note
+    results.check("without wasm SIMD: the plain module, said so, the same texels", plain_fallback)
+
+
+def check_without_webgl2(results, site):
+    def states_it():
+        with serve(site) as base, browser(extra_flags=["--disable-webgl2"]) as driver:
+            error = open_page(driver, base + page_query(OPTION_SETS["default"]))
+            assert error is not None and "WebGL2" in error, f"error {error!r}"
+            texels = driver.execute_script("return window.swellTexels(0, 0).length")
+            assert texels == native.SIDE * native.SIDE, "the texels should still be there"
+            return error
+    results.check("without WebGL2: the page says so", states_it)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", required=True, type=Path, help="the built page (build/wasm/site)")
+    parser.add_argument("--native", required=True, type=Path, help="the native build (build/native)")
+    parser.add_argument("--screenshot", type=Path, help="also save a screenshot of the page here")
+    args = parser.parse_args()
+    library = native.Library(args.native / "bin" / "libswell.so")
+    preview = args.native / "bin" / "swell-preview"
+
+    results = Results()
+    with serve(str(args.site)) as base:
+        with browser() as driver:
+            check_option_sets(results, driver, base, library, preview)
+            check_refusals(results, driver, base)
+            check_interactive(results, driver, base, args.screenshot)
+        with browser() as driver:
+            check_without_simd(results, driver, base, library.texels(OPTION_SETS["default"]))
+    check_without_webgl2(results, str(args.site))
+    print(f"{results.passed} passed, {results.failed} failed")
+    return 1 if results.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
