@@ -6,6 +6,17 @@
 
 #include "operations.h"
 
+#if !SWELL_FUZZ_LEGACY_HARNESS
+// The run's explicit features (operations.h): libFuzzer reads every byte of
+// this section as a counter after each input and clears them before the next.
+__attribute__((section("__libfuzzer_extra_counters"), used)) static std::uint8_t g_extraCounters[swell::fuzz::features::kCount];
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    swell::fuzz::features::g_counters = g_extraCounters;
+    return 0;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> problems = swell::fuzz::runOperations(data, size);
     if (problems.empty()) return 0;

@@ -32,6 +32,16 @@
 // the fuzzer reaches, faults included. An input that turned the floating-point
 // environment hostile runs once more in the ordinary one, with the same result.
 //
+// The heavy loops of the checks (the fill check, the state fingerprint) are
+// built without coverage tracing, and the plain re-run packs maps through a
+// memo of the plain kernel's results (PlainMemo), keyed by the four frames a
+// map is packed from. In their place the run reports explicit features to the
+// fuzzer (features::g_counters): the row padding of every texture made and
+// written, the level counts the device reported and made, the locks per level
+// granted and refused, and the textures alive. The earlier harness, which
+// had none of this, stays buildable with SWELL_FUZZ_LEGACY_HARNESS (for
+// scripts/fuzz.sh --compare).
+//
 // Shared by the libFuzzer target and by the replay test of the committed inputs,
 // so it builds with clang, g++ and mingw alike.
 #pragma once
@@ -45,10 +55,13 @@
 #include <vector>
 
 #include "noise/noise_generator.h"
+#include "noise/random_source.h"
+#include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
+#include "platform/fp_environment.h"
 #include "support/memory_device.h"
 #include "plugin/module_state.h"
 #include "support/hostile_environment.h"
@@ -64,6 +77,14 @@
 #endif
 #if SWELL_FUZZ_COUNTS_ALLOCATIONS
 #include <sanitizer/allocator_interface.h>
+#endif
+
+// Functions whose loops carry no signal worth tracing: not inlined into a
+// traced caller, and not instrumented for coverage.
+#if !SWELL_FUZZ_LEGACY_HARNESS && defined(__clang__) && __clang_major__ >= 13
+#define SWELL_FUZZ_UNTRACED __attribute__((noinline, no_sanitize("coverage")))
+#else
+#define SWELL_FUZZ_UNTRACED
 #endif
 
 namespace swell::fuzz {
@@ -184,6 +205,283 @@ inline bool countable() {
 }  // namespace heap
 
 // ---------------------------------------------------------------------------
+// Features for the fuzzer
+//
+// The libFuzzer target points g_counters at counters the fuzzer reads after
+// every input (its extra-counters section) and clears before the next; each
+// counter is a feature, and the fuzzer tells its counts apart in the buckets
+// 1, 2, 3, 4-7, 8-15, 16-31, 32-127 and 128 up. Null elsewhere.
+namespace features {
+
+inline std::uint8_t* g_counters = nullptr;
+
+// The regions of the counters.
+constexpr std::size_t kPaddingMade = 0;  // 256: a texture made with row padding p (-4 to 251)
+// A level unlocked after a granted lock, by its texture's padding: level 0 by
+// the instruction-set level in use (4 x 256), levels 1 to 7 by level (7 x 256).
+constexpr std::size_t kPaddingWritten = 256;
+constexpr std::size_t kReported = kPaddingWritten + 11 * 256;  // 16: GetLevelCount while the device reports this class
+constexpr std::size_t kLevelsMade = kReported + 16;   // 16: a texture made with this many levels (15: more)
+constexpr std::size_t kLocks = kLevelsMade + 16;      // 10 x 2: LockRect of level m (9: beyond), granted or refused
+constexpr std::size_t kUnlocks = kLocks + 20;         // 10: UnlockRect of level m
+constexpr std::size_t kCreations = kUnlocks + 10;     // 3: creations made, refused by the fault, refused as invalid
+constexpr std::size_t kReleases = kCreations + 3;     // 1
+constexpr std::size_t kAlive = kReleases + 1;         // 10: the most textures alive at once in the run (9: more)
+constexpr std::size_t kDevices = kAlive + 10;         // 8: the most devices the engine had at once
+constexpr std::size_t kCount = kDevices + 8;
+
+// The counter of a granted lock and unlock of `level` (0 to 7) of a texture
+// whose padding has index `padding`, with the instruction-set level `simd`.
+inline std::size_t written(unsigned level, int simd, std::size_t padding) {
+    return kPaddingWritten + 256 * (level == 0 ? static_cast<std::size_t>(simd) : 3 + level) + padding;
+}
+
+inline void note(std::size_t region, std::size_t index) {
+    std::uint8_t& c = g_counters[region + index];
+    if (c != 0xFF) ++c;  // saturating, so that a count never wraps back to nothing
+}
+
+inline std::size_t clamped(long value, long lowest, long slots) {
+    const long i = value - lowest;
+    return static_cast<std::size_t>(i < 0 ? 0 : i >= slots ? slots - 1 : i);
+}
+
+// -1 (the real count), 0 to 12 as such, 13: above, 14: other negatives.
+inline std::size_t reportedClass(int reported) {
+    if (reported >= -1 && reported <= 12) return static_cast<std::size_t>(reported + 1);
+    return reported > 12 ? 14 : 15;
+}
+
+}  // namespace features
+
+// ---------------------------------------------------------------------------
+// Memos of the plain path's kernels and of the base frames
+//
+// The plain re-run of an input meets the same kernel inputs as earlier inputs
+// did (they share prefixes, and every run starts from the load state). What a
+// plain kernel writes depends on its inputs alone: packMap's map, texels and
+// first reduction on its four frames, encodeMap's texels and first reduction
+// on the map, reduceLevel's heights on the heights it reduces, encodeLevel's
+// texels on the heights it encodes (a pitch only places the rows, which never
+// overlap: a level whose pitch is shorter than a row is not written). The
+// memo keeps the results for the inputs it has seen, compared in full, and an
+// input it has not seen goes through the plain kernel into the memo first.
+// blendFrame, a few hundred cells, stays the plain kernel's own.
+//
+// Its memory is taken once, when it is first installed, so that an input that
+// misses allocates nothing (libFuzzer runs an input again to look for a leak when it
+// allocated more than it freed).
+class PlainMemo {
+public:
+    // The table, with the memo's memory taken on the first call (outside any
+    // update whose requests to the heap are counted).
+    static const simd::Kernels* kernels() {
+        static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, &encodeMap, &encodeLevel,
+                                            &reduceLevel};
+        packs();
+        maps();
+        levels();
+        return &table;
+    }
+
+private:
+    static constexpr std::size_t kMapBytes = sizeof(std::int32_t) * kMapCells;
+    static constexpr std::size_t kTexelBytes = 2 * kMapCells;
+    static constexpr std::size_t kLevel1Bytes = kMapBytes / 4;
+    static constexpr int kRowBytes = 2 * kMapSide;
+
+    // Slots of fixed size, each tagged with the kernel and side it holds.
+    struct Pool {
+        std::size_t count, inBytes, outBytes;
+        std::unique_ptr<unsigned char[]> bytes;
+        std::unique_ptr<std::uint32_t[]> tags;  // 0: empty
+
+        Pool(std::size_t slots, std::size_t in, std::size_t out)
+            : count(slots), inBytes(in), outBytes(out), bytes(new unsigned char[slots * (in + out)]),
+              tags(new std::uint32_t[slots]()) {}
+        unsigned char* in(std::size_t slot) { return bytes.get() + slot * (inBytes + outBytes); }
+        unsigned char* out(std::size_t slot) { return in(slot) + inBytes; }
+    };
+
+    static Pool& packs() {
+        static Pool pool(1024, kOctavesPerMap * sizeof(std::int32_t) * kFrameCells,
+                         kMapBytes + kTexelBytes + kLevel1Bytes);
+        return pool;
+    }
+    static Pool& maps() {
+        static Pool pool(256, kMapBytes, kTexelBytes + kLevel1Bytes);
+        return pool;
+    }
+    // Level 1 (64 x 64) and below: encoded, or reduced from the level above.
+    static Pool& levels() {
+        static Pool pool(2048, kLevel1Bytes, kLevel1Bytes / 2);
+        return pool;
+    }
+
+    // Picks the slot only (the input is then compared in full): every fourth
+    // word is enough.
+    SWELL_FUZZ_UNTRACED static std::uint64_t hashOf(std::uint64_t h, const void* bytes, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i + sizeof(std::uint64_t) <= n; i += 4 * sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    // The output for this input (`parts`, each `partBytes` long, inBytes in
+    // all), made by `compute` into the slot when the input is new to it.
+    template <typename Compute>
+    SWELL_FUZZ_UNTRACED static const unsigned char* find(Pool& pool, std::uint32_t tag, const void* const* parts,
+                                                         std::size_t partBytes, int partCount, Compute&& compute) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag;
+        for (int i = 0; i < partCount; ++i) h = hashOf(h, parts[i], partBytes);
+        const std::size_t slot = static_cast<std::size_t>(h % pool.count);
+        unsigned char* in = pool.in(slot);
+        bool seen = pool.tags[slot] == tag;
+        for (int i = 0; i < partCount && seen; ++i) seen = std::memcmp(in + i * partBytes, parts[i], partBytes) == 0;
+        if (!seen) {
+            for (int i = 0; i < partCount; ++i) std::memcpy(in + i * partBytes, parts[i], partBytes);
+            compute(pool.out(slot));
+            pool.tags[slot] = tag;
+        }
+        return pool.out(slot);
+    }
+
+    static std::uint32_t tagOf(int kernel, int side) { return static_cast<std::uint32_t>(kernel << 16 | (side + 1)); }
+
+    // Texel rows of 2 side bytes from `image` to rows `pitch` apart.
+    SWELL_FUZZ_UNTRACED static void placeRows(const unsigned char* image, int side, unsigned char* texels,
+                                              std::ptrdiff_t pitch) {
+        const std::size_t row = 2 * static_cast<std::size_t>(side);
+        for (int r = 0; r < side; ++r) std::memcpy(texels + r * pitch, image + r * row, row);
+    }
+
+    SWELL_FUZZ_UNTRACED static void packMap(const std::int32_t* const frames[4], std::int32_t* map,
+                                            unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1,
+                                            simd::PackScratch& scratch) {
+        const void* parts[kOctavesPerMap] = {frames[0], frames[1], frames[2], frames[3]};
+        const unsigned char* out = find(packs(), tagOf(1, kMapSide), parts, sizeof(std::int32_t) * kFrameCells,
+                                        kOctavesPerMap, [&](unsigned char* made) {
+                                            simd::kPlainKernels.packMap(
+                                                frames, reinterpret_cast<std::int32_t*>(made), made + kMapBytes,
+                                                kRowBytes, reinterpret_cast<std::int32_t*>(made + kMapBytes + kTexelBytes),
+                                                scratch);
+                                        });
+        std::memcpy(map, out, kMapBytes);
+        if (texels != nullptr) placeRows(out + kMapBytes, kMapSide, texels, pitch);
+        if (level1 != nullptr) std::memcpy(level1, out + kMapBytes + kTexelBytes, kLevel1Bytes);
+    }
+
+    SWELL_FUZZ_UNTRACED static void encodeMap(const std::int32_t* map, unsigned char* texels, std::ptrdiff_t pitch,
+                                              std::int32_t* level1) {
+        const void* parts[1] = {map};
+        const unsigned char* out = find(maps(), tagOf(2, kMapSide), parts, kMapBytes, 1, [&](unsigned char* made) {
+            simd::kPlainKernels.encodeMap(map, made, kRowBytes, reinterpret_cast<std::int32_t*>(made + kTexelBytes));
+        });
+        if (texels != nullptr) placeRows(out, kMapSide, texels, pitch);
+        if (level1 != nullptr) std::memcpy(level1, out + kTexelBytes, kLevel1Bytes);
+    }
+
+    SWELL_FUZZ_UNTRACED static void encodeLevel(const std::int32_t* heights, int side, unsigned char* texels,
+                                                std::ptrdiff_t pitch) {
+        const std::size_t cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+        if (sizeof(std::int32_t) * cells > levels().inBytes) {
+            simd::kPlainKernels.encodeLevel(heights, side, texels, pitch);
+            return;
+        }
+        const void* parts[1] = {heights};
+        const unsigned char* out = find(levels(), tagOf(3, side), parts, sizeof(std::int32_t) * cells, 1,
+                                        [&](unsigned char* made) {
+                                            simd::kPlainKernels.encodeLevel(heights, side, made, 2 * side);
+                                        });
+        placeRows(out, side, texels, pitch);
+    }
+
+    SWELL_FUZZ_UNTRACED static void reduceLevel(const std::int32_t* src, int side, std::int32_t* dst) {
+        const std::size_t cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+        if (sizeof(std::int32_t) * 4 * cells > levels().inBytes) {
+            simd::kPlainKernels.reduceLevel(src, side, dst);
+            return;
+        }
+        const void* parts[1] = {src};
+        const unsigned char* out = find(levels(), tagOf(4, side), parts, sizeof(std::int32_t) * 4 * cells, 1,
+                                        [&](unsigned char* made) {
+                                            simd::kPlainKernels.reduceLevel(src, side,
+                                                                            reinterpret_cast<std::int32_t*>(made));
+                                        });
+        std::memcpy(dst, out, sizeof(std::int32_t) * cells);
+    }
+};
+
+// The base frames depend on the random source's state when the generator is
+// made and on the floating-point words they are computed under (which the
+// entry points set; a slip there gives another key, so the memo never hides
+// it). Every run starts from the load state, so a few entries serve nearly
+// every Noiseinit.
+class BaseFrameMemo {
+public:
+    static void build(NoiseGenerator& g) {
+        const Key key = keyNow();
+        std::vector<std::unique_ptr<Entry>>& entries = memo();
+        for (const auto& e : entries)
+            if (e->key == key) {
+                std::memcpy(g.baseFrames, e->frames, sizeof e->frames);
+                setRandomState(e->stateAfter);
+                return;
+            }
+        g.buildBaseFrames();
+        auto entry = std::make_unique<Entry>();
+        entry->key = key;
+        std::memcpy(entry->frames, g.baseFrames, sizeof entry->frames);
+        entry->stateAfter = randomState();
+        if (entries.size() < kEntries) {
+            entries.push_back(std::move(entry));
+        } else {
+            entries[next() % kEntries] = std::move(entry);
+        }
+    }
+
+private:
+    static constexpr std::size_t kEntries = 8;  // at 256 KB each
+
+    struct Key {
+        std::uint32_t state = 0;
+        std::uint32_t mxcsrControl = 0;  // without the exception flags
+        std::uint16_t x87Control = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    struct Entry {
+        Key key;
+        std::uint32_t stateAfter = 0;
+        std::int32_t frames[kBaseFrameCount][kFrameSide][kFrameSide];
+    };
+
+    static Key keyNow() {
+        Key key;
+        key.state = randomState();
+#if defined(__i386__) || defined(__x86_64__)
+        key.mxcsrControl = readMxcsr() & ~0x3Fu;
+        key.x87Control = readX87Control();
+#endif
+        return key;
+    }
+
+    static std::vector<std::unique_ptr<Entry>>& memo() {
+        static std::vector<std::unique_ptr<Entry>> entries;
+        return entries;
+    }
+
+    static std::size_t next() {
+        static std::size_t count = 0;
+        return count++;
+    }
+};
+
+// ---------------------------------------------------------------------------
 // One run
 
 enum class Op : std::uint8_t {
@@ -234,6 +532,11 @@ public:
           previousLevel_(simdLevel()) {
         testing::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
+#if !SWELL_FUZZ_LEGACY_HARNESS
+        setBaseFrameBuilderForTesting(&BaseFrameMemo::build);
+        setPlainKernelsForTesting(PlainMemo::kernels());
+        signals_ = !plainOnly_ && !ordinaryEnvironment_ && features::g_counters != nullptr;
+#endif
         devices_.push_back(std::make_unique<MemoryDevice>());
         device_ = devices_.back().get();
         previousClock_ = setClockSource(&engine::readClock);
@@ -249,6 +552,8 @@ public:
     }
 
     ~Run() {
+        setBaseFrameBuilderForTesting(nullptr);
+        setPlainKernelsForTesting(nullptr);
         testing::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
@@ -265,6 +570,7 @@ public:
             checkOwnership(op);
         }
         checkFill();
+        noteCounts();
         for (const auto& d : devices_)
             for (const std::string& v : d->violations()) problem("device: " + v);
         Outcome outcome;
@@ -645,7 +951,67 @@ private:
             problem("after operation " + std::to_string(static_cast<int>(op)) + ": " +
                     std::to_string(liveTextures()) + " textures alive, the generator owns " + std::to_string(owned));
         checkReplacedDevices();
+        noteFeatures();
         dropEmptyDevices();
+    }
+
+    // The features of the calls each device has seen since the last look, and
+    // of the textures and devices there are now.
+    void noteFeatures() {
+        if (!signals_) return;
+        for (const auto& d : devices_) {
+            std::size_t& from = seenCalls(d.get());
+            const std::vector<MemoryDevice::Call>& calls = d->calls();
+            if (from > calls.size()) from = 0;  // the record was cleared
+            for (; from < calls.size(); ++from) noteCall(*d, calls[from]);
+        }
+        if (liveTextures() > mostAlive_) mostAlive_ = liveTextures();
+        if (devices_.size() > mostDevices_) mostDevices_ = devices_.size();
+    }
+
+    // At the end of the run: the most textures and devices there were at once.
+    void noteCounts() const {
+        if (!signals_) return;
+        features::note(features::kAlive, features::clamped(mostAlive_, 0, 10));
+        features::note(features::kDevices, features::clamped(static_cast<long>(mostDevices_), 1, 8));
+    }
+
+    static void noteCall(const MemoryDevice& d, const MemoryDevice::Call& c) {
+        using features::clamped;
+        using features::note;
+        // The padding of the plug-in's 128-wide textures; a test's own ones land
+        // wherever their pitch puts them.
+        const auto padding = [&d](int id) { return clamped(d.pitch(id, 0) - 2 * kMapSide, -4, 256); };
+        switch (c.kind) {
+        case MemoryDevice::CallKind::CreateTexture:
+            if (c.texture >= 0) {
+                note(features::kCreations, 0);
+                note(features::kPaddingMade, padding(c.texture));
+                note(features::kLevelsMade, clamped(d.levelCount(c.texture), 0, 16));
+            } else {
+                note(features::kCreations, c.result == E_OUTOFMEMORY ? 1 : 2);
+            }
+            break;
+        case MemoryDevice::CallKind::LockRect:
+            note(features::kLocks, 2 * clamped(c.level, 0, 10) + (c.result == D3D_OK ? 0 : 1));
+            break;
+        case MemoryDevice::CallKind::UnlockRect:
+            note(features::kUnlocks, clamped(c.level, 0, 10));
+            if (c.level < kTextureLevels && c.result == D3D_OK)
+                note(features::written(c.level, static_cast<int>(simdLevel()), padding(c.texture)), 0);
+            break;
+        case MemoryDevice::CallKind::GetLevelCount:
+            note(features::kReported, features::reportedClass(d.reportedLevels));
+            break;
+        case MemoryDevice::CallKind::Release: note(features::kReleases, 0); break;
+        }
+    }
+
+    std::size_t& seenCalls(const MemoryDevice* d) {
+        for (auto& [device, count] : seen_)
+            if (device == d) return count;
+        seen_.emplace_back(d, 0);
+        return seen_.back().second;
     }
 
     // --- the hostile host ------------------------------------------------------
@@ -692,6 +1058,7 @@ private:
         // The device fetched before is replaced from now on: it may see the
         // release of what is still alive on it, and nothing else.
         if (MemoryDevice* old = ownerOfDevice(before)) {
+            noteFeatures();  // before the record goes
             old->clearCalls();
             replaced_.push_back(old);
         }
@@ -729,6 +1096,7 @@ private:
             }
             for (const std::string& v : d->violations()) problem("replaced device: " + v);
             std::erase(replaced_, d);
+            std::erase_if(seen_, [d](const auto& entry) { return entry.first == d; });
             devices_.erase(devices_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -765,7 +1133,7 @@ private:
     // After a fill with every lock granted, each level that the texture
     // reported and whose pitch holds a row carries the packed map (level 0) or
     // the floored 2 x 2 reduction of the level above, biased by 0x8000.
-    void checkFill() {
+    SWELL_FUZZ_UNTRACED void checkFill() {
         if (!g_generator || !filled_) return;
         for (int i = 0; i < kTextureCount; ++i) {
             IDirect3DTexture9* texture = g_generator->textures[i];
@@ -792,12 +1160,22 @@ private:
                         }
                     level.swap(next);
                 }
-                if (owner.pitch(id, static_cast<UINT>(m)) < 2 * side) continue;
+                const int pitch = owner.pitch(id, static_cast<UINT>(m));
+                if (pitch < 2 * side) continue;
+#if !SWELL_FUZZ_LEGACY_HARNESS
+                const unsigned char* rows = owner.levelRows(id, static_cast<UINT>(m));
+#endif
                 for (int r = 0; r < side; ++r)
                     for (int k = 0; k < side; ++k) {
                         const auto expected = static_cast<std::uint16_t>(
                             static_cast<std::uint32_t>(level[static_cast<std::size_t>(r * side + k)]) + 0x8000u);
-                        if (owner.texel(id, static_cast<UINT>(m), r, k) != expected) {
+#if SWELL_FUZZ_LEGACY_HARNESS
+                        const std::uint16_t texel = owner.texel(id, static_cast<UINT>(m), r, k);
+#else
+                        std::uint16_t texel;
+                        std::memcpy(&texel, rows + static_cast<std::ptrdiff_t>(r) * pitch + 2 * k, sizeof texel);
+#endif
+                        if (texel != expected) {
                             problem("texture " + std::to_string(i) + " level " + std::to_string(m) + " texel (" +
                                     std::to_string(r) + ", " + std::to_string(k) + ") is not the packed map's");
                             return;
@@ -807,6 +1185,7 @@ private:
         }
     }
 
+#if SWELL_FUZZ_LEGACY_HARNESS
     // FNV-1a over the state that the per-cell paths write, and over every
     // texel of every texture the device made (released ones keep theirs).
     std::uint64_t fingerprintState() {
@@ -839,6 +1218,61 @@ private:
             }
         return h;
     }
+#else
+    // A hash over the state that the per-cell paths write, and over the whole
+    // memory of every level of every texture the device made (released ones
+    // keep theirs): rows, the bytes between them and the guards, which hold
+    // the canary in every sound run. Word by word in four lanes: each step is
+    // a bijection of its lane, so two states differing in one word never meet.
+    SWELL_FUZZ_UNTRACED static void mixWords(std::uint64_t (&h)[4], const void* bytes, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        const auto step = [](std::uint64_t& lane, std::uint64_t word) {
+            lane = (lane ^ word) * 0x100000001B3ull;
+            lane ^= lane >> 29;
+        };
+        std::size_t i = 0;
+        for (; i + 4 * sizeof(std::uint64_t) <= n; i += 4 * sizeof(std::uint64_t)) {
+            std::uint64_t words[4];
+            std::memcpy(words, p + i, sizeof words);
+            for (int k = 0; k < 4; ++k) step(h[k], words[k]);
+        }
+        for (; i < n; ++i) step(h[0], p[i]);
+        step(h[1], n);  // where one range ends and the next begins
+    }
+
+    SWELL_FUZZ_UNTRACED std::uint64_t fingerprintState() {
+        std::uint64_t lanes[4] = {1469598103934665603ull, 1, 2, 3};
+        const auto mix = [&lanes](const void* bytes, std::size_t n) { mixWords(lanes, bytes, n); };
+        if (g_generator) {
+            NoiseGenerator& g = *g_generator;
+            g.refreshPackedMaps();  // the vector paths pack maps 2 and 3 only when asked
+            mix(g.octaveFrames, sizeof g.octaveFrames);
+            mix(g.packedMaps, sizeof g.packedMaps);
+            mix(g.amplitude, sizeof g.amplitude);
+            mix(&g.octaveCount, sizeof g.octaveCount);
+            mix(&g.elapsedTime, sizeof g.elapsedTime);
+            mix(&g.lastTickMs, sizeof g.lastTickMs);
+            const std::ptrdiff_t cursor = g.mapCursor - &g.packedMaps[0][0][0];
+            mix(&cursor, sizeof cursor);
+        }
+        mix(&g_smoothedStep, sizeof g_smoothedStep);
+        for (const auto& d : devices_)
+            for (int id = 0; id < d->textureCount(); ++id) {
+                if (d->levelCount(id) != kTextureLevels) continue;  // not one of the plug-in's
+                for (int m = 0; m < kTextureLevels; ++m) {
+                    const std::span<const unsigned char> memory = d->levelMemory(id, static_cast<UINT>(m));
+                    mix(memory.data(), memory.size());
+                }
+            }
+        // The same step folds the lanes: a bijection of each of them.
+        std::uint64_t h = lanes[0];
+        for (int k = 1; k < 4; ++k) {
+            h = (h ^ lanes[k]) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+#endif
 
     static bool sameFloat(float a, float b) {
         if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
@@ -863,6 +1297,10 @@ private:
     std::vector<unsigned char> engineBlock_, oddEngineBlock_;
     std::vector<unsigned char> bitmaps_[3];  // the third at an odd address
     std::vector<std::string> problems_;
+    bool signals_ = false;  // this run reports features to the fuzzer
+    int mostAlive_ = 0;
+    std::size_t mostDevices_ = 0;
+    std::vector<std::pair<const MemoryDevice*, std::size_t>> seen_;  // calls each device had at the last look
     int updatesLeft_ = kMaxUpdatesPerRun;
     bool filled_ = false;
     int filledLevels_ = -1;  // the level count the device reported at that fill

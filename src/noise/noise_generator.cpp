@@ -12,7 +12,11 @@ namespace {
 constexpr float kOneFourteenth = 0.0714285746216774f;
 constexpr double kCentreWeight = 6.0;
 
+BaseFrameBuilder g_baseFrameBuilder = nullptr;
+
 }  // namespace
+
+void setBaseFrameBuilderForTesting(BaseFrameBuilder builder) { g_baseFrameBuilder = builder; }
 
 NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
                                IDirect3DDevice9* targetDevice)
@@ -43,6 +47,8 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
     if (seed.has_value()) {
         RandomStream own{*seed};
         buildBaseFrames(own);
+    } else if (g_baseFrameBuilder != nullptr) {
+        g_baseFrameBuilder(*this);
     } else {
         buildBaseFrames();
     }

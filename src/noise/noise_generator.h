@@ -50,6 +50,16 @@ struct KernelScratch {
     alignas(32) std::int32_t levels[kLevelCells];
 };
 
+struct NoiseGenerator;
+
+// Tests only: builds a new generator's base frames in place of
+// buildBaseFrames() while set (null: buildBaseFrames() again); a generator
+// with a seed builds its own from its stream all the same. It must leave
+// the frames and the calling thread's random source as buildBaseFrames()
+// would; the fuzz harness puts a memo of them here.
+using BaseFrameBuilder = void (*)(NoiseGenerator& generator);
+void setBaseFrameBuilderForTesting(BaseFrameBuilder builder);
+
 struct NoiseGenerator {
     HeightGrid grid;
     std::int32_t baseFrames[kBaseFrameCount][kFrameSide][kFrameSide];

@@ -139,7 +139,19 @@ struct Body {
                     const int y = cy * 8 + fy;
                     const std::int32_t* t0 = tile64 + (y & 63) * 64 + (x & 63);
                     const std::int32_t* t1 = t0 + 64;  // y is even, so y + 1 stays in the tile
+#if defined(SWELL_FUZZ_PLANTED_FAULT)
+                    // A fault planted for the fuzz harness's own measurement
+                    // (scripts/fuzz-planted.sh), never in a shipped build: with
+                    // eight lanes and an odd pitch of 357 to 455 bytes, one
+                    // cell of the map (and so its texel and reductions) is one
+                    // too high. Only the comparison with the plain path sees it.
+                    Vec pa = V::add(V::template sar<6>(sa), V::load(t0));
+                    if constexpr (L == 8)
+                        if (texels != nullptr && (pitch & 1) != 0 && pitch >= 357 && pitch <= 455 && y == 40 && x == 0)
+                            pa = V::add(pa, V::rotateIn(V::broadcast(0), 1));
+#else
                     const Vec pa = V::add(V::template sar<6>(sa), V::load(t0));
+#endif
                     const Vec pb = V::add(V::template sar<6>(sb), V::load(t0 + L));
                     sa = V::add(sa, downA);
                     sb = V::add(sb, downB);

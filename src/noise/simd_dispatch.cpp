@@ -84,6 +84,8 @@ SimdLevel currentLevel() {
     return static_cast<SimdLevel>(level);
 }
 
+// Null while the plain level runs kPlainKernels itself.
+std::atomic<const simd::Kernels*> g_plainForTesting{nullptr};
 
 }  // namespace
 
@@ -126,8 +128,15 @@ const simd::Kernels& activeKernels() {
 #ifdef SWELL_SIMD_WASM128_TABLE
         case SimdLevel::Wasm128: return simd::kWasm128Kernels;
 #endif
-        default: return simd::kPlainKernels;
+        default: {
+            const simd::Kernels* replaced = g_plainForTesting.load(std::memory_order_relaxed);
+            return replaced != nullptr ? *replaced : simd::kPlainKernels;
+        }
     }
+}
+
+void setPlainKernelsForTesting(const simd::Kernels* kernels) {
+    g_plainForTesting.store(kernels, std::memory_order_relaxed);
 }
 
 }  // namespace swell

@@ -93,4 +93,9 @@ namespace swell {
 // The table of the level in use (simd_dispatch.cpp).
 const simd::Kernels& activeKernels();
 
+// Tests only: the table that the plain level runs from now on in place of
+// kPlainKernels (null: kPlainKernels again). What is put here must give
+// kPlainKernels' bits; the fuzz harness puts a memo of the plain packing here.
+void setPlainKernelsForTesting(const simd::Kernels* kernels);
+
 }  // namespace swell

@@ -10,12 +10,21 @@ constexpr int kGuardBytes = 64;
 constexpr unsigned char kCanary = 0xA5;
 constexpr unsigned char kFreshTexel = 0xCD;
 
-// FNV-1a over a byte range: a cheap fingerprint of memory that must not change.
+#if !SWELL_FUZZ_LEGACY_HARNESS
+// Whether n bytes from p all hold the canary: the first one does and each
+// byte equals the one after it.
+bool allCanary(const unsigned char* p, std::size_t n) {
+    return n == 0 || (p[0] == kCanary && std::memcmp(p, p + 1, n - 1) == 0);
+}
+#else
+// The earlier seal, kept for the fuzz harness's side-by-side comparison
+// (scripts/fuzz.sh --compare): FNV-1a over every byte at each lock and unlock.
 std::uint64_t fingerprint(const std::vector<unsigned char>& bytes) {
     std::uint64_t h = 1469598103934665603ull;
     for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
     return h;
 }
+#endif
 }  // namespace
 
 struct MemoryDevice::Texture {
@@ -25,8 +34,16 @@ struct MemoryDevice::Texture {
         bool locked = false;
         std::vector<unsigned char> memory;  // guard, rows, guard
         std::size_t firstRow = kGuardBytes;  // where row 0 starts in memory
-        std::uint64_t sealed = 0;          // fingerprint taken at the last unlock
-        bool sealKnown = true;             // false after an unlock without checks
+        bool sealKnown = true;               // false after an unlock without checks
+#if SWELL_FUZZ_LEGACY_HARNESS
+        std::uint64_t sealed = 0;  // fingerprint taken at the last unlock
+        void seal() { sealed = fingerprint(memory); }
+        bool changedSinceSeal() const { return fingerprint(memory) != sealed; }
+#else
+        std::vector<unsigned char> sealed;  // the memory as it was at the last unlock
+        void seal() { sealed.assign(memory.begin(), memory.end()); }
+        bool changedSinceSeal() const { return std::memcmp(memory.data(), sealed.data(), memory.size()) != 0; }
+#endif
 
         unsigned char* rows() { return memory.data() + firstRow; }
         const unsigned char* rows() const { return memory.data() + firstRow; }
@@ -99,7 +116,7 @@ HRESULT MemoryDevice::createTexture(UINT width, UINT height, UINT levels, DWORD 
         level.memory.assign(static_cast<std::size_t>(2 * kGuardBytes + rowsBefore + rowSpan * level.side), kCanary);
         for (int r = 0; r < level.side; ++r)
             std::memset(level.rows() + r * level.pitch, kFreshTexel, static_cast<std::size_t>(2 * level.side));
-        level.sealed = fingerprint(level.memory);
+        level.seal();
         texture->levels.push_back(std::move(level));
     }
     texture->face = textureInterface(*interfaces_, texture->id);
@@ -146,7 +163,7 @@ HRESULT MemoryDevice::lockRect(int id, UINT level, D3DLOCKED_RECT* rect, const R
         record(call);
         return call.result;
     }
-    if (checkWrites && l.sealKnown && fingerprint(l.memory) != l.sealed)
+    if (checkWrites && l.sealKnown && l.changedSinceSeal())
         violation("texture " + std::to_string(id) + " level " + std::to_string(level) + " written while unlocked");
     if (refuseLock && refuseLock(id, level)) {
         call.result = D3DERR_INVALIDCALL;
@@ -177,15 +194,23 @@ HRESULT MemoryDevice::unlockRect(int id, UINT level) {
         return D3D_OK;
     }
     // Guards and the bytes between the rows must still hold the canary.
+#if SWELL_FUZZ_LEGACY_HARNESS
     bool intact = true;
     for (int i = 0; i < kGuardBytes && intact; ++i)
         intact = l.memory[static_cast<std::size_t>(i)] == kCanary && l.memory[l.memory.size() - 1 - i] == kCanary;
     for (int r = 0; r < l.side && intact; ++r)
         for (int b = 2 * l.side; b < l.pitch && intact; ++b) intact = l.rows()[r * l.pitch + b] == kCanary;
+#else
+    bool intact = allCanary(l.memory.data(), kGuardBytes) &&
+                  allCanary(l.memory.data() + l.memory.size() - kGuardBytes, kGuardBytes);
+    const int gap = l.pitch - 2 * l.side;
+    for (int r = 0; r < l.side && intact && gap > 0; ++r)
+        intact = allCanary(l.rows() + r * l.pitch + 2 * l.side, static_cast<std::size_t>(gap));
+#endif
     if (!intact)
         violation("texture " + std::to_string(id) + " level " + std::to_string(level) + " written outside its rows");
     l.locked = false;
-    l.sealed = fingerprint(l.memory);
+    l.seal();
     l.sealKnown = true;
     record(call);
     return D3D_OK;
@@ -226,12 +251,20 @@ std::uint16_t MemoryDevice::texel(int id, UINT level, int row, int column) const
     return value;
 }
 
+const unsigned char* MemoryDevice::levelRows(int id, UINT level) const {
+    return textures_.at(static_cast<std::size_t>(id))->levels.at(level).rows();
+}
+
+std::span<const unsigned char> MemoryDevice::levelMemory(int id, UINT level) const {
+    const Texture::Level& l = textures_.at(static_cast<std::size_t>(id))->levels.at(level);
+    return {l.memory.data(), l.memory.size()};
+}
+
 std::vector<std::string> MemoryDevice::violations() {
     std::vector<std::string> found = violations_;
     for (const auto& t : textures_)
         for (std::size_t m = 0; m < t->levels.size(); ++m)
-            if (!t->levels[m].locked && t->levels[m].sealKnown &&
-                fingerprint(t->levels[m].memory) != t->levels[m].sealed)
+            if (!t->levels[m].locked && t->levels[m].sealKnown && t->levels[m].changedSinceSeal())
                 found.push_back("texture " + std::to_string(t->id) + " level " + std::to_string(m) +
                                 " written while unlocked");
     return found;

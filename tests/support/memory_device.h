@@ -5,12 +5,15 @@
 // different level count, or to pad each row's pitch. Texture memory is
 // guarded: writes outside a level's rows, writes while a level is not locked,
 // and any use of a released texture are noted as violations instead of
-// crashing. Released textures stay in memory until the device goes.
+// crashing. Released textures stay in memory until the device goes. A level
+// keeps a copy of its memory from its last unlock; the next lock (and
+// violations()) compares the two, so that any write in between is seen.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,7 @@ public:
     int reportedLevels = -1;  // -1: report the real count
     int pitchPadding = 0;     // bytes added to every row of textures created from now on
     bool recordCalls = true;  // off for long runs that must not grow
-    // Off for timing: no fingerprints or guard checks at locks and unlocks. A
+    // Off for timing: no seal comparisons or guard checks at locks and unlocks. A
     // level unlocked while it is off is not checked for unlocked writes after.
     bool checkWrites = true;
 
@@ -70,6 +73,10 @@ public:
     int levelCount(int id) const;
     int pitch(int id, UINT level) const;
     std::uint16_t texel(int id, UINT level, int row, int column) const;
+    // Row 0 of a level (row r starts r * pitch bytes after it), and the level's
+    // whole memory: its rows with the guards before and after them.
+    const unsigned char* levelRows(int id, UINT level) const;
+    std::span<const unsigned char> levelMemory(int id, UINT level) const;
 
     // Every misuse seen so far, after a fresh check of every texture's guards.
     std::vector<std::string> violations();
