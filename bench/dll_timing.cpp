@@ -1,7 +1,7 @@
 // swell-dll-timing.exe: times the real swell.dll under Wine, loaded as an
 // engine loads it, against the plain path and a memset in the same program.
 //
-// The engine's side is the engine host's (tests/host/engine_host.h): the
+// The engine's side is the engine host's (tests/support/engine_host.h): the
 // loader, the import redirection, and the engine block with the resolver at
 // byte 2608, which answers "draw_begin" with a function that returns a memory
 // device's IDirect3DDevice9 (recording no calls, checking no writes). The DLL's
@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "../include/swell.h"
-#include "engine_host.h"
+#include "support/engine_host.h"
 #include "noise/noise_generator.h"
 #include "noise/simd_level.h"
 #include "support/memory_device.h"
@@ -174,11 +174,11 @@ int main(int argc, char** argv) {
             allocations += g_dllAllocations - before;
             frames += kFramesPerRound;
             plainTimes.push_back(
-                timeFrames(kPlainFramesPerRound, [&] { oracle::update(*plain.generator, plain.nextFrameMs()); }));
+                timeFrames(kPlainFramesPerRound, [&] { test::oracle::update(plain.water.generator(), plain.nextFrameMs()); }));
             for (std::size_t i = 0; i < levels.size(); ++i) {
                 setSimdLevel(levels[i]);
                 Rig& rig = *fast[i];
-                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { rig.generator->update(rig.nextFrameMs()); }));
+                levelTimes[i].push_back(timeFrames(kFramesPerRound, [&] { rig.water.update(rig.nextFrameMs()); }));
             }
             int value = round;
             memsetTimes.push_back(timeFrames(kFramesPerRound, [&] {

@@ -7,9 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "noise/noise_setup.h"
+#include "noise/water.h"
 #include "support/memory_device.h"
 
 namespace swell::bench {
@@ -30,9 +29,9 @@ struct TimingRig {
     explicit TimingRig(int octaves) {
         device.recordCalls = false;
         device.checkWrites = false;
-        generator.reset(setUpNoise(table, {octaves, 0.5f, 1.0f, 1.3f, kMapSide}, device.device(), clockMs, nullptr));
+        water.create({.size = kMapSide, .octaves = octaves, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.3f},
+                     {.clockMs = clockMs, .frames = WaterFrames::deviceTextures, .device = device.device()});
     }
-    ~TimingRig() { generator->releaseTextures(); }
     TimingRig(const TimingRig&) = delete;
     TimingRig& operator=(const TimingRig&) = delete;
 
@@ -40,9 +39,8 @@ struct TimingRig {
     std::uint32_t nextFrameMs() { return clockMs += kFrameMs; }
 
     std::uint32_t clockMs = 0;
-    MemoryDevice device;
-    ParameterTable table;
-    std::unique_ptr<NoiseGenerator> generator;
+    MemoryDevice device;  // before the water, whose textures live on it
+    Water water;
 };
 
 }  // namespace swell::bench

@@ -55,7 +55,7 @@ constexpr int kLibnoiseMaxOctaves = 30;  // the Perlin module's limit
 // The timing rig past the slow start of the smoothed step.
 struct Rig : bench::TimingRig {
     explicit Rig(int octaves) : TimingRig(octaves) {
-        for (int i = 0; i < 8; ++i) generator->update(nextFrameMs());
+        for (int i = 0; i < 8; ++i) water.update(nextFrameMs());
     }
 };
 
@@ -74,15 +74,14 @@ void timeFrames(benchmark::State& state, Frame&& frame) {
 // with no kernels (the tests' oracle).
 void plainUpdate(benchmark::State& state, int octaves) {
     Rig rig(octaves);
-    NoiseGenerator& g = *rig.generator;
-    timeFrames(state, [&] { oracle::update(g, rig.nextFrameMs()); });
+    NoiseGenerator& g = rig.water.generator();
+    timeFrames(state, [&] { test::oracle::update(g, rig.nextFrameMs()); });
 }
 
 void levelUpdate(benchmark::State& state, SimdLevel level, int octaves) {
     setSimdLevel(level);
     Rig rig(octaves);
-    NoiseGenerator& g = *rig.generator;
-    timeFrames(state, [&] { g.update(rig.nextFrameMs()); });
+    timeFrames(state, [&] { rig.water.update(rig.nextFrameMs()); });
 }
 
 // The peer job: 2 x 128 x 128 samples of a 3D Perlin field with time as the

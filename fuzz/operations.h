@@ -58,6 +58,7 @@
 #include "noise/random_source.h"
 #include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
+#include "textures/direct3d_texture.h"
 #include "params/parameter_table.h"
 #include "platform/clock.h"
 #include "platform/d3d9_api.h"
@@ -218,9 +219,11 @@ inline std::uint8_t* g_counters = nullptr;
 // The regions of the counters.
 constexpr std::size_t kPaddingMade = 0;  // 256: a texture made with row padding p (-4 to 251)
 // A level unlocked after a granted lock, by its texture's padding: level 0 by
-// the instruction-set level in use (4 x 256), levels 1 to 7 by level (7 x 256).
+// the instruction-set level in use (one 256 per level of the list), levels 1
+// to 7 by level (7 x 256).
+constexpr std::size_t kSimdSlots = static_cast<std::size_t>(kSimdLevelCount);
 constexpr std::size_t kPaddingWritten = 256;
-constexpr std::size_t kReported = kPaddingWritten + 11 * 256;  // 16: GetLevelCount while the device reports this class
+constexpr std::size_t kReported = kPaddingWritten + (kSimdSlots + 7) * 256;  // 16: GetLevelCount while the device reports this class
 constexpr std::size_t kLevelsMade = kReported + 16;   // 16: a texture made with this many levels (15: more)
 constexpr std::size_t kLocks = kLevelsMade + 16;      // 10 x 2: LockRect of level m (9: beyond), granted or refused
 constexpr std::size_t kUnlocks = kLocks + 20;         // 10: UnlockRect of level m
@@ -233,7 +236,7 @@ constexpr std::size_t kCount = kDevices + 8;
 // The counter of a granted lock and unlock of `level` (0 to 7) of a texture
 // whose padding has index `padding`, with the instruction-set level `simd`.
 inline std::size_t written(unsigned level, int simd, std::size_t padding) {
-    return kPaddingWritten + 256 * (level == 0 ? static_cast<std::size_t>(simd) : 3 + level) + padding;
+    return kPaddingWritten + 256 * (level == 0 ? static_cast<std::size_t>(simd) : kSimdSlots - 1 + level) + padding;
 }
 
 inline void note(std::size_t region, std::size_t index) {
@@ -530,7 +533,7 @@ public:
     Run(const std::uint8_t* data, std::size_t size, bool plainOnly = false, bool ordinaryEnvironment = false)
         : in_(data, size), plainOnly_(plainOnly), ordinaryEnvironment_(ordinaryEnvironment),
           previousLevel_(simdLevel()) {
-        testing::resetModuleState();
+        test::resetModuleState();
         if (plainOnly_) setSimdLevel(SimdLevel::Plain);
 #if !SWELL_FUZZ_LEGACY_HARNESS
         setBaseFrameBuilderForTesting(&BaseFrameMemo::build);
@@ -554,7 +557,7 @@ public:
     ~Run() {
         setBaseFrameBuilderForTesting(nullptr);
         setPlainKernelsForTesting(nullptr);
-        testing::failAllocationAfter(-1);
+        test::failAllocationAfter(-1);
         setClockSource(previousClock_);
         setSimdLevel(previousLevel_);
     }
@@ -576,7 +579,7 @@ public:
         Outcome outcome;
         outcome.state = fingerprintState();
         outcome.hostileEnvironment = usedHostile_;
-        testing::resetModuleState();
+        test::resetModuleState();
         checkReplacedDevices();
         if (liveTextures() != 0) problem("textures alive after the module was reset");
         for (const auto& d : devices_)
@@ -643,7 +646,7 @@ private:
             break;
         case Op::FailAllocation:
             // The same seam as RefuseHeap, set anew.
-            testing::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
+            test::failAllocationAfter(static_cast<int>(in_.byte() % 3) - 1);
             refusingHeap_ = false;
             break;
         case Op::Grid: grid(); break;
@@ -667,7 +670,7 @@ private:
         case Op::HostileFp: hostile_ = in_.byte() % 2 == 1 && !ordinaryEnvironment_ && test::kHostFpWords; break;
         case Op::RefuseHeap:
             refusingHeap_ = in_.byte() % 2 == 1;
-            testing::failAllocationAfter(refusingHeap_ ? 0 : -1);
+            test::failAllocationAfter(refusingHeap_ ? 0 : -1);
             break;
         case Op::Count: break;
         }
@@ -751,10 +754,10 @@ private:
         --updatesLeft_;
         if (how == 0 || g_generator->device != g_device) {
             // Like NoiseUpdate, never fill the textures of a replaced device.
-            g_generator->animateOctaves();
+            g_generator->animateOctaves(readClockMs());
             filled_ = false;  // the maps moved on, the textures did not
         } else {
-            g_generator->uploadTextures();
+            g_generator->uploadTextures(Direct3DSinkPair(g_generator->textures).sinks);
             noteFill();
         }
     }

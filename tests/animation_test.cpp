@@ -73,7 +73,7 @@ TEST(Amplitudes, AreTheNormalisedPowersOfTheFalloff) {
     for (const Case& c : cases) {
         ManualClock clock{0};
         FreshGenerator g({.octaves = c.count, .falloff = c.falloff});
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         for (std::size_t i = 0; i < c.amplitudes.size(); ++i)
             EXPECT_EQ(g->amplitude[i], c.amplitudes[i]) << "falloff " << c.falloff << ", octave " << i;
         for (std::size_t i = c.amplitudes.size(); i < kMaxOctaves; ++i)
@@ -107,7 +107,7 @@ TEST(OctaveFrames, BlendThreeConsecutiveBaseFramesBySinSquaredWeights) {
         ManualClock clock{0};
         FreshGenerator g({.octaves = 1, .falloff = 0.37f});
         holdTimeAt(g, c.time);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         ASSERT_EQ(g->amplitude[0], 1.0f);
         EXPECT_EQ(octaveFrame(*g, 0), blend(*g, c.firstFrame, c.weights)) << "time " << c.time;
     }
@@ -120,7 +120,7 @@ Frame referenceFrame(FreshGenerator& g, double t) {
     const float savedMultiplier = g.table.getFloat(PARAM_ANIM_MULTI);
     g.table.setFloat(PARAM_ANIM_MULTI, 1.0f);
     g->elapsedTime = t;
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     g->elapsedTime = savedTime;
     g.table.setFloat(PARAM_ANIM_MULTI, savedMultiplier);
     return octaveFrame(*g, 0);
@@ -137,7 +137,7 @@ TEST(OctaveFrames, EachOctaveRunsAtTheMultiplierToItsIndexTimesTheBaseSpeed) {
         // Falloff 1: all octaves share one amplitude.
         FreshGenerator g({.octaves = 4, .falloff = 1.0f, .multiplier = c.multiplier});
         holdTimeAt(g, c.time);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         Frame frames[4];
         for (int o = 0; o < 4; ++o) frames[o] = octaveFrame(*g, o);
         double m = 1.0;
@@ -166,11 +166,11 @@ TEST(AnimationClock, DeltaIsTheUnsignedDifferenceModulo2To32) {
         FreshGenerator g({.octaves = 0, .speed = 2.5f});
         g->lastTickMs = c.last;
         clock.set(c.now);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         EXPECT_EQ(g->lastTickMs, c.now);
-        // g_smoothedStep started at 0, so it now holds 0.01 x step.
-        EXPECT_EQ(g_smoothedStep, 0.01 * ((2.5 * 0.001) * c.delta)) << c.last << " -> " << c.now;
-        EXPECT_EQ(g->elapsedTime, g_smoothedStep);
+        // g.step started at 0, so it now holds 0.01 x step.
+        EXPECT_EQ(g.step, 0.01 * ((2.5 * 0.001) * c.delta)) << c.last << " -> " << c.now;
+        EXPECT_EQ(g->elapsedTime, g.step);
     }
 }
 
@@ -202,33 +202,33 @@ TEST(AnimationClock, AClockThatGoesBackHoldsTheFrameThenMovesOn) {
         FreshGenerator g({.octaves = 8, .falloff = 0.7f, .speed = kSpeed});
         for (int k = 0; k < 4; ++k) {
             clock.advance(16);
-            g->animateOctaves();
+            g->animateOctaves(readClockMs());
         }
         ASSERT_EQ(g->lastTickMs, c.last);
-        const double smoothed = g_smoothedStep, time = g->elapsedTime;
+        const double smoothed = g.step, time = g->elapsedTime;
         const Frame before = octaveFrame(*g, 0);
 
         clock.set(c.now);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         EXPECT_EQ(g->lastTickMs, c.now) << c.what;
         if (c.back) {
-            EXPECT_EQ(g_smoothedStep, smoothed) << c.what;
+            EXPECT_EQ(g.step, smoothed) << c.what;
             EXPECT_EQ(g->elapsedTime, time) << c.what;
             EXPECT_EQ(octaveFrame(*g, 0), before) << c.what << ": the frame should hold still";
         } else {
             const double step = 0.01 * ((static_cast<double>(kSpeed) * 0.001) * (c.now - c.last));
-            EXPECT_EQ(g_smoothedStep, 0.99 * smoothed + step) << c.what;
-            EXPECT_EQ(g->elapsedTime, time + g_smoothedStep) << c.what;
+            EXPECT_EQ(g.step, 0.99 * smoothed + step) << c.what;
+            EXPECT_EQ(g->elapsedTime, time + g.step) << c.what;
         }
 
         // Afterwards: the same arithmetic as a clock that moves on from `now`.
-        double expectSmoothed = g_smoothedStep, expectTime = g->elapsedTime;
+        double expectSmoothed = g.step, expectTime = g->elapsedTime;
         for (std::uint32_t d : kDeltas) {
             clock.advance(d);
-            g->animateOctaves();
+            g->animateOctaves(readClockMs());
             expectSmoothed = 0.99 * expectSmoothed + 0.01 * ((static_cast<double>(kSpeed) * 0.001) * d);
             expectTime += expectSmoothed;
-            EXPECT_EQ(g_smoothedStep, expectSmoothed) << c.what << ", delta " << d;
+            EXPECT_EQ(g.step, expectSmoothed) << c.what << ", delta " << d;
             EXPECT_EQ(g->elapsedTime, expectTime) << c.what << ", delta " << d;
         }
     }
@@ -238,7 +238,7 @@ TEST(AnimationClock, FirstUpdateAdvancesTimeByOneHundredthOfTheStep) {
     ManualClock clock{5000};
     FreshGenerator g({.speed = 1.0f});
     clock.advance(1000);  // one second at one frame per second: step 1
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     EXPECT_EQ(g->elapsedTime, 0.01);
     EXPECT_EQ(g->lastTickMs, 6000u);
 }
@@ -250,10 +250,10 @@ TEST(AnimationClock, SmoothedStepFollowsTheStepsWithFactors99And1) {
     double smoothed = 0.0, time = 0.0;
     for (std::uint32_t d : deltas) {
         clock.advance(d);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         smoothed = 0.99 * smoothed + 0.01 * ((0.75 * 0.001) * d);
         time += smoothed;
-        EXPECT_EQ(g_smoothedStep, smoothed) << "delta " << d;
+        EXPECT_EQ(g.step, smoothed) << "delta " << d;
         EXPECT_EQ(g->elapsedTime, time);
     }
 }
@@ -262,12 +262,12 @@ TEST(AnimationClock, ASingleLongGapIsSpreadOverTheFollowingUpdates) {
     ManualClock clock{0};
     FreshGenerator g({.octaves = 0, .speed = 1.0f});
     clock.advance(100000);  // a step of 100 frames
-    g->animateOctaves();
-    EXPECT_DOUBLE_EQ(g_smoothedStep, 1.0);
+    g->animateOctaves(readClockMs());
+    EXPECT_DOUBLE_EQ(g.step, 1.0);
     for (int k = 1; k <= 2000; ++k) {
-        g->animateOctaves();  // no time passes
+        g->animateOctaves(readClockMs());  // no time passes
         if (k == 1 || k == 10 || k == 100) {
-            EXPECT_NEAR(g_smoothedStep, std::pow(0.99, k), 1e-12) << "update " << k;
+            EXPECT_NEAR(g.step, std::pow(0.99, k), 1e-12) << "update " << k;
         }
     }
     // The whole gap arrives in the end: 100 x (1 - 0.99^2001).
@@ -280,16 +280,16 @@ TEST(AnimationClock, PauseHoldsTheTimeOnly) {
     FreshGenerator g({.octaves = 4, .falloff = 0.5f, .speed = 1.0f});
     holdTimeAt(g, 7.0);
     clock.advance(500);
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     EXPECT_EQ(g->elapsedTime, 7.0);
     EXPECT_EQ(g->lastTickMs, 500u);
-    EXPECT_EQ(g_smoothedStep, 0.01 * (0.001 * 500));
+    EXPECT_EQ(g.step, 0.01 * (0.001 * 500));
     const Frame before = octaveFrame(*g, 0);
 
     // The amplitudes, and with them the frames, follow a change of falloff.
     g.table.setFloat(PARAM_FALLOFF, 1.0f);
     clock.advance(100);
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     EXPECT_EQ(g->elapsedTime, 7.0);
     EXPECT_EQ(g->lastTickMs, 600u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(g->amplitude[i], 0.25f);
@@ -298,9 +298,9 @@ TEST(AnimationClock, PauseHoldsTheTimeOnly) {
 
     // Unpaused, time moves on by the current smoothed step: the pause is not caught up.
     g.table.setBool(PARAM_PAUSED, false);
-    const double smoothed = 0.99 * g_smoothedStep;  // the next update has delta 0
-    g->animateOctaves();
-    EXPECT_EQ(g_smoothedStep, smoothed);
+    const double smoothed = 0.99 * g.step;  // the next update has delta 0
+    g->animateOctaves(readClockMs());
+    EXPECT_EQ(g.step, smoothed);
     EXPECT_EQ(g->elapsedTime, 7.0 + smoothed);
 }
 
@@ -341,7 +341,7 @@ TEST(OctaveCounts, ClampAndRewriteOnlyTheAnimatedOctavesAndTheirMaps) {
         IDirect3DDevice9* const device = n.device;
 
         clock.advance(16);
-        n.animateOctaves();
+        n.animateOctaves(readClockMs());
 
         EXPECT_EQ(n.octaveCount, c.stored) << "requested " << c.requested;
         for (int o = 0; o < kMaxOctaves; ++o) {
@@ -377,7 +377,7 @@ TEST(OctaveCounts, AnIncompleteLastGroupPacksTheFramesItFindsThere) {
 
     // Before any update with more octaves, frames 5 to 7 are zero, so map 1
     // is octave 4 alone, spread by 8.
-    n.animateOctaves();
+    n.animateOctaves(readClockMs());
     for (int o = 5; o < 8; ++o) EXPECT_EQ(octaveFrame(n, o), Frame{}) << o;
     for (int cy = 0; cy < 16; ++cy)
         for (int cx = 0; cx < 16; ++cx)
@@ -388,11 +388,11 @@ TEST(OctaveCounts, AnIncompleteLastGroupPacksTheFramesItFindsThere) {
 
     // After an update with 8 octaves, frames 5 to 7 keep that update's values.
     g.table.setInt(PARAM_OCTAVES, 8);
-    n.animateOctaves();
+    n.animateOctaves(readClockMs());
     Frame stale[3];
     for (int o = 5; o < 8; ++o) stale[o - 5] = octaveFrame(n, o);
     g.table.setInt(PARAM_OCTAVES, 5);
-    n.animateOctaves();
+    n.animateOctaves(readClockMs());
     for (int o = 5; o < 8; ++o) EXPECT_EQ(octaveFrame(n, o), stale[o - 5]) << o;
     for (int y = 0; y < kMapSide; ++y)
         for (int x = 0; x < kMapSide; ++x) {
@@ -423,7 +423,7 @@ TEST(OctaveCounts, EachMapSumsItsFourOctavesAtFourSpreads) {
     FreshGenerator g({.octaves = 8, .falloff = 0.7f});
     holdTimeAt(g, 1.3);
     NoiseGenerator& n = *g;
-    n.animateOctaves();
+    n.animateOctaves(readClockMs());
     for (int q = 0; q < 2; ++q) {
         const int o = 4 * q;
         for (int y = 0; y < kMapSide; ++y)
@@ -545,7 +545,7 @@ TEST(TimeLimits, HugeAndNonFiniteTimesContinueTheCycleWithoutUndefinedConversion
         ManualClock clock{0};
         FreshGenerator g({.octaves = c.count, .falloff = 1.0f, .multiplier = c.multiplier});
         holdTimeAt(g, c.time);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         std::vector<Frame> frames;
         for (int o = 0; o < c.count; ++o) frames.push_back(octaveFrame(*g, o));
         double m = 1.0;
@@ -582,7 +582,7 @@ TEST(FalloffLimits, ZeroOrTinyAmplitudeSumsSaturateTheWeights) {
         ManualClock clock{0};
         FreshGenerator g({.octaves = c.count, .falloff = c.falloff});
         holdTimeAt(g, 0.0);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         const Frame positive = blend(*g, 0, {INT32_MAX, INT32_MAX, 0});
         const Frame negative = blend(*g, 0, {INT32_MIN, INT32_MIN, 0});
         for (int o = 0; o < c.count; ++o) {
@@ -596,7 +596,7 @@ TEST(FalloffLimits, ZeroOrTinyAmplitudeSumsSaturateTheWeights) {
         }
         // The maps are built from these frames alike, update after update.
         std::vector<std::int32_t> maps(&g->packedMaps[0][0][0], &g->packedMaps[0][0][0] + 4 * kMapCells);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
         EXPECT_EQ(std::memcmp(maps.data(), g->packedMaps, sizeof g->packedMaps), 0);
     }
 }
@@ -607,13 +607,13 @@ TEST(FalloffLimits, LargeAmplitudesNearMinusOneWrapTheProducts) {
     ManualClock clock{0};
     FreshGenerator g({.octaves = 32, .falloff = -0.999f});
     holdTimeAt(g, 0.0);
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     EXPECT_NEAR(g->amplitude[0], 63.44288f, 1e-4f);
     EXPECT_NEAR(g->amplitude[1], -63.37944f, 1e-4f);
     EXPECT_EQ(octaveFrame(*g, 0), blend(*g, 0, {519761, 519705, 0}));
     EXPECT_EQ(octaveFrame(*g, 1), blend(*g, 0, {-519241, -519185, 0}));
     std::vector<std::int32_t> maps(&g->packedMaps[0][0][0], &g->packedMaps[0][0][0] + 4 * kMapCells);
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     EXPECT_EQ(std::memcmp(maps.data(), g->packedMaps, sizeof g->packedMaps), 0);
 }
 

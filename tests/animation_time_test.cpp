@@ -48,13 +48,13 @@ TEST_P(PoisonedSpeed, LeavesNothingBehindOnceTheSpeedIsUsable) {
     FreshGenerator g({.speed = 1.0f, .multiplier = 1.5f});
     for (int f = 0; f < 60; ++f) {
         clock.advance(16);
-        g->update();
+        g.update();
     }
     g.table.setFloat(PARAM_ANIM_SPEED, GetParam().speed);
     for (int f = 0; f < 40; ++f) {
         clock.advance(16);
-        g->update();
-        ASSERT_TRUE(std::fabs(g_smoothedStep) < 0x1p52) << g_smoothedStep;
+        g.update();
+        ASSERT_TRUE(std::fabs(g.step) < 0x1p52) << g.step;
         ASSERT_TRUE(std::fabs(g->elapsedTime) < 0x1p52) << g->elapsedTime;
     }
     g.table.setFloat(PARAM_ANIM_SPEED, 1.0f);
@@ -62,13 +62,13 @@ TEST_P(PoisonedSpeed, LeavesNothingBehindOnceTheSpeedIsUsable) {
     int changed = 0;
     for (int f = 0; f < 20; ++f) {
         clock.advance(16);
-        g->update();
+        g.update();
         const std::vector<std::int32_t> now = map0(*g);
         changed += now != previous ? 1 : 0;
         previous = now;
     }
     EXPECT_EQ(changed, 20) << "level 0 should change at every frame once the speed is 1 again";
-    EXPECT_GT(g_smoothedStep, 0.0);
+    EXPECT_GT(g.step, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PoisonedSpeed, ::testing::ValuesIn(kPoisons),
@@ -80,10 +80,10 @@ TEST(AnimationTime, AStepThatCannotBlendAddsNothingToTheSmoothing) {
     for (float speed : speeds) {
         ManualClock clock{0};
         FreshGenerator g({.octaves = 4, .speed = speed});
-        g_smoothedStep = 0.5;
+        g.step = 0.5;
         clock.set(16);
-        g->animateOctaves();
-        EXPECT_EQ(g_smoothedStep, 0.99 * 0.5) << speed;
+        g->animateOctaves(readClockMs());
+        EXPECT_EQ(g.step, 0.99 * 0.5) << speed;
         EXPECT_EQ(g->elapsedTime, 0.99 * 0.5) << speed;
     }
     // Below the bound a step counts as always, however large: 2.8e17 base
@@ -91,10 +91,10 @@ TEST(AnimationTime, AStepThatCannotBlendAddsNothingToTheSmoothing) {
     ManualClock clock{0};
     FreshGenerator g({.octaves = 4, .speed = 2.8e17f});
     clock.set(1);
-    g->animateOctaves();
+    g->animateOctaves(readClockMs());
     const double step = (static_cast<double>(2.8e17f) * 0.001) * 1.0;
     ASSERT_LT(step, 0x1p52);
-    EXPECT_EQ(g_smoothedStep, 0.01 * step);
+    EXPECT_EQ(g.step, 0.01 * step);
 }
 
 // Times near 2^52: below it the sum is the plain sum; from it on the time is
@@ -116,8 +116,8 @@ TEST(AnimationTime, ReachingTwoToTheFiftyTwoRunsOnModulo256) {
         ManualClock clock{0};
         FreshGenerator g({.octaves = 1, .speed = 0.0f});
         g->elapsedTime = c.before;
-        g_smoothedStep = c.smoothed;
-        g->animateOctaves();
+        g.step = c.smoothed;
+        g->animateOctaves(readClockMs());
         const double smoothed = 0.99 * c.smoothed;
         const double sum = c.before + smoothed;
         if (std::fabs(sum) < 0x1p52) {
@@ -131,7 +131,7 @@ TEST(AnimationTime, ReachingTwoToTheFiftyTwoRunsOnModulo256) {
         FreshGenerator held({.octaves = 1, .speed = 0.0f});
         held.table.setBool(PARAM_PAUSED, true);
         held->elapsedTime = sum;
-        held->animateOctaves();
+        held->animateOctaves(readClockMs());
         EXPECT_EQ(std::memcmp(g->octaveFrames[0], held->octaveFrames[0], sizeof held->octaveFrames[0]), 0);
     }
 }

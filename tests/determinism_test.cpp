@@ -28,7 +28,7 @@ TEST(Determinism, FramesOverASpreadOfSettingsMatchTheReferenceFingerprint) {
                                 .multiplier = 0.5f + static_cast<float>(trial) * 0.3f});
         for (int frame = 0; frame < 120; ++frame) {
             clock.advance(16u + static_cast<std::uint32_t>(frame % 3));
-            g->animateOctaves();
+            g->animateOctaves(readClockMs());
             for (float a : g->amplitude) {
                 std::uint32_t bits;
                 std::memcpy(&bits, &a, sizeof bits);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/memory_device.h"
+#include "support/noiseinit_args.h"
 #include "plugin/module_state.h"
 #include "support/plugin_seams.h"
 #include "support/manual_clock.h"
@@ -74,14 +75,7 @@ struct Bitmap {
     }
 };
 
-struct InitArgs {
-    std::int32_t size = 128;
-    std::int32_t ignored = 0;
-    std::int32_t octaves = 8;
-    float falloff = 0.5f;
-    float speed = 1.0f;
-    float multiplier = 2.0f;
-};
+using InitArgs = test::NoiseinitArgs;
 
 std::string describe(const std::vector<std::string>& violations) {
     std::string all;
@@ -111,7 +105,7 @@ int countCalls(const MemoryDevice& device, Kind kind) {
 
 struct EntryPoints : ::testing::Test {
     void SetUp() override {
-        swell::testing::resetModuleState();
+        swell::test::resetModuleState();
         g_askedNames.clear();
         g_drawBeginCalls = 0;
         g_resolverKnowsDrawBegin = true;
@@ -120,7 +114,7 @@ struct EntryPoints : ::testing::Test {
     }
 
     void TearDown() override {
-        swell::testing::resetModuleState();
+        swell::test::resetModuleState();
         const std::vector<std::string> found = device.violations();
         EXPECT_TRUE(found.empty()) << describe(found);
         g_deviceFromDrawBegin = nullptr;
@@ -199,10 +193,16 @@ TEST_P(NoiseinitArguments, AreStoredUnchangedAndTheGridIsSquare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NoiseinitArguments,
-    ::testing::Values(InitArgs{}, InitArgs{64, 0, 4, 0.25f, 3.5f, 1.5f},
-                      InitArgs{200, 7, 40, -2.5f, 1e30f, -0.0f},
-                      InitArgs{1, -1, -3, std::numeric_limits<float>::quiet_NaN(),
-                               std::numeric_limits<float>::infinity(), 0.0f}));
+    ::testing::Values(InitArgs{},
+                      InitArgs{.size = 64, .octaves = 4, .falloff = 0.25f, .speed = 3.5f, .multiplier = 1.5f},
+                      InitArgs{.size = 200, .ignored = 7, .octaves = 40, .falloff = -2.5f, .speed = 1e30f,
+                               .multiplier = -0.0f},
+                      InitArgs{.size = 1,
+                               .ignored = -1,
+                               .octaves = -3,
+                               .falloff = std::numeric_limits<float>::quiet_NaN(),
+                               .speed = std::numeric_limits<float>::infinity(),
+                               .multiplier = 0.0f}));
 
 TEST_F(EntryPoints, TheIgnoredArgumentHasNoEffect) {
     // The whole start and two frames, from a fresh module each time: the
@@ -214,7 +214,7 @@ TEST_F(EntryPoints, TheIgnoredArgumentHasNoEffect) {
         std::vector<std::uint16_t> texels;
     };
     auto run = [&](std::int32_t ignored) {
-        swell::testing::resetModuleState();
+        swell::test::resetModuleState();
         MemoryDevice local;
         g_deviceFromDrawBegin = local.device();
         clock.set(1000);
@@ -235,7 +235,7 @@ TEST_F(EntryPoints, TheIgnoredArgumentHasNoEffect) {
             for (int r = 0; r < kMapSide; ++r)
                 for (int k = 0; k < kMapSide; ++k) o.texels.push_back(local.texel(id, 0, r, k));
         }
-        swell::testing::resetModuleState();
+        swell::test::resetModuleState();
         EXPECT_TRUE(local.violations().empty()) << describe(local.violations());
         return o;
     };
@@ -583,7 +583,7 @@ const MisuseCase kMisuseCases[] = {
          g_parameters->select(PARAM_SCALE);
          t.device.clearCalls();
 
-         const InitArgs again{64, 5, 3, 0.75f, 2.0f, 1.25f};
+         const InitArgs again{.size = 64, .ignored = 5, .octaves = 3, .falloff = 0.75f, .speed = 2.0f, .multiplier = 1.25f};
          t.init(again);
          EXPECT_EQ(g_generator, generator);
          EXPECT_EQ(g_parameters, table);
@@ -605,23 +605,23 @@ const MisuseCase kMisuseCases[] = {
      [](EntryPoints& t) {
          t.bind();
          NoiseDeviceinit();
-         swell::testing::failAllocationAfter(0);
+         swell::test::failAllocationAfter(0);
          t.init();
          EXPECT_EQ(g_parameters, nullptr);
          expectEntryPointsInert(t);
-         swell::testing::failAllocationAfter(-1);
+         swell::test::failAllocationAfter(-1);
          expectNormalStart(t);
      }},
     {"OutOfMemoryForTheGenerator",
      [](EntryPoints& t) {
          t.bind();
          NoiseDeviceinit();
-         swell::testing::failAllocationAfter(1);
+         swell::test::failAllocationAfter(1);
          t.init();
          EXPECT_EQ(g_parameters, nullptr);
          EXPECT_TRUE(t.device.calls().empty());
          expectEntryPointsInert(t);
-         swell::testing::failAllocationAfter(-1);
+         swell::test::failAllocationAfter(-1);
          expectNormalStart(t);
      }},
     {"CreationRefusedForTexture0", [](EntryPoints& t) { creationRefused(t, true, false); }},

@@ -56,17 +56,15 @@ struct Side {
 
     NoiseGenerator& g() { return *fresh; }
 
-    // Runs f with this side's smoothed time step in the shared variable.
+    // Runs f on this side's generator (whose water keeps its own smoothed
+    // time step).
     template <typename F>
     void run(F&& f) {
-        g_smoothedStep = smoothed;
         f(g());
-        smoothed = g_smoothedStep;
     }
 
     std::unique_ptr<MemoryDevice> device;
     FreshGenerator fresh;
-    double smoothed = 0.0;
 };
 
 template <typename T>
@@ -124,7 +122,7 @@ int firstDifference(const std::int32_t* a, const std::int32_t* b, int count) {
     if (a.lastTickMs != b.lastTickMs) return ::testing::AssertionFailure() << "lastTickMs";
     if (!sameBits(a.elapsedTime, b.elapsedTime))
         return ::testing::AssertionFailure() << "elapsedTime " << a.elapsedTime << " vs " << b.elapsedTime;
-    if (!sameBits(plain.smoothed, fast.smoothed)) return ::testing::AssertionFailure() << "smoothed step";
+    if (!sameBits(plain.fresh.step, fast.fresh.step)) return ::testing::AssertionFailure() << "smoothed step";
     if (!sameBits(a.amplitude, b.amplitude)) return ::testing::AssertionFailure() << "amplitudes";
     if (const int d = firstDifference(&a.octaveFrames[0][0][0], &b.octaveFrames[0][0][0], kMaxOctaves * kFrameCells);
         d >= 0)
@@ -145,12 +143,12 @@ int firstDifference(const std::int32_t* a, const std::int32_t* b, int count) {
 
 // The plain side runs the oracle; the fast side the frame driver at its level.
 void plainUpdate(Side& side) {
-    side.run([](NoiseGenerator& g) { oracle::update(g, readClockMs()); });
+    side.run([](NoiseGenerator& g) { test::oracle::update(g, readClockMs()); });
 }
 
 void fastUpdate(Side& side, SimdLevel level) {
     ASSERT_TRUE(setSimdLevel(level));
-    side.run([](NoiseGenerator& g) { g.update(); });
+    side.run([](NoiseGenerator& g) { g.update(readClockMs(), Direct3DSinkPair(g.textures).sinks); });
 }
 
 void clearCalls(Side& a, Side& b) {
@@ -274,7 +272,7 @@ TEST_P(FastPath, RandomFramesMatchTheOracle) {
             const double t = randomTime(rng);
             plain.g().elapsedTime = fast.g().elapsedTime = t;
         }
-        if (rng() % 25 == 0) plain.smoothed = fast.smoothed = spread(rng);
+        if (rng() % 25 == 0) plain.fresh.step = fast.fresh.step = spread(rng);
         plainUpdate(plain);
         fastUpdate(fast, GetParam());
         // Maps 0 and 1 are settled by every update; only 2 and 3 may be owed.
@@ -303,9 +301,9 @@ TEST_P(FastPath, AnimateAndUploadCalledApartMatchTheOracle) {
         moveClock(clock, rng);
         plainUpdate(plain);
         ASSERT_TRUE(setSimdLevel(GetParam()));
-        fast.run([](NoiseGenerator& g) { g.animateOctaves(); });
+        fast.run([](NoiseGenerator& g) { g.animateOctaves(readClockMs()); });
         EXPECT_EQ(fast.g().deferredMaps, 0u);  // packed at once, none owed
-        fast.run([](NoiseGenerator& g) { g.uploadTextures(); });
+        fast.run([](NoiseGenerator& g) { g.uploadTextures(Direct3DSinkPair(g.textures).sinks); });
         ASSERT_TRUE(sameState(plain, fast)) << "frame " << frame;
         ASSERT_EQ(std::memcmp(plain.g().packedMaps, fast.g().packedMaps, sizeof plain.g().packedMaps), 0);
         clearCalls(plain, fast);
@@ -338,7 +336,7 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
     // Octave frames of any value, packed into all four maps.
     for (int trial = 0; trial < 4; ++trial) {
         fill(&plain.g().octaveFrames[0][0][0], &fast.g().octaveFrames[0][0][0], sizeof plain.g().octaveFrames / 4);
-        for (int q = 0; q < kPackedMapCount; ++q) oracle::packMap(plain.g(), q);
+        for (int q = 0; q < kPackedMapCount; ++q) test::oracle::packMap(plain.g(), q);
         fast.g().deferredMaps = 0xFu;
         ASSERT_TRUE(setSimdLevel(GetParam()));
         fast.g().refreshPackedMaps();
@@ -348,9 +346,9 @@ TEST_P(FastPath, FullRangeValuesWrapAlike) {
     // Maps of any value, written to the textures.
     for (int trial = 0; trial < 4; ++trial) {
         fill(&plain.g().packedMaps[0][0][0], &fast.g().packedMaps[0][0][0], sizeof plain.g().packedMaps / 4);
-        oracle::uploadTextures(plain.g());
+        test::oracle::uploadTextures(plain.g());
         ASSERT_TRUE(setSimdLevel(GetParam()));
-        fast.g().uploadTextures();
+        fast.fresh.upload();
         ASSERT_TRUE(sameTexels(plain, fast)) << "trial " << trial;
         clearCalls(plain, fast);
     }

@@ -109,7 +109,7 @@ struct Outcome {
 // each call made through `call`.
 template <typename Wrap>
 Outcome runScript(const Script& script, Wrap&& call) {
-    swell::testing::resetModuleState();
+    swell::test::resetModuleState();
     MemoryDevice device;
     g_hostDevice = &device;
     test::ManualClock clock(5000);
@@ -129,7 +129,7 @@ Outcome runScript(const Script& script, Wrap&& call) {
                 for (int k = 0; k < kMapSide; ++k) o.texels.push_back(device.texel(id, 0, r, k));
     }
     EXPECT_TRUE(device.violations().empty());
-    swell::testing::resetModuleState();
+    swell::test::resetModuleState();
     return o;
 }
 

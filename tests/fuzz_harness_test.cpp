@@ -117,8 +117,11 @@ TEST(FuzzPlainMemo, KeepsKernelsApart) {
 }
 
 TEST(FuzzBaseFrameMemo, LeavesFramesAndRandomSourceAsBuildingThem) {
+    // Generators built one after another on one random source, without the
+    // water's restart of it between them.
     ParameterTable table;
-    const auto make = [&table] { return std::make_unique<NoiseGenerator>(128, 128, &table, nullptr, 0u, nullptr); };
+    double step = 0.0;
+    const auto make = [&] { return std::make_unique<NoiseGenerator>(128, 128, &table, nullptr, 0u, step); };
     // Without the memo: the first two generators after a reset of the source.
     resetRandomState();
     const auto first = make();

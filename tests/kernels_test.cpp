@@ -5,6 +5,7 @@
 // which every level writes with it, to the reference chain of textures_test.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -23,21 +24,7 @@ constexpr int kCells = 256;
 constexpr int kMap = 128 * 128;
 constexpr unsigned char kCanary = 0xA5;
 
-const Kernels& tableOf(SimdLevel level) {
-    switch (level) {
-#ifdef SWELL_SIMD_SSE_TABLES
-        case SimdLevel::Sse2: return simd::kSse2Kernels;
-        case SimdLevel::Sse41: return simd::kSse41Kernels;
-#endif
-#ifdef SWELL_SIMD_AVX2_TABLE
-        case SimdLevel::Avx2: return simd::kAvx2Kernels;
-#endif
-#ifdef SWELL_SIMD_WASM128_TABLE
-        case SimdLevel::Wasm128: return simd::kWasm128Kernels;
-#endif
-        default: return simd::kPlainKernels;
-    }
-}
+const Kernels& tableOf(SimdLevel level) { return *simd::kLevelDescriptors[static_cast<int>(level)].kernels; }
 
 std::vector<SimdLevel> vectorLevels() {
     std::vector<SimdLevel> levels;
@@ -169,6 +156,73 @@ std::string levelName(const ::testing::TestParamInfo<SimdLevel>& p) {
 
 INSTANTIATE_TEST_SUITE_P(VectorLevels, Kernel, ::testing::ValuesIn(vectorLevels()), levelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Kernel);
+
+// The list of levels itself: each entry is its own level, each vector level
+// the build holds has a table of its own (a table that is the plain one would
+// hold plain against plain above and pass), one it does not hold is never
+// offered, and every level this processor runs is offered, asked here of the
+// processor directly rather than through the list.
+TEST(LevelList, EveryVectorLevelHasItsOwnKernels) {
+    ASSERT_GE(simd::kLevelDescriptorCount, 2);
+    const auto available = availableSimdLevels();
+    for (int i = 0; i < simd::kLevelDescriptorCount; ++i) {
+        const simd::LevelDescriptor& d = simd::kLevelDescriptors[i];
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(d.level, i);
+        EXPECT_STREQ(simdLevelName(static_cast<SimdLevel>(i)), d.name);
+        if (d.kernels == nullptr) {
+            EXPECT_FALSE(d.processorRuns()) << "a level without a table in this build runs";
+            EXPECT_EQ(std::find(available.begin(), available.end(), static_cast<SimdLevel>(i)), available.end());
+            continue;
+        }
+        if (i == static_cast<int>(SimdLevel::Plain)) {
+            EXPECT_EQ(d.kernels, &simd::kPlainKernels);
+            EXPECT_TRUE(d.processorRuns());
+            continue;
+        }
+        EXPECT_NE(d.kernels, &simd::kPlainKernels);
+        EXPECT_NE(d.kernels->blendFrame, simd::kPlainKernels.blendFrame);
+        EXPECT_NE(d.kernels->packMap, simd::kPlainKernels.packMap);
+        EXPECT_NE(d.kernels->encodeMap, simd::kPlainKernels.encodeMap);
+        EXPECT_NE(d.kernels->encodeLevel, simd::kPlainKernels.encodeLevel);
+        EXPECT_NE(d.kernels->reduceLevel, simd::kPlainKernels.reduceLevel);
+        for (int j = 1; j < i; ++j) {
+            if (simd::kLevelDescriptors[j].kernels == nullptr) continue;
+            EXPECT_NE(d.kernels, simd::kLevelDescriptors[j].kernels) << "shared with " << j;
+        }
+    }
+}
+
+TEST(LevelList, EveryLevelTheProcessorRunsIsOffered) {
+    std::vector<std::string> offered;
+    for (SimdLevel level : availableSimdLevels()) offered.push_back(simdLevelName(level));
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "plain");
+    struct Feature {
+        const char* name;
+        bool runs;
+    };
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    const Feature features[] = {
+        {"sse2", __builtin_cpu_supports("sse2") != 0},
+        {"sse4.1", __builtin_cpu_supports("sse4.1") != 0},
+        {"avx2", __builtin_cpu_supports("avx2") != 0},
+        {"wasm128", false},
+    };
+#elif defined(__wasm_simd128__)
+    // A module with SIMD128 runs only on an engine that has it.
+    const Feature features[] = {{"sse2", true}, {"sse4.1", true}, {"avx2", false}, {"wasm128", true}};
+#else
+    const Feature features[] = {{"sse2", false}, {"sse4.1", false}, {"avx2", false}, {"wasm128", false}};
+#endif
+    for (const auto& f : features) {
+        const bool isOffered = std::find(offered.begin(), offered.end(), f.name) != offered.end();
+        EXPECT_EQ(isOffered, f.runs) << f.name;
+    }
+    // The best level offered is the one chosen at the first use.
+    EXPECT_EQ(simdLevelName(availableSimdLevels().back()), offered.back());
+}
 
 }  // namespace
 }  // namespace swell

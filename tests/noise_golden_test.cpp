@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "noise/random_source.h"
@@ -67,11 +68,11 @@ TEST(BaseFrames, ValuesStayWithinTheNoiseRange) {
 }
 
 TEST(BaseFrames, ASecondGeneratorOnTheSameThreadContinuesTheSequence) {
+    // A generator built without the water's set-up takes the draws after the
+    // first one's.
     FreshGenerator g;
-    ParameterTable table;
-    NoiseGenerator* second = new NoiseGenerator(64, 64, &table, nullptr);
+    const auto second = std::make_unique<NoiseGenerator>(64, 64, &g.table, nullptr, 0, g.step);
     EXPECT_NE(std::memcmp(g->baseFrames, second->baseFrames, sizeof g->baseFrames), 0);
-    delete second;
 }
 
 TEST(Construction, StartsTheClockAndLeavesEverythingElseAtZero) {
@@ -96,7 +97,7 @@ class PausedAtTimeZero : public ::testing::Test {
 protected:
     void SetUp() override {
         g.table.setBool(PARAM_PAUSED, true);
-        g->animateOctaves();
+        g->animateOctaves(readClockMs());
     }
     ManualClock clock{0};
     FreshGenerator g;

@@ -170,7 +170,7 @@ protected:
         gen().table.setBool(PARAM_PAUSED, true);
     }
     FreshGenerator& gen() { return *g; }
-    void animate() { gen()->animateOctaves(); }
+    void animate() { gen()->animateOctaves(readClockMs()); }
     int id(int slot) { return device.idOf(gen()->textures[slot]); }
     std::vector<Heights> chainOf(int slot) { return referenceChain(gen()->packedMaps[slot]); }
 
@@ -258,7 +258,7 @@ TEST_F(TextureFixture, CreationIsTheLastActOfConstruction) {
 TEST(TextureCreation, WithoutADeviceNothingIsCreatedOrFilled) {
     FreshGenerator g;
     g->createTextures();
-    g->uploadTextures();
+    g.upload();
     g->releaseTextures();
     EXPECT_EQ(g->textures[0], nullptr);
     EXPECT_EQ(g->textures[1], nullptr);
@@ -271,7 +271,7 @@ TEST_F(TextureFixture, OneUploadLocksEveryLevelInOrderTextureZeroFirst) {
     makeGenerator();
     animate();
     device.clearCalls();
-    gen()->uploadTextures();
+    gen().upload();
 
     std::vector<Call> want;
     auto add = [&](Kind kind, int texture, UINT level, DWORD flags) {
@@ -425,7 +425,7 @@ enum class Data { Noise, Random, Extremes };
 
 void fillMaps(NoiseGenerator& g, Data data) {
     if (data == Data::Noise) {
-        g.animateOctaves();
+        g.animateOctaves(readClockMs());
         return;
     }
     std::mt19937 random(20240611u);
@@ -450,14 +450,14 @@ TEST_P(EveryLevel, MatchesTheReferenceReductionInsideTheReportedRows) {
     const auto [padding, data] = GetParam();
     device.pitchPadding = padding;
     makeGenerator();
-    fillMaps(*gen().generator, data);
-    gen()->uploadTextures();
+    fillMaps(*gen(), data);
+    gen().upload();
     for (int m = 0; m < kFullChain; ++m) EXPECT_EQ(device.pitch(id(0), static_cast<UINT>(m)), 2 * (kSide >> m) + padding);
     expectAllLevelsMatch(0);
     expectAllLevelsMatch(1);
     // A second upload over filled levels writes the same again.
     const Snapshot before = snapshot(device, id(0));
-    gen()->uploadTextures();
+    gen().upload();
     EXPECT_EQ(snapshot(device, id(0)), before);
 }
 
@@ -488,7 +488,7 @@ TEST_P(CreationRefused, MissingTexturesAreSkippedThenCreatedByALaterCall) {
     // The upload fills what exists and calls nothing on what does not.
     animate();
     device.clearCalls();
-    gen()->uploadTextures();
+    gen().upload();
     const int existing = (c.refuse0 ? 0 : 1) + (c.refuse1 ? 0 : 1);
     EXPECT_EQ(device.calls().size(), static_cast<std::size_t>(17 * existing));
     for (int slot = 0; slot < 2; ++slot)
@@ -510,7 +510,7 @@ TEST_P(CreationRefused, MissingTexturesAreSkippedThenCreatedByALaterCall) {
     EXPECT_EQ(device.liveCount(), 2);
     EXPECT_EQ(device.textureCount(), 2);
 
-    gen()->uploadTextures();
+    gen().upload();
     expectAllLevelsMatch(0);
     expectAllLevelsMatch(1);
     EXPECT_TRUE(locksArePaired(device.calls()));
@@ -541,7 +541,7 @@ TEST_P(LockRefused, OnlyTheRefusedLevelsAreLost) {
     };
     animate();
     device.clearCalls();
-    gen()->uploadTextures();
+    gen().upload();
 
     const std::vector<Call>& calls = device.calls();
     EXPECT_TRUE(locksArePaired(calls));
@@ -574,7 +574,7 @@ TEST_F(TextureFixture, LockRefusedForTextureOneLeavesTextureZeroFilled) {
     const Snapshot fresh = snapshot(device, id(1));
     device.refuseLock = [](int texture, UINT) { return texture == 1; };
     animate();
-    gen()->uploadTextures();
+    gen().upload();
     EXPECT_TRUE(locksArePaired(device.calls()));
     expectAllLevelsMatch(0);
     EXPECT_EQ(snapshot(device, id(1)), fresh);
@@ -594,7 +594,7 @@ TEST_P(ShortPitch, ALockThatCannotHoldARowIsUndoneAndSkipped) {
     const Snapshot fresh = snapshot(device, id(0));
     animate();
     device.clearCalls();
-    gen()->uploadTextures();
+    gen().upload();
     EXPECT_TRUE(locksArePaired(device.calls()));
     EXPECT_EQ(lockedLevels(device.calls(), id(0)).size(), static_cast<std::size_t>(kFullChain));
     EXPECT_EQ(snapshot(device, id(0)), fresh);
@@ -625,7 +625,7 @@ TEST_P(ReportedLevels, FillStopsAtTheCount) {
     device.reportedLevels = c.reported;
     animate();
     device.clearCalls();
-    gen()->uploadTextures();
+    gen().upload();
 
     const std::vector<Call>& calls = device.calls();
     EXPECT_TRUE(locksArePaired(calls));
@@ -674,11 +674,11 @@ TEST_F(TextureFixture, ReleaseTwiceReleasesOnce) {
 TEST_F(TextureFixture, UploadAfterReleaseTouchesNothing) {
     makeGenerator();
     animate();
-    gen()->uploadTextures();
+    gen().upload();
     const Snapshot filled[2] = {snapshot(device, 0), snapshot(device, 1)};
     gen()->releaseTextures();
     device.clearCalls();
-    gen()->uploadTextures();
+    gen().upload();
     EXPECT_TRUE(device.calls().empty());
     EXPECT_EQ(snapshot(device, 0), filled[0]);
     EXPECT_EQ(snapshot(device, 1), filled[1]);
@@ -693,7 +693,7 @@ TEST_F(TextureFixture, CreateAfterReleaseMakesANewPairOnTheSameDevice) {
     EXPECT_EQ(id(1), 3);
     EXPECT_EQ(device.liveCount(), 2);
     animate();
-    gen()->uploadTextures();
+    gen().upload();
     expectAllLevelsMatch(0);
     expectAllLevelsMatch(1);
 }

@@ -9,8 +9,6 @@
 
 namespace swell {
 
-double g_smoothedStep = 0.0;
-
 namespace {
 
 // The blend's phase constant is 3.1415, not pi.

@@ -8,7 +8,6 @@
 
 #include "noise/animation_shared.h"
 #include "noise/simd_kernels.h"
-#include "platform/clock.h"
 
 namespace swell {
 namespace {
@@ -80,8 +79,6 @@ bool NoiseGenerator::seek(double time, TextureSink* const (&sinks)[kTextureCount
 }
 
 void NoiseGenerator::animateOctaves(std::uint32_t nowMs) { animate(*this, nowMs, activeKernels(), false); }
-
-void NoiseGenerator::animateOctaves() { animateOctaves(readClockMs()); }
 
 void NoiseGenerator::refreshPackedMaps() {
     if (deferredMaps == 0) return;

@@ -1,7 +1,5 @@
-// The generator's own two textures on its device: their creation, release,
-// and the frame and upload written into them.
+// The generator's own two textures on its device: their creation and release.
 #include "noise/noise_generator.h"
-#include "platform/clock.h"
 #include "textures/direct3d_texture.h"
 
 namespace swell {
@@ -24,11 +22,5 @@ void NoiseGenerator::releaseTextures() {
         texture->Release();
     }
 }
-
-void NoiseGenerator::update(std::uint32_t nowMs) { update(nowMs, Direct3DSinkPair(textures).sinks); }
-
-void NoiseGenerator::update() { update(readClockMs()); }
-
-void NoiseGenerator::uploadTextures() { uploadTextures(Direct3DSinkPair(textures).sinks); }
 
 }  // namespace swell

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "noise/fixed_point.h"
-#include "platform/clock.h"
+#include "noise/random_source.h"
 
 namespace swell {
 namespace {
@@ -19,11 +19,7 @@ BaseFrameBuilder g_baseFrameBuilder = nullptr;
 void setBaseFrameBuilderForTesting(BaseFrameBuilder builder) { g_baseFrameBuilder = builder; }
 
 NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
-                               IDirect3DDevice9* targetDevice)
-    : NoiseGenerator(width, height, table, targetDevice, readClockMs(), &g_smoothedStep) {}
-
-NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
-                               IDirect3DDevice9* targetDevice, std::uint32_t clockMs, double* step,
+                               IDirect3DDevice9* targetDevice, std::uint32_t clockMs, double& step,
                                std::optional<std::uint32_t> seed) {
     // Everything the first update may read before writing it starts at zero.
     std::memset(octaveFrames, 0, sizeof octaveFrames);
@@ -32,8 +28,7 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
     mapCursor = &packedMaps[0][0][0];
     textures[0] = textures[1] = nullptr;
     deferredMaps = 0;
-    ownSmoothedStep = 0.0;
-    smoothedStep = step != nullptr ? step : &ownSmoothedStep;
+    smoothedStep = &step;
 
     device = targetDevice;
     grid.width = width;

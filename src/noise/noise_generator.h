@@ -20,21 +20,13 @@ struct IDirect3DTexture9;
 
 namespace swell {
 
-constexpr int kFrameSide = 16;
-constexpr int kFrameCells = kFrameSide * kFrameSide;
 constexpr int kBaseFrameCount = 256;
 constexpr int kMaxOctaves = 32;
-constexpr int kMapSide = 128;
-constexpr int kMapCells = kMapSide * kMapSide;
 constexpr int kPackedMapCount = 4;
 constexpr int kOctavesPerMap = 4;
 constexpr int kFractionBits = 14;
 constexpr std::int32_t kOne = 1 << kFractionBits;
 constexpr int kTextureCount = 2;
-
-// The library's smoothed animation time step, which the plug-in's generator
-// advances; 0 at load. Other generators may keep a step of their own.
-extern double g_smoothedStep;
 
 // The working storage of the frame driver's kernels. An update may
 // run on a script's small coroutine stack, so the rows, tiles and reduced
@@ -82,22 +74,18 @@ struct NoiseGenerator {
     // the height query calls it first. Every other path packs at once.
     std::uint32_t deferredMaps;
     KernelScratch scratch;
-    // The smoothed time step this generator advances: g_smoothedStep for the
-    // plug-in's, ownSmoothedStep for one with an animation state of its own.
+    // The smoothed time step this generator advances, which its owner keeps
+    // (Water: the plug-in's is module state, every other water has its own).
     double* smoothedStep;
-    double ownSmoothedStep;
 
-    // Records the size, table and device, starts the clock at `clockMs`,
-    // builds the base frames from the calling thread's random source (with a
-    // `seed`, from a stream of its own started there, leaving the thread's
-    // alone) and creates the textures. Octave frames, maps and amplitudes
-    // start at zero. The animation advances *smoothedStep, or with null
-    // ownSmoothedStep (starting at 0). Programs set a generator up with
-    // setUpNoise (noise/noise_setup.h).
+    // Records the size, table, device and step, starts the clock at
+    // `clockMs`, builds the base frames from the calling thread's random
+    // source (with a `seed`, from a stream of its own started there, leaving
+    // the thread's alone) and creates the textures. Octave frames, maps and
+    // amplitudes start at zero. Programs make a generator through Water
+    // (noise/water.h).
     NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device,
-                   std::uint32_t clockMs, double* smoothedStep, std::optional<std::uint32_t> seed = std::nullopt);
-    // The same with the clock read now and the library's g_smoothedStep.
-    NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device);
+                   std::uint32_t clockMs, double& smoothedStep, std::optional<std::uint32_t> seed = std::nullopt);
     NoiseGenerator(const NoiseGenerator&) = delete;
     NoiseGenerator& operator=(const NoiseGenerator&) = delete;
 
@@ -107,15 +95,11 @@ struct NoiseGenerator {
     void buildBaseFrames();
     void buildBaseFrames(RandomStream& source);
 
-    // The per-frame driver: animateOctaves(nowMs), then uploadTextures(), on
-    // the kernels of the level that setSimdLevel() chose (noise/simd_level.h),
-    // in one pass that defers maps 2 and 3 (see deferredMaps). `nowMs` is the
-    // millisecond clock's reading for this frame; without it the clock is
-    // read now (readClockMs()). With `sinks` the frame goes into them (a null
-    // slot is skipped), for a program without a device (memory images),
-    // instead of into the generator's textures.
-    void update(std::uint32_t nowMs);
-    void update();
+    // The per-frame driver: animateOctaves(nowMs), then uploadTextures(sinks),
+    // on the kernels of the level that setSimdLevel() chose
+    // (noise/simd_level.h), in one pass that defers maps 2 and 3 (see
+    // deferredMaps). `nowMs` is the millisecond clock's reading for this
+    // frame; sink i shows packed map i (a null slot is skipped).
     void update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
 
     // The water at animation time `time` (elapsedTime, in base-frame steps),
@@ -129,11 +113,10 @@ struct NoiseGenerator {
     // (modulo 256). False, changing nothing, for a time that is not finite.
     bool seek(double time, TextureSink* const (&sinks)[kTextureCount]);
 
-    // Advances time to the clock reading `nowMs` (without it, to the clock
-    // read now), blends three base frames per octave and packs the octaves
-    // four to a map. Only the first four groups are packed.
+    // Advances time to the clock reading `nowMs`, blends three base frames
+    // per octave and packs the octaves four to a map. Only the first four
+    // groups are packed.
     void animateOctaves(std::uint32_t nowMs);
-    void animateOctaves();
 
     // Packs every map that deferredMaps owes; afterwards deferredMaps is 0.
     void refreshPackedMaps();
@@ -157,11 +140,10 @@ struct NoiseGenerator {
     // its slot null.
     void createTextures();
 
-    // Writes packed maps 0 and 1 into every level of the two textures; skips a
-    // texture that does not exist and a level whose lock is refused. With
-    // `sinks`, into them instead (sink i shows packed map i; a null one is
-    // skipped).
-    void uploadTextures();
+    // Writes packed maps 0 and 1 into every level of the two sinks (sink i
+    // shows packed map i; a null one is skipped, and the generator's own
+    // textures are the sinks of Direct3DSinkPair(textures)); skips a level
+    // whose lock is refused.
     void uploadTextures(TextureSink* const (&sinks)[kTextureCount]);
 
     // Releases both textures and clears their slots.

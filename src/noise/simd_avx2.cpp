@@ -1,6 +1,11 @@
 // The AVX2 kernels: eight lanes. The packs and horizontal adds of AVX2 work
 // within each 128-bit half, so their results are put back in order with a
 // cross-half permute. Compiled with -mavx2.
+#include "noise/simd_level_list.h"
+
+// Empty where the build does not hold this level (noise/simd_level_list.h).
+#if SWELL_HOLDS_AVX2
+
 #include <immintrin.h>
 
 #include "noise/simd_body.h"
@@ -61,3 +66,5 @@ struct Avx2 {
 extern const Kernels kAvx2Kernels = kernelsOf<Avx2>();
 
 }  // namespace swell::simd
+
+#endif  // SWELL_HOLDS_AVX2

@@ -30,9 +30,6 @@
 namespace swell::simd {
 namespace {
 
-constexpr int kFrameSide = 16;
-constexpr int kFrameCells = kFrameSide * kFrameSide;
-constexpr int kMapSide = 128;
 constexpr int kLevel1Side = kMapSide / 2;
 
 template <class V>

@@ -8,33 +8,54 @@
 #include "noise/simd_level.h"
 
 namespace swell {
+namespace simd {
 namespace {
 
-constexpr int kLevelCount = 5;
-
-// A level runs when the processor has its instructions and, for AVX2, the
-// operating system also saves the 256-bit registers: __builtin_cpu_supports
-// reports "avx2" only after CPUID's OSXSAVE bit and XGETBV's XCR0 show the
-// YMM state enabled (libgcc and compiler-rt both test this), so a system that
-// leaves AVX off gets a lower level.
-bool processorRuns(SimdLevel level) {
-    if (level == SimdLevel::Plain) return true;
+// __builtin_cpu_supports reports "avx2" only after CPUID's OSXSAVE bit and
+// XGETBV's XCR0 show the YMM state enabled (libgcc and compiler-rt both test
+// this), so a system that leaves AVX off gets a lower level.
+// On WebAssembly every engine that runs this module has SIMD128 (it would
+// not have validated otherwise), so each table the build holds runs.
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    switch (level) {
-        case SimdLevel::Sse2: return __builtin_cpu_supports("sse2");
-        case SimdLevel::Sse41: return __builtin_cpu_supports("sse4.1");
-        case SimdLevel::Avx2: return __builtin_cpu_supports("avx2");
-        default: return false;
-    }
-#elif defined(SWELL_SIMD_SSE_TABLES)
-    // WebAssembly SIMD128, which every engine that runs this module has (it
-    // would not have validated otherwise): the SSE tables and its own run on it.
-    return level == SimdLevel::Sse2 || level == SimdLevel::Sse41 || level == SimdLevel::Wasm128;
+#define SWELL_CPU_SUPPORTS(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature))
+#elif defined(__wasm_simd128__)
+#define SWELL_CPU_SUPPORTS(feature) true
 #else
-    return false;
+#define SWELL_CPU_SUPPORTS(feature) false
 #endif
+
+// A level the build does not hold never runs, whatever the processor has.
+#define SWELL_SIMD_CHECK(id, value, name, table, flag, held, check) \
+    bool levelRuns##id() { return SWELL_SIMD_IF(held, check, false); }
+SWELL_SIMD_LEVELS(SWELL_SIMD_CHECK)
+#undef SWELL_SIMD_CHECK
+
+}  // namespace
+
+#define SWELL_SIMD_DESCRIPTOR(id, value, name, table, flag, held, check) \
+    {value, name, &levelRuns##id, SWELL_SIMD_IF(held, &table, nullptr), flag},
+extern const LevelDescriptor kLevelDescriptors[] = {SWELL_SIMD_LEVELS(SWELL_SIMD_DESCRIPTOR)};
+#undef SWELL_SIMD_DESCRIPTOR
+extern const int kLevelDescriptorCount = static_cast<int>(std::size(kLevelDescriptors));
+
+}  // namespace simd
+
+namespace {
+
+#define SWELL_SIMD_VALUE(id, value, name, table, flag, held, check) value,
+constexpr int kListedValues[] = {SWELL_SIMD_LEVELS(SWELL_SIMD_VALUE)};
+#undef SWELL_SIMD_VALUE
+constexpr int kLevelCount = static_cast<int>(std::size(kListedValues));
+
+// A level is its index in the list.
+constexpr bool listedInOrder() {
+    for (int i = 0; i < kLevelCount; ++i)
+        if (kListedValues[i] != i) return false;
+    return true;
 }
+static_assert(listedInOrder(), "the levels are listed with values 0, 1, 2, ... in order");
+
+const simd::LevelDescriptor& descriptor(SimdLevel level) { return simd::kLevelDescriptors[static_cast<int>(level)]; }
 
 struct Support {
     SimdLevel levels[kLevelCount] = {};
@@ -65,7 +86,7 @@ const Support& support() {
     unsigned set = g_levelSet.load(std::memory_order_relaxed);
     if (set == 0) {
         for (int i = 0; i < kLevelCount; ++i)
-            if (processorRuns(static_cast<SimdLevel>(i))) set |= 1u << i;
+            if (simd::kLevelDescriptors[i].processorRuns()) set |= 1u << i;
         g_levelSet.store(set, std::memory_order_relaxed);
     }
     return kSupport[set];
@@ -106,33 +127,18 @@ bool setSimdLevel(SimdLevel level) {
 }
 
 const char* simdLevelName(SimdLevel level) {
-    switch (level) {
-        case SimdLevel::Plain: return "plain";
-        case SimdLevel::Sse2: return "sse2";
-        case SimdLevel::Sse41: return "sse4.1";
-        case SimdLevel::Avx2: return "avx2";
-        case SimdLevel::Wasm128: return "wasm128";
-    }
-    return "unknown";
+    const int i = static_cast<int>(level);
+    return i >= 0 && i < kLevelCount ? simd::kLevelDescriptors[i].name : "unknown";
 }
 
+// The plain level's table, or the one a test put in its place.
 const simd::Kernels& activeKernels() {
-    switch (currentLevel()) {
-#ifdef SWELL_SIMD_SSE_TABLES
-        case SimdLevel::Sse2: return simd::kSse2Kernels;
-        case SimdLevel::Sse41: return simd::kSse41Kernels;
-#endif
-#ifdef SWELL_SIMD_AVX2_TABLE
-        case SimdLevel::Avx2: return simd::kAvx2Kernels;
-#endif
-#ifdef SWELL_SIMD_WASM128_TABLE
-        case SimdLevel::Wasm128: return simd::kWasm128Kernels;
-#endif
-        default: {
-            const simd::Kernels* replaced = g_plainForTesting.load(std::memory_order_relaxed);
-            return replaced != nullptr ? *replaced : simd::kPlainKernels;
-        }
+    const SimdLevel level = currentLevel();
+    if (level == SimdLevel::Plain) {
+        const simd::Kernels* replaced = g_plainForTesting.load(std::memory_order_relaxed);
+        if (replaced != nullptr) return *replaced;
     }
+    return *descriptor(level).kernels;
 }
 
 void setPlainKernelsForTesting(const simd::Kernels* kernels) {

@@ -1,7 +1,7 @@
 // The kernels behind the frame driver, one table per instruction-set level:
 // the plain table cell by cell (simd_plain.cpp), and the vector tables
-// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp, simd_wasm.cpp). A new level is one more
-// table here, its file, and its case in simd_dispatch.cpp.
+// (simd_sse2.cpp, simd_sse41.cpp, simd_avx2.cpp), declared from the one list
+// of levels (simd_level_list.h), where a new level is one line.
 //
 // Every table gives the same bits: products, sums and shifts in wrapping
 // 32-bit two's complement, every shift right arithmetic. Only integer work is
@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "noise/simd_level_list.h"
+#include "textures/shape.h"
 #include "textures/texel_format.h"
 
 namespace swell::simd {
@@ -24,7 +26,6 @@ namespace swell::simd {
 // reads them. The caller owns them (the generator keeps one set), so that
 // packing needs no stack beyond a few registers' worth.
 struct PackScratch {
-    static constexpr int kFrameSide = 16;
     // A frame's rows spread across by 2, 4 and 8; each spread passes through
     // the narrower ones on its way.
     alignas(32) std::int32_t rows1[kFrameSide * 32];
@@ -61,30 +62,25 @@ struct Kernels {
     void (*reduceLevel)(const std::int32_t* src, int side, std::int32_t* dst);
 };
 
-// The vector tables a build holds: an x86 build the three x86 ones; a
-// WebAssembly build with SIMD128 the two SSE ones (emscripten carries the SSE
-// intrinsics over to wasm SIMD; AVX2 it does not) and its own
-// (simd_wasm.cpp); any other build none. Code names a
-// table only where its macro says the build has it.
-#if defined(__x86_64__) || defined(__i386__)
-#define SWELL_SIMD_SSE_TABLES 1
-#define SWELL_SIMD_AVX2_TABLE 1
-#elif defined(__wasm_simd128__)
-#define SWELL_SIMD_SSE_TABLES 1
-#define SWELL_SIMD_WASM128_TABLE 1
-#endif
+// The tables this build holds.
+#define SWELL_SIMD_TABLE(id, value, name, table, flag, held, check) SWELL_SIMD_IF(held, extern const Kernels table;, )
+SWELL_SIMD_LEVELS(SWELL_SIMD_TABLE)
+#undef SWELL_SIMD_TABLE
 
-extern const Kernels kPlainKernels;
-#ifdef SWELL_SIMD_SSE_TABLES
-extern const Kernels kSse2Kernels;
-extern const Kernels kSse41Kernels;
-#endif
-#ifdef SWELL_SIMD_AVX2_TABLE
-extern const Kernels kAvx2Kernels;
-#endif
-#ifdef SWELL_SIMD_WASM128_TABLE
-extern const Kernels kWasm128Kernels;
-#endif
+// What there is to know of one level: its name, whether this processor runs
+// it, its kernel table (null where the build does not hold it) and the
+// compile flag of its file.
+struct LevelDescriptor {
+    int level;  // the SimdLevel
+    const char* name;
+    bool (*processorRuns)();
+    const Kernels* kernels;
+    const char* buildFlag;
+};
+
+// Every level this build holds, in the order of SimdLevel (simd_dispatch.cpp).
+extern const LevelDescriptor kLevelDescriptors[];
+extern const int kLevelDescriptorCount;
 
 }  // namespace swell::simd
 

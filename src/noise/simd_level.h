@@ -8,15 +8,26 @@
 
 #include <span>
 
+#include "noise/simd_level_list.h"
+
 namespace swell {
 
+// Plain: the reference paths, no vector code; Sse2: the baseline of the x86
+// builds (the 32-bit DLL assumes SSE2); Sse41: 32-bit multiplies in one
+// instruction; Avx2: eight lanes; Wasm128: WebAssembly SIMD128's own
+// instructions (the wasm build only). (noise/simd_level_list.h lists them.)
 enum class SimdLevel : int {
-    Plain = 0,  // the reference paths, no vector code
-    Sse2 = 1,   // the baseline of both builds (the 32-bit DLL assumes SSE2)
-    Sse41 = 2,  // 32-bit multiplies in one instruction
-    Avx2 = 3,   // eight lanes
-    Wasm128 = 4,  // WebAssembly SIMD128's own instructions (the wasm build only)
+#define SWELL_SIMD_ENUMERATOR(id, value, name, table, flag, held, check) id = value,
+    SWELL_SIMD_LEVELS(SWELL_SIMD_ENUMERATOR)
+#undef SWELL_SIMD_ENUMERATOR
 };
+
+// How many levels the list names, held by this build or not.
+inline constexpr int kSimdLevelCount = 0
+#define SWELL_SIMD_COUNTED(id, value, name, table, flag, held, check) +1
+    SWELL_SIMD_LEVELS(SWELL_SIMD_COUNTED)
+#undef SWELL_SIMD_COUNTED
+    ;
 
 // The levels this build holds and this processor runs, Plain first, best last.
 std::span<const SimdLevel> availableSimdLevels();
@@ -28,7 +39,7 @@ SimdLevel simdLevel();
 // available.
 bool setSimdLevel(SimdLevel level);
 
-// "plain", "sse2", "sse4.1", "avx2" or "wasm128".
+// "plain", "sse2", "sse4.1" or "avx2".
 const char* simdLevelName(SimdLevel level);
 
 }  // namespace swell

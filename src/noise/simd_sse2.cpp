@@ -1,27 +1,20 @@
 // The SSE2 kernels: the baseline of both builds. SSE2 has no 32-bit multiply
 // that keeps the low half, so the blend multiplies the even and the odd lanes
 // to 64 bits (whose low halves are the wrapped products) and interleaves them.
+#include "noise/simd_level_list.h"
+
+// Empty where the build does not hold this level (noise/simd_level_list.h).
+#if SWELL_HOLDS_SSE
+
 #include <emmintrin.h>
 
 #include "noise/simd_body.h"
+#include "noise/simd_sse_lanes.h"
 
 namespace swell::simd {
 namespace {
 
-struct Sse2 {
-    using Vec = __m128i;
-    static constexpr int kLanes = 4;
-
-    static Vec load(const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void store(std::int32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    static Vec broadcast(std::int32_t v) { return _mm_set1_epi32(v); }
-    static Vec add(Vec a, Vec b) { return _mm_add_epi32(a, b); }
-    static Vec sub(Vec a, Vec b) { return _mm_sub_epi32(a, b); }
-    template <int n>
-    static Vec shl(Vec v) { return _mm_slli_epi32(v, n); }
-    template <int n>
-    static Vec sar(Vec v) { return _mm_srai_epi32(v, n); }
-
+struct Sse2 : SseLanes {
     static Vec rotateIn(Vec v, std::int32_t last) {
         const Vec rotated = _mm_srli_si128(v, 4);
         return _mm_or_si128(rotated, _mm_slli_si128(_mm_cvtsi32_si128(last), 12));
@@ -37,11 +30,6 @@ struct Sse2 {
         const Vec odd = add(add(oddTerm(b0, w0), oddTerm(b1, w1)), oddTerm(b2, w2));
         return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(3, 1, 2, 0)),
                                   _mm_shuffle_epi32(odd, _MM_SHUFFLE(3, 1, 2, 0)));
-    }
-
-    static void storeInterleaved(std::int32_t* p, Vec a, Vec b) {
-        store(p, _mm_unpacklo_epi32(a, b));
-        store(p + 4, _mm_unpackhi_epi32(a, b));
     }
 
     // The shuffles move bits only; no floating-point arithmetic is done.
@@ -67,3 +55,5 @@ struct Sse2 {
 extern const Kernels kSse2Kernels = kernelsOf<Sse2>();
 
 }  // namespace swell::simd
+
+#endif  // SWELL_HOLDS_SSE

@@ -1,26 +1,19 @@
 // The SSE4.1 kernels: four lanes with the 32-bit multiply that keeps the low
 // half (pmulld) and the unsigned 32-to-16-bit pack. Compiled with -msse4.1.
+#include "noise/simd_level_list.h"
+
+// Empty where the build does not hold this level (noise/simd_level_list.h).
+#if SWELL_HOLDS_SSE
+
 #include <smmintrin.h>
 
 #include "noise/simd_body.h"
+#include "noise/simd_sse_lanes.h"
 
 namespace swell::simd {
 namespace {
 
-struct Sse41 {
-    using Vec = __m128i;
-    static constexpr int kLanes = 4;
-
-    static Vec load(const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void store(std::int32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    static Vec broadcast(std::int32_t v) { return _mm_set1_epi32(v); }
-    static Vec add(Vec a, Vec b) { return _mm_add_epi32(a, b); }
-    static Vec sub(Vec a, Vec b) { return _mm_sub_epi32(a, b); }
-    template <int n>
-    static Vec shl(Vec v) { return _mm_slli_epi32(v, n); }
-    template <int n>
-    static Vec sar(Vec v) { return _mm_srai_epi32(v, n); }
-
+struct Sse41 : SseLanes {
     static Vec rotateIn(Vec v, std::int32_t last) { return _mm_insert_epi32(_mm_srli_si128(v, 4), last, 3); }
 
     static Vec blend3(Vec b0, Vec b1, Vec b2, Vec w0, Vec w1, Vec w2) {
@@ -28,11 +21,6 @@ struct Sse41 {
         const Vec t1 = sar<15>(_mm_mullo_epi32(b1, w1));
         const Vec t2 = sar<15>(_mm_mullo_epi32(b2, w2));
         return add(add(t0, t1), t2);
-    }
-
-    static void storeInterleaved(std::int32_t* p, Vec a, Vec b) {
-        store(p, _mm_unpacklo_epi32(a, b));
-        store(p + 4, _mm_unpackhi_epi32(a, b));
     }
 
     static Vec pairSums(Vec a, Vec b) { return _mm_hadd_epi32(a, b); }
@@ -50,3 +38,5 @@ struct Sse41 {
 extern const Kernels kSse41Kernels = kernelsOf<Sse41>();
 
 }  // namespace swell::simd
+
+#endif  // SWELL_HOLDS_SSE

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "../../include/swell.h"
-#include "noise/noise_setup.h"
+#include "noise/water.h"
 #include "platform/clock.h"
 #include "platform/fp_environment.h"
 #include "plugin/module_state.h"
@@ -18,8 +18,22 @@ namespace swell {
 
 void* g_engineVars = nullptr;
 IDirect3DDevice9* g_device = nullptr;
-ParameterTable* g_parameters = nullptr;
-NoiseGenerator* g_generator = nullptr;
+namespace {
+// The water lives until the process ends and is never destroyed by it: at the
+// process's end its textures belong to a device that may be gone, and the
+// unload path (releaseForUnload) is the only teardown.
+union ModuleWater {
+    Water water;
+    constexpr ModuleWater() : water() {}
+    ~ModuleWater() {}
+};
+constinit ModuleWater g_moduleWater;
+}  // namespace
+
+Water& g_water = g_moduleWater.water;
+ParameterTable* const& g_parameters = g_water.tableSlot();
+NoiseGenerator* const& g_generator = g_water.generatorSlot();
+double& g_smoothedStep = g_water.smoothedStep();
 std::int32_t g_texturesReady = 1;
 DrawBeginFn g_drawBegin = nullptr;
 
@@ -48,21 +62,7 @@ void freeAligned(void* memory) {
 #endif
 }
 
-// Neither constructor allocates or throws: the table's names its entries, the
-// generator's builds its frames and creates its textures.
-template <typename T, typename... Args>
-T* create(Args&&... args) {
-    void* memory = allocateAligned(sizeof(T), alignof(T));
-    if (memory == nullptr) return nullptr;
-    return ::new (memory) T(static_cast<Args&&>(args)...);
-}
-
-template <typename T>
-void destroy(T* object) {
-    if (object == nullptr) return;
-    object->~T();
-    freeAligned(object);
-}
+constexpr WaterAllocator kPluginAllocator = {allocateAligned, freeAligned};
 
 // The engine's words are pointer-sized: 32 bits in the DLL.
 template <typename T>
@@ -90,11 +90,7 @@ void handOver(void* bitmap, int which) {
 }  // namespace
 
 void releaseForUnload() {
-    if (g_generator != nullptr) g_generator->releaseTextures();
-    destroy(g_generator);
-    destroy(g_parameters);
-    g_generator = nullptr;
-    g_parameters = nullptr;
+    g_water.destroy();
     g_texturesReady = 0;
 }
 
@@ -123,23 +119,19 @@ void SWELL_CALL NoiseDeviceinit(void) {
 void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves, float falloff, float speed,
                           float multiplier) {
     const FpEnvironmentGuard environment;
-    const NoiseArgs args{octaves, falloff, speed, multiplier, size};
-    if (g_generator != nullptr) {
+    const WaterArgs args{.size = size, .octaves = octaves, .falloff = falloff, .speed = speed, .multiplier = multiplier};
+    if (g_water) {
         // Again: the tuning starts over from the arguments, the generator and
         // its textures stay.
-        assignArguments(*g_parameters, args);
+        g_water.reinit(args);
         return;
     }
-    ParameterTable* table = create<ParameterTable>();
-    if (table == nullptr) return;
-    NoiseGenerator* generator = setUpNoise(*table, args, g_device, readClockMs(), &g_smoothedStep,
-                                           [](auto&&... a) { return create<NoiseGenerator>(a...); });
-    if (generator == nullptr) {
-        destroy(table);
-        return;
-    }
-    g_parameters = table;
-    g_generator = generator;
+    // Exactly two blocks from the C heap, the table's and the generator's;
+    // when either is refused, nothing is kept.
+    g_water.create(args, {.clockMs = readClockMs(),
+                          .frames = WaterFrames::deviceTextures,
+                          .device = g_device,
+                          .allocator = &kPluginAllocator});
 }
 
 void SWELL_CALL NoiseUpdate(void) {
@@ -147,10 +139,11 @@ void SWELL_CALL NoiseUpdate(void) {
     const FpEnvironmentGuard environment;
     // After a device change the water keeps moving, but the old device's
     // textures are not touched until recreate_noise replaces them.
+    const std::uint32_t nowMs = readClockMs();
     if (onFetchedDevice())
-        g_generator->update();
+        g_water.update(nowMs);
     else
-        g_generator->animateOctaves();
+        g_water.animate(nowMs);
 }
 
 void SWELL_CALL BmapToNoise(void* bitmap) { handOver(bitmap, 0); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "noise/noise_generator.h"
+#include "noise/water.h"
 #include "params/parameter_table.h"
 #include "platform/d3d9_api.h"
 
@@ -12,8 +13,15 @@ namespace swell {
 
 extern void* g_engineVars;
 extern IDirect3DDevice9* g_device;
-extern ParameterTable* g_parameters;
-extern NoiseGenerator* g_generator;
+// The plug-in's water: its table and generator (two blocks from the C heap,
+// made by Noiseinit) and the library's smoothed time step. The names below
+// are its parts: g_parameters and g_generator are null until Noiseinit and
+// after the unload, g_smoothedStep is 0 at load and one value for the whole
+// library.
+extern Water& g_water;
+extern ParameterTable* const& g_parameters;
+extern NoiseGenerator* const& g_generator;
+extern double& g_smoothedStep;
 extern std::int32_t g_texturesReady;
 
 // The engine's draw_begin, as the binding resolved it (null if unknown).

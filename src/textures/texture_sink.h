@@ -6,10 +6,9 @@
 
 #include <cstddef>
 
-namespace swell {
+#include "textures/shape.h"
 
-constexpr int kTextureSide = 128;
-constexpr unsigned kMaxLevels = 8;  // 128, 64, ..., 1
+namespace swell {
 
 // The cells of levels `first` to `last - 1` of a chain, each side x side and
 // stored one after another without padding: where level `last` starts when

@@ -56,11 +56,11 @@ class Plugin {
 public:
     Plugin(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier, std::uint32_t startMs)
         : clock_(startMs) {
-        testing::resetModuleState();
+        test::resetModuleState();
         g_device = device_.device();
         Noiseinit(size, 0, octaves, falloff, speed, multiplier);
     }
-    ~Plugin() { testing::resetModuleState(); }
+    ~Plugin() { test::resetModuleState(); }
     void update(std::uint32_t ms) {
         clock_.set(ms);
         NoiseUpdate();

@@ -32,8 +32,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host_runs.h"
+#include "common/command_line.h"
+#include "common/tuning_options.h"
 #include "common/version_option.h"
 
 namespace {
@@ -59,51 +62,65 @@ int main(int argc, char** argv) {
     if (int status = 0; swell::answerVersion(argc, argv, "swell-host", status)) return status;
     enum class Mode { None, Recording, FpEnvironment, RefusingHeap, Real, Texels } mode = Mode::None;
     swell::host::HostOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--recording") {
-            mode = Mode::Recording;
-        } else if (arg == "--fp-environment") {
-            mode = Mode::FpEnvironment;
-        } else if (arg == "--refusing-heap") {
-            mode = Mode::RefusingHeap;
-        } else if (arg == "--real") {
-            mode = Mode::Real;
-        } else if (arg == "--render") {
-            options.render = true;
-            if (mode == Mode::None) mode = Mode::Real;
-        } else if (arg == "--out" && i + 1 < argc) {
-            options.outDir = argv[++i];
-        } else if (arg == "--texels" && i + 1 < argc) {
-            mode = Mode::Texels;
-            options.outDir = argv[++i];
-        } else if (arg == "--frames" && i + 1 < argc) {
-            std::int32_t frames = 0;
-            std::string why;
-            if (!swell::tuning::parseInt(argv[++i], frames, why) || frames < 0) return usage();
-            options.frames = frames;
-        } else if (arg == "--fps" && i + 1 < argc) {
-            std::string why;
-            if (!swell::tuning::parseFloat(argv[++i], options.fps, why) || !(options.fps > 0.0f)) return usage();
-        } else if (swell::tuning::isInitOption(arg) && arg != "--set" && i + 1 < argc) {
+    swell::cli::CommandLine line;
+    line.flag("--recording", [&] { mode = Mode::Recording; });
+    line.flag("--fp-environment", [&] { mode = Mode::FpEnvironment; });
+    line.flag("--refusing-heap", [&] { mode = Mode::RefusingHeap; });
+    line.flag("--real", [&] { mode = Mode::Real; });
+    line.flag("--render", [&] {
+        options.render = true;
+        if (mode == Mode::None) mode = Mode::Real;
+    });
+    line.value("--out", [&](const std::string&, const std::string& value) {
+        options.outDir = value;
+        return std::string();
+    });
+    line.value("--texels", [&](const std::string&, const std::string& value) {
+        mode = Mode::Texels;
+        options.outDir = value;
+        return std::string();
+    });
+    line.value("--frames", [&](const std::string& name, const std::string& value) -> std::string {
+        std::int32_t frames = 0;
+        std::string why;
+        if (!swell::tuning::parseInt(value, frames, why)) return name + ": " + why;
+        if (frames < 0) return name + ": the number of updates cannot be negative";
+        options.frames = frames;
+        return {};
+    });
+    line.value("--fps", [&](const std::string& name, const std::string& value) -> std::string {
+        std::string why;
+        if (!swell::tuning::parseFloat(value, options.fps, why)) return name + ": " + why;
+        if (!(options.fps > 0.0f)) return name + ": the frame rate must be above zero";
+        return {};
+    });
+    swell::tuning::InitArguments& arguments = options.arguments;
+    for (const char* name : {"--size", "--octaves", "--falloff", "--speed", "--multiplier"}) {
+        line.value(name, [&arguments](const std::string& option, const std::string& value) {
             std::string error;
-            if (!swell::tuning::parseInitOption(arg, argv[++i], options.arguments, error)) {
-                std::fprintf(stderr, "swell-host: %s\n", error.c_str());
-                return 2;
-            }
-        } else if (arg == "--time" && i + 1 < argc) {
-            char* end = nullptr;
-            const long frames = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || frames < 1 || frames > 1000000) return usage();
-            options.timedFrames = static_cast<int>(frames);
-        } else if (arg == "--work" && i + 1 < argc) {
-            char* end = nullptr;
-            const double us = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(us >= 0.0 && us <= 100000.0)) return usage();
-            options.gameWorkUs = us;
-        } else {
-            return usage();
-        }
+            swell::tuning::parseInitOption(option, value, arguments, error);
+            return error;
+        });
+    }
+    line.value("--time", [&](const std::string& name, const std::string& value) -> std::string {
+        std::int32_t frames = 0;
+        std::string why;
+        if (!swell::tuning::parseInt(value, frames, why) || frames < 1 || frames > 1000000)
+            return name + ": " + swell::tuning::quoted(value) + " is not a whole number from 1 to 1000000";
+        options.timedFrames = frames;
+        return {};
+    });
+    line.value("--work", [&](const std::string& name, const std::string& value) -> std::string {
+        float us = 0.0f;
+        std::string why;
+        if (!swell::tuning::parseFloat(value, us, why) || !(us >= 0.0f && us <= 100000.0f))
+            return name + ": " + swell::tuning::quoted(value) + " is not a number of microseconds from 0 to 100000";
+        options.gameWorkUs = us;
+        return {};
+    });
+    if (const std::string refusal = line.parse(std::vector<std::string>(argv + 1, argv + argc)); !refusal.empty()) {
+        std::fprintf(stderr, "swell-host: %s\n", refusal.c_str());
+        return usage();
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     switch (mode) {

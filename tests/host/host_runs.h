@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/tuning_options.h"
-#include "engine_host.h"
+#include "support/engine_host.h"
 #include "reference.h"
 
 namespace swell::host {

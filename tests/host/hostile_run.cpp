@@ -40,9 +40,9 @@ public:
         if (!bindPlugin(library_, block, checks_)) return 2;
         device_.recordCalls = false;
 
-        const InitArgs ordinary{96, 0, 8, 0.5f, 1.0f, 1.25f};
-        const InitArgs phases[] = {ordinary, {96, 0, 2, -1.0f, 1.0f, 1.25f}, {96, 0, 40, 100.0f, 1.0f, 1.25f},
-                                   ordinary};
+        const InitArgs ordinary{.size = 96, .multiplier = 1.25f};
+        const InitArgs phases[] = {ordinary, {.size = 96, .octaves = 2, .falloff = -1.0f, .multiplier = 1.25f},
+                                   {.size = 96, .octaves = 40, .falloff = 100.0f, .multiplier = 1.25f}, ordinary};
         ScriptedClock::now = 1000;
         call("NoiseDeviceinit", [&] { library_.deviceInit(); });
         for (std::size_t p = 0; p < std::size(phases); ++p) {
@@ -238,7 +238,7 @@ private:
                     grants + 1);
     }
 
-    const InitArgs args_{96, 0, 8, 0.5f, 1.0f, 1.25f};
+    const InitArgs args_{.size = 96, .multiplier = 1.25f};
     Checks checks_;
     PluginLibrary library_;
     MemoryDevice device_;

@@ -25,6 +25,7 @@
 #include "common/atomic_file.h"
 #include "common/defaults.h"
 #include "common/png_writer.h"
+#include "common/texture_readback.h"
 #include "render_stats.h"
 #if SWELL_HOST_RENDER
 #include "lock_timer.h"
@@ -101,7 +102,11 @@ public:
     // library to the golden texels.
     RealDeviceRun(const HostOptions& options)
         : options_(options),
-          args_{defaults::kSize, 0, defaults::kOctaves, defaults::kFalloff, defaults::kSpeed, defaults::kMultiplier} {}
+          args_{.size = defaults::kSize,
+                .octaves = defaults::kOctaves,
+                .falloff = defaults::kFalloff,
+                .speed = defaults::kSpeed,
+                .multiplier = defaults::kMultiplier} {}
 
     ~RealDeviceRun() {
 #if SWELL_HOST_RENDER
@@ -272,24 +277,15 @@ private:
         if (t == nullptr) return chain;
         const DWORD levels = t->GetLevelCount();
         for (DWORD m = 0; m < levels; ++m) {
-            D3DSURFACE_DESC desc{};
-            t->GetLevelDesc(m, &desc);
-            D3DLOCKED_RECT rect{};
-            const HRESULT hr = t->LockRect(m, &rect, nullptr, D3DLOCK_READONLY);
-            if (!checks_.expect(SUCCEEDED(hr) && rect.pBits != nullptr,
-                                "read-only lock of texture " + std::to_string(which) + " level " + std::to_string(m) +
-                                    " failed")) {
+            Grey16Image image;
+            if (!checks_.expect(readTextureLevel(t, m, image), "read-only lock of texture " + std::to_string(which) +
+                                                                   " level " + std::to_string(m) + " failed")) {
                 chain.clear();
                 return chain;
             }
             LevelTexels level;
-            level.side = static_cast<int>(desc.Width);
-            level.texels.resize(static_cast<std::size_t>(level.side * level.side));
-            for (int r = 0; r < level.side; ++r)
-                std::memcpy(&level.texels[static_cast<std::size_t>(r * level.side)],
-                            static_cast<const unsigned char*>(rect.pBits) + r * rect.Pitch,
-                            static_cast<std::size_t>(2 * level.side));
-            t->UnlockRect(m);
+            level.side = image.width;
+            level.texels = std::move(image.pixels);
             chain.push_back(std::move(level));
         }
         return chain;

@@ -115,7 +115,8 @@ bool sameCalls(Checks& checks, const std::string& label, const std::vector<Call>
 
 class RecordingRun {
 public:
-    RecordingRun() : args_{96, 0x7EADBEEF, 8, 0.5f, 1.5f, 1.3f} {}
+    RecordingRun()
+        : args_{.size = 96, .ignored = 0x7EADBEEF, .octaves = 8, .falloff = 0.5f, .speed = 1.5f, .multiplier = 1.3f} {}
 
     int run() {
         EngineBlock::device = device_->device();

@@ -1,8 +1,7 @@
 #include "reference.h"
 
 #include <cstdio>
-
-#include "noise/noise_setup.h"
+#include <new>
 
 namespace swell::host {
 
@@ -46,25 +45,19 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 }
 
 Reference::Reference(const InitArgs& args) {
-    generator_.reset(setUpNoise(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size}, nullptr,
-                                ScriptedClock::now, nullptr));
+    if (!water_.create(args.water(), {.clockMs = ScriptedClock::now})) throw std::bad_alloc();
 }
 
-void Reference::reinit(const InitArgs& args) {
-    assignArguments(table_, {args.octaves, args.falloff, args.speed, args.multiplier, args.size});
-}
+void Reference::reinit(const InitArgs& args) { water_.reinit(args.water()); }
 
-void Reference::update() {
-    TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
-    generator_->update(ScriptedClock::now, sinks);
-}
+void Reference::update() { water_.update(ScriptedClock::now); }
 
 TexelChain Reference::chain(int texture) const {
     TexelChain chain;
     for (int m = 0; m < static_cast<int>(kMaxLevels); ++m) {
         LevelTexels level;
         level.side = MemoryImage::side(m);
-        const std::uint16_t* texels = images_[texture].level(m);
+        const std::uint16_t* texels = water_.image(texture).level(m);
         level.texels.assign(texels, texels + level.side * level.side);
         chain.push_back(std::move(level));
     }

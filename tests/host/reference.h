@@ -5,27 +5,18 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine_host.h"
-#include "noise/noise_generator.h"
-#include "params/parameter_table.h"
+#include "support/engine_host.h"
+#include "noise/water.h"
 #include "support/memory_device.h"
-#include "textures/memory_image.h"
+#include "support/noiseinit_args.h"
 
 namespace swell::host {
 
 // Noiseinit's arguments.
-struct InitArgs {
-    std::int32_t size = 64;
-    std::int32_t ignored = 0;
-    std::int32_t octaves = 8;
-    float falloff = 0.5f;
-    float speed = 1.0f;
-    float multiplier = 1.0f;
-};
+using InitArgs = test::NoiseinitArgs;
 
 // One level of a texture, row by row, texels only (no pitch padding).
 struct LevelTexels {
@@ -55,12 +46,10 @@ public:
     void reinit(const InitArgs& args);
     void update();
     TexelChain chain(int texture) const;
-    const NoiseGenerator& generator() const { return *generator_; }
+    const NoiseGenerator& generator() const { return water_.generator(); }
 
 private:
-    MemoryImage images_[kTextureCount];
-    ParameterTable table_;
-    std::unique_ptr<NoiseGenerator> generator_;
+    Water water_;
 };
 
 }  // namespace swell::host

@@ -7,7 +7,7 @@
 #include "textures/direct3d_texture.h"
 #include "textures/texel_format.h"
 
-namespace swell::oracle {
+namespace swell::test::oracle {
 namespace {
 
 constexpr int kScratchSide = kMapSide / 2;
@@ -134,4 +134,4 @@ void update(NoiseGenerator& g, std::uint32_t nowMs, TextureSink* const (&sinks)[
     uploadTextures(g, sinks);
 }
 
-}  // namespace swell::oracle
+}  // namespace swell::test::oracle

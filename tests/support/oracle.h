@@ -11,7 +11,7 @@
 #include "noise/noise_generator.h"
 #include "textures/texture_sink.h"
 
-namespace swell::oracle {
+namespace swell::test::oracle {
 
 // animateOctaves at clock reading `nowMs`: every animated octave blended and
 // every animated group packed at once.
@@ -29,4 +29,4 @@ void uploadTextures(NoiseGenerator& generator);
 void update(NoiseGenerator& generator, std::uint32_t nowMs);
 void update(NoiseGenerator& generator, std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
 
-}  // namespace swell::oracle
+}  // namespace swell::test::oracle

@@ -15,7 +15,7 @@ bool allocationAllowed() {
     return true;
 }
 
-namespace testing {
+namespace test {
 
 void resetModuleState() {
     // Textures, table and generator go as when the library is unloaded, so
@@ -32,5 +32,5 @@ void resetModuleState() {
 
 void failAllocationAfter(int successes) { g_allocationsBeforeFailure = successes; }
 
-}  // namespace testing
+}  // namespace test
 }  // namespace swell

@@ -3,7 +3,7 @@
 // programs in place of the DLL's allocation rule (plugin/allocation.cpp).
 #pragma once
 
-namespace swell::testing {
+namespace swell::test {
 
 // Returns the module to its state at load: releases live textures, frees the
 // table and the generator, clears every g_ value and the smoothed time step,
@@ -13,4 +13,4 @@ void resetModuleState();
 // Makes the allocation after `successes` more successful ones fail (-1: never).
 void failAllocationAfter(int successes);
 
-}  // namespace swell::testing
+}  // namespace swell::test

@@ -39,7 +39,7 @@ TEST(DllMain, AnswersTrueToEveryReason) {
 
 TEST(DllMainUnload, FreeLibraryReleasesAndFreesEverythingProcessExitTouchesNothing) {
     for (const bool processExit : {false, true}) {
-        swell::testing::resetModuleState();
+        swell::test::resetModuleState();
         swell::MemoryDevice device;
         swell::g_device = device.device();
         Noiseinit(128, 0, 8, 0.5f, 1.0f, 1.5f);
@@ -51,7 +51,7 @@ TEST(DllMainUnload, FreeLibraryReleasesAndFreesEverythingProcessExitTouchesNothi
         EXPECT_EQ(swell::g_generator == nullptr, !processExit);
         EXPECT_EQ(swell::g_parameters == nullptr, !processExit);
         NoiseUpdate();  // harmless either way
-        swell::testing::resetModuleState();
+        swell::test::resetModuleState();
         EXPECT_EQ(device.liveCount(), 0);
         EXPECT_TRUE(device.violations().empty());
     }

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_host.h"
+#include "support/engine_host.h"
 #include "support/memory_device.h"
 
 namespace {

@@ -193,14 +193,14 @@ TEST(MisalignedStack, EveryLevelRunsTheScriptAtEveryOffset) {
         ASSERT_TRUE(setSimdLevel(level));
         for (std::uint32_t offset : kOffsets) {
             SCOPED_TRACE(std::string(simdLevelName(level)) + ", offset " + std::to_string(offset));
-            testing::resetModuleState();
+            test::resetModuleState();
             const Texels texels = runScript(linkedEntryPoints(), offset);
             expectFirstTexels(texels);
             if (aligned.empty()) aligned = texels;
             EXPECT_EQ(texels, aligned);
         }
     }
-    testing::resetModuleState();
+    test::resetModuleState();
     setSimdLevel(before);
 }
 

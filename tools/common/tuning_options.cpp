@@ -60,12 +60,40 @@ bool startsWithSpace(const std::string& text) {
     return !text.empty() && std::isspace(static_cast<unsigned char>(text[0]));
 }
 
+// Numbers are decimal, integers and floats alike: strtof also reads
+// hexadecimal ("0x10", "0x1p-3"), which strtoll in base 10 refuses.
+bool isHexadecimal(const std::string& text) { return text.find_first_of("xX") != std::string::npos; }
+
+}  // namespace
+
+namespace {
+
+// Control characters (an escape sequence would colour or move the terminal)
+// are written as \xHH; every other byte as it is.
+void appendEscaped(std::string& out, const std::string& text, std::size_t length) {
+    static const char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 }  // namespace
 
 std::string quoted(const std::string& text) {
     std::string out(1, '\'');
-    if (text.size() <= kQuotedLength) return out.append(text).append(1, '\'');
-    out.append(text, 0, kQuotedLength).append("...' (");
+    if (text.size() <= kQuotedLength) {
+        appendEscaped(out, text, text.size());
+        return out.append(1, '\'');
+    }
+    appendEscaped(out, text, kQuotedLength);
+    out.append("...' (");
     return out.append(std::to_string(text.size())).append(" characters)");
 }
 
@@ -111,7 +139,7 @@ bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
 namespace {
 
 bool parseFloatText(const std::string& text, float& out, std::string& why, bool infinityAllowed) {
-    if (text.empty() || startsWithSpace(text)) {
+    if (text.empty() || startsWithSpace(text) || isHexadecimal(text)) {
         why = quoted(text) + " is not a number";
         return false;
     }
@@ -206,9 +234,27 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     return false;
 }
 
+namespace {
+
+const char* const kInitOptions[] = {"--size", "--octaves", "--falloff", "--speed",
+                                    "--multiplier", "--set", "--wind-direction", "--wind-speed"};
+
+}  // namespace
+
 bool isInitOption(const std::string& name) {
-    return name == "--size" || name == "--octaves" || name == "--falloff" || name == "--speed" ||
-           name == "--multiplier" || name == "--set" || name == "--wind-direction" || name == "--wind-speed";
+    for (const char* option : kInitOptions)
+        if (name == option) return true;
+    return false;
+}
+
+void addInitOptions(cli::CommandLine& line, InitArguments& into) {
+    for (const char* option : kInitOptions) {
+        line.value(option, [&into](const std::string& name, const std::string& value) {
+            std::string error;
+            parseInitOption(name, value, into, error);
+            return error;
+        });
+    }
 }
 
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/defaults.h"
 #include "params/parameter_table.h"
 
@@ -69,7 +70,8 @@ struct ParseResult {
 };
 
 // 'text', as the messages quote a value; a text longer than kQuotedLength
-// characters is cut there and its length given.
+// characters is cut there and its length given. Control characters are
+// written as \xHH, so that echoed input cannot drive the terminal.
 inline constexpr std::size_t kQuotedLength = 60;
 std::string quoted(const std::string& text);
 
@@ -94,6 +96,10 @@ bool isInitOption(const std::string& name);
 // the settings). False with a one-line `error` when the value is refused or
 // `name` is none of the options above.
 bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error);
+
+// Registers the generator options above on a command line, each value parsed
+// into `into` as parseInitOption does. `into` must outlive the parse.
+void addInitOptions(cli::CommandLine& line, InitArguments& into);
 
 // The display name nearest to a misspelt `name`: the same letters in another
 // case, or a few letters off (an edit distance of at most a third of the

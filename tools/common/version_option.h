@@ -9,12 +9,30 @@
 
 namespace swell {
 
-// True when the only argument is --version: the program's name, the version
-// and the licence line have then been printed on standard output, and
-// `exitCode` is 0, or 1 (with the system's reason on standard error) when
-// standard output did not take them (a full disk, a closed pipe).
+// Whether --version stands where an option may stand: not as the value of
+// the option before it (`--set --version` sets nothing called that).
+inline bool asksForVersion(int argc, char** argv) {
+    for (int n = 1; n < argc; ++n) {
+        const char* arg = argv[n];
+        if (std::strcmp(arg, "--version") == 0) return true;
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) continue;  // takes no value
+        if (std::strncmp(arg, "--", 2) == 0 && std::strchr(arg, '=') == nullptr) ++n;  // its value follows
+    }
+    return false;
+}
+
+// True when --version was asked for. As the only argument, the program's
+// name, the version and the licence line have then been printed on standard
+// output, and `exitCode` is 0, or 1 (with the system's reason on standard
+// error) when standard output did not take them (a full disk, a closed
+// pipe). With other arguments it is refused in one line, exit code 2.
 inline bool answerVersion(int argc, char** argv, const char* program, int& exitCode) {
-    if (argc != 2 || std::strcmp(argv[1], "--version") != 0) return false;
+    if (!asksForVersion(argc, argv)) return false;
+    if (argc != 2) {
+        std::fprintf(stderr, "%s: --version takes no other arguments\n", program);
+        exitCode = 2;
+        return true;
+    }
     std::printf("%s %s\n%s, %s\n", program, SWELL_VERSION_STRING, SWELL_COPYRIGHT, SWELL_LICENSE);
     errno = 0;
     exitCode = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/command_line.h"
 #include "preview/output_folder.h"
 #include "preview/run.h"
 
@@ -36,7 +37,6 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     bool sawAt = false;
-    bool sawCommand = false;
 
     auto fail = [&](std::string message) {
         result.ok = false;
@@ -44,99 +44,59 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return result;
     };
 
+    cli::CommandLine line;
     // --help anywhere an option may stand (not as another option's value)
     // wins over everything else.
-    for (std::size_t n = 0; n < args.size(); ++n) {
-        const std::string& arg = args[n];
-        if (arg == "--help" || arg == "-h") {
-            o.mode = Mode::Help;
-            result.ok = true;
-            return result;
-        }
-        if (arg.rfind("--", 0) == 0 && arg.find('=') == std::string::npos && arg != "--setup") ++n;  // its value follows
+    if (line.asksForHelp(args)) {
+        o.mode = Mode::Help;
+        result.ok = true;
+        return result;
     }
 
-    for (std::size_t n = 0; n < args.size(); ++n) {
-        std::string arg = args[n];
-        if (arg.rfind("--", 0) != 0) {
-            if (arg == "probe" && !sawCommand) {
-                sawCommand = true;
-                o.mode = Mode::Probe;
-                continue;
-            }
-            return fail("unexpected argument " + quoted(arg));
-        }
-
-        if (arg == "--setup") {
-            o.setup = true;
-            continue;
-        }
-
-        // --name value or --name=value
-        std::string value;
-        bool inlineValue = false;
-        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
-            inlineValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (inlineValue) return true;
-            if (n + 1 >= args.size()) return false;
-            value = args[++n];
-            return true;
+    tuning::addInitOptions(line, o);
+    line.word("probe", [&] { o.mode = Mode::Probe; });
+    line.flag("--setup", [&] { o.setup = true; });
+    auto integer = [](std::int32_t& field, auto check) {
+        return [&field, check](const std::string& name, const std::string& value) -> std::string {
+            std::string why;
+            if (!parseInt(value, field, why)) return name + ": " + why;
+            return check(name, field);
         };
-
+    };
+    line.value("--frames", integer(o.frames, [](const std::string&, std::int32_t frames) -> std::string {
+                   if (frames >= 0) return {};
+                   return "--frames: the number of updates cannot be negative (got " + std::to_string(frames) + ")";
+               }));
+    line.value("--every", integer(o.every, [](const std::string&, std::int32_t every) -> std::string {
+                   if (every >= 1) return {};
+                   return "--every: must be at least 1 (got " + std::to_string(every) + ")";
+               }));
+    const auto pictureSide = [&o](const std::string& name, std::int32_t side) -> std::string {
+        o.sizeGiven = true;
+        if (side >= tuning::kMinPictureSide && side <= tuning::kMaxPictureSide) return {};
+        return name + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
+               std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")";
+    };
+    line.value("--width", integer(o.width, pictureSide));
+    line.value("--height", integer(o.height, pictureSide));
+    line.value("--fps", [&](const std::string& name, const std::string& value) -> std::string {
         std::string why;
-        auto intOption = [&](std::int32_t& field) -> bool {
-            if (!parseInt(value, field, why)) {
-                result.error = arg + ": " + why;
-                return false;
-            }
-            return true;
-        };
-        auto floatOption = [&](float& field) -> bool {
-            if (!parseFloat(value, field, why)) {
-                result.error = arg + ": " + why;
-                return false;
-            }
-            return true;
-        };
-
-        static const char* const known[] = {"--frames", "--fps", "--every", "--out", "--at", "--width", "--height"};
-        bool isKnown = tuning::isInitOption(arg);
-        for (const char* name : known) isKnown = isKnown || arg == name;
-        if (!isKnown) return fail("unknown option " + quoted(arg) + " (--help lists the options)");
-        if (!takeValue()) return fail(arg + " needs a value");
-
-        bool good = true;
-        if (tuning::isInitOption(arg)) good = tuning::parseInitOption(arg, value, o, result.error);
-        else if (arg == "--frames") {
-            good = intOption(o.frames);
-            if (good && o.frames < 0)
-                return fail("--frames: the number of updates cannot be negative (got " + std::to_string(o.frames) + ")");
-        } else if (arg == "--fps") {
-            good = floatOption(o.fps);
-            if (good && !(o.fps > 0.0f)) return fail("--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")");
-        } else if (arg == "--every") {
-            good = intOption(o.every);
-            if (good && o.every < 1) return fail("--every: must be at least 1 (got " + std::to_string(o.every) + ")");
-        } else if (arg == "--width" || arg == "--height") {
-            std::int32_t& side = arg == "--width" ? o.width : o.height;
-            good = intOption(side);
-            o.sizeGiven = true;
-            if (good && (side < tuning::kMinPictureSide || side > tuning::kMaxPictureSide))
-                return fail(arg + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
-                            std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")");
-        } else if (arg == "--out") {
-            o.out = value;
-            if (o.out.empty()) return fail("--out: the folder name is empty");
-        } else if (arg == "--at") {
-            good = parsePoint(value, o.atX, o.atZ, result.error);
-            sawAt = true;
-        }
-        if (!good) return result;
-    }
+        if (!parseFloat(value, o.fps, why)) return name + ": " + why;
+        if (!(o.fps > 0.0f)) return "--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")";
+        return {};
+    });
+    line.value("--out", [&](const std::string&, const std::string& value) -> std::string {
+        o.out = value;
+        if (o.out.empty()) return "--out: the folder name is empty";
+        return {};
+    });
+    line.value("--at", [&](const std::string&, const std::string& value) -> std::string {
+        sawAt = true;
+        std::string error;
+        if (!parsePoint(value, o.atX, o.atZ, error)) return error;
+        return {};
+    });
+    if (std::string error = line.parse(args); !error.empty()) return fail(error);
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
     if (o.mode != Mode::Probe && sawAt) return fail("--at is only for 'probe'");

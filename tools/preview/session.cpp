@@ -1,29 +1,27 @@
 #include "preview/session.h"
 
-#include "noise/noise_setup.h"
+#include <new>
 
 namespace swell::preview {
 
 Session::Session(const Options& options)
     : fps_(options.fps), windDirection_(options.windDirection), windSpeed_(options.windSpeed) {
-    const NoiseArgs args{options.octaves, options.falloff, options.speed, options.multiplier, options.size};
-    generator_.reset(setUpNoise(table_, args, nullptr, 0, nullptr));
-    tuning::applySettings(table_, options.settings);
-}
-
-Session::~Session() {
-    generator_->releaseTextures();
-    generator_.reset();
+    const WaterArgs args{.size = options.size,
+                         .octaves = options.octaves,
+                         .falloff = options.falloff,
+                         .speed = options.speed,
+                         .multiplier = options.multiplier};
+    if (!water_.create(args, {.clockMs = 0})) throw std::bad_alloc();
+    tuning::applySettings(water_.table(), options.settings);
 }
 
 void Session::update() {
     ++updates_;
-    TextureSink* const sinks[kTextureCount] = {&images_[0], &images_[1]};
-    generator_->update(updateTimeMs(updates_, fps_), sinks);
+    water_.update(updateTimeMs(updates_, fps_));
 }
 
 WaterLook Session::look() const {
-    WaterLook look = lookFromTable(table_);
+    WaterLook look = lookFromTable(water_.table());
     look.windDirection = windDirection_;
     look.windSpeed = windSpeed_;
     look.windSeconds = static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f;
@@ -32,7 +30,7 @@ WaterLook Session::look() const {
 
 std::vector<Grey16Image> Session::textureLevels(int which) const {
     std::vector<Grey16Image> levels;
-    const MemoryImage& texture = images_[which];
+    const MemoryImage& texture = water_.image(which);
     for (int level = 0; level < static_cast<int>(kMaxLevels); ++level) {
         const int side = MemoryImage::side(level);
         Grey16Image image(side, side);

@@ -1,21 +1,18 @@
 // The generator and its two textures as memory images, with a steady clock.
 //
-// The generator is set up as the plug-in's initialisation sets it up
-// (setUpNoise), with a smoothed step of its own, and then takes the --set
+// The water is set up as the plug-in's initialisation sets it up (Water),
+// in memory images with a smoothed step of its own, and then takes the --set
 // values (the construction reads nothing from the table). Construction reads
 // the clock at 0 ms; update k (k = 1, 2, ...) reads floor(k * 1000 / fps) ms,
 // taken modulo 2^32 like the real millisecond counter.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "common/schedule.h"
 #include "common/water_look.h"
-#include "noise/noise_generator.h"
-#include "params/parameter_table.h"
-#include "textures/memory_image.h"
+#include "noise/water.h"
 #include "preview/images.h"
 #include "preview/options.h"
 
@@ -27,7 +24,6 @@ using swell::updateTimeMs;
 class Session {
 public:
     explicit Session(const Options& options);
-    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -35,9 +31,9 @@ public:
     void update();
     std::int64_t updates() const { return updates_; }
 
-    NoiseGenerator& generator() { return *generator_; }
-    ParameterTable& table() { return table_; }
-    const ParameterTable& table() const { return table_; }
+    NoiseGenerator& generator() { return water_.generator(); }
+    ParameterTable& table() { return water_.table(); }
+    const ParameterTable& table() const { return water_.table(); }
 
     // The look of the table with the options' wind, blown for as long as the
     // clock of the last update has run.
@@ -51,9 +47,7 @@ private:
     float fps_;
     float windDirection_, windSpeed_;
     std::int64_t updates_ = 0;
-    MemoryImage images_[kTextureCount];
-    ParameterTable table_;
-    std::unique_ptr<NoiseGenerator> generator_;
+    Water water_;
 };
 
 }  // namespace swell::preview

@@ -85,6 +85,8 @@ TEST_P(Hostile, OneLineNonZeroExitNothingHalfWritten) {
     EXPECT_EQ(lineCount(run.err), 1u) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_LT(run.err.size(), 400u) << "echoed input is not cut";
+    for (char ch : run.err)
+        EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n') << "a raw control character in " << run.err;
     EXPECT_EQ(std::filesystem::exists(out), c.outputFolderMade);
     EXPECT_TRUE(listFolder(dir.path()) == (c.outputFolderMade ? std::vector<std::string>{"out"}
                                                               : std::vector<std::string>{}));
@@ -130,6 +132,16 @@ const HostileCase kHostileCases[] = {
      "--width: the picture side must be 16 to 8192 pixels (got 8)", false},
     {"height_too_large", {"--height", "8193", "--out", "<out>"}, {}, 2,
      "--height: the picture side must be 16 to 8192 pixels (got 8193)", false},
+    // --version stands alone; as another option's value it is that value.
+    {"version_with_other_options", {"--version", "--frames", "1", "--out", "<out>"}, {}, 2,
+     "swell-preview: --version takes no other arguments", false},
+    {"version_after_other_options", {"--frames", "1", "--version", "--out", "<out>"}, {}, 2,
+     "swell-preview: --version takes no other arguments", false},
+    {"version_as_a_value", {"--set", "--version", "--out", "<out>"}, {}, 2,
+     "swell-preview: --set '--version': expected \"Name=value\"", false},
+    // Echoed control characters are escaped on the way to the terminal.
+    {"escape_sequence_is_escaped", {"--set", "\x1b[31mRED\x1b[0m=1", "--out", "<out>"}, {}, 2,
+     "unknown parameter '\\x1b[31mRED\\x1b[0m'", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Hostile, ::testing::ValuesIn(kHostileCases),

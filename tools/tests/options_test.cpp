@@ -122,6 +122,15 @@ const BadCase kBadCases[] = {
     {"point_without_probe", {"--at", "1,2"}, "--at is only for 'probe'"},
     {"point_with_one_number", {"probe", "--at", "1"}, "--at: expected X,Z (two numbers), not '1'"},
     {"point_not_numbers", {"probe", "--at", "a,b"}, "--at: expected X,Z (two numbers), not 'a,b'"},
+    // Numbers are decimal everywhere, as --set's integers are.
+    {"point_in_hexadecimal", {"probe", "--at", "0x10,0"}, "--at: expected X,Z (two numbers), not '0x10,0'"},
+    {"float_in_hexadecimal", {"--falloff", "0x1p-1"}, "--falloff: '0x1p-1' is not a number"},
+    {"integer_in_hexadecimal", {"--size", "0x10"}, "--size: '0x10' is not a whole number"},
+    // Echoed control characters cannot reach the terminal raw.
+    {"control_characters_are_escaped", {"--set", "\x1b[31mRED\x1b[0m=1"},
+     "--set: unknown parameter '\\x1b[31mRED\\x1b[0m' (--help lists the names)"},
+    {"control_characters_in_an_option_are_escaped", {"--\abell"},
+     "unknown option '--\\x07bell' (--help lists the options)"},
     {"set_then_named_option", {"--set", "Noise falloff=0.5", "--falloff", "0.6"},
      "--set \"Noise falloff=0.5\" and --falloff 0.6 give \"Noise falloff\" two values: give one of them"},
     {"named_option_then_set", {"--speed", "3", "--set", "Animation speed=2"},

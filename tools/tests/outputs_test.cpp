@@ -35,7 +35,7 @@ struct Reference {
     void run(int updates, int fps) {
         for (int k = 1; k <= updates; ++k) {
             clock.set(static_cast<std::uint32_t>(k * 1000 / fps));
-            generator->update();
+            generator.update();
         }
     }
     MemoryDevice device;
@@ -79,7 +79,7 @@ TEST(Outputs, TextureImagesHoldTheDeviceTexels) {
                               "--multiplier", "1.5", "--out", out.path()});
     ASSERT_EQ(run.status, 0) << run.err;
 
-    Reference reference({.octaves = 9, .falloff = 0.6f, .speed = 3.0f, .multiplier = 1.5f, .size = 128});
+    Reference reference({.size = 128, .octaves = 9, .falloff = 0.6f, .speed = 3.0f, .multiplier = 1.5f});
     reference.run(7, 60);
 
     for (int t = 0; t < 2; ++t) {
@@ -126,7 +126,7 @@ TEST(Outputs, ProbeCsvIsTheHeightQueryBitForBit) {
     EXPECT_EQ(listFolder(out.path()), (std::vector<std::string>{kManifestFile, "probe.png"}));
 
     const Options d;  // the tool's own defaults for the arguments not given
-    Reference reference({.octaves = 16, .falloff = d.falloff, .speed = d.speed, .multiplier = d.multiplier, .size = d.size});
+    Reference reference({.size = d.size, .octaves = 16, .falloff = d.falloff, .speed = d.speed, .multiplier = d.multiplier});
     reference.generator.table.setFloat(PARAM_STRENGTH, 1.5f);
 
     std::istringstream csv(run.out);
@@ -139,7 +139,7 @@ TEST(Outputs, ProbeCsvIsTheHeightQueryBitForBit) {
     for (int k = 1; std::getline(csv, line); ++k) {
         ++rows;
         reference.clock.set(static_cast<std::uint32_t>(k * 1000 / 24));
-        reference.generator->update();
+        reference.generator.update();
         const float expected = reference.generator->heightAt(3.7f, -12.25f);
 
         const std::size_t comma = line.find(',');

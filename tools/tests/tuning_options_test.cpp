@@ -147,6 +147,12 @@ const BadCase kBadCases[] = {
      "--set: 'Noise strength' is a float and takes a number: '' is not a number"},
     {"float_value_with_equals_sign", "--set", "Sun strength=1=2",
      "--set: 'Sun strength' is a float and takes a number: '1=2' is not a number"},
+    // One rule for numbers: decimal, for floats as for integers.
+    {"int_setting_in_hexadecimal", "--set", "Octaves=0x10",
+     "--set: 'Octaves' is an integer and takes a whole number: '0x10' is not a whole number"},
+    {"float_setting_in_hexadecimal", "--set", "Sun strength=0x10",
+     "--set: 'Sun strength' is a float and takes a number: '0x10' is not a number"},
+    {"float_in_hexadecimal_with_exponent", "--speed", "0X1P3", "--speed: '0X1P3' is not a number"},
     {"float_setting_not_a_number", "--set", "Sun strength=nan",
      "--set: 'Sun strength' is a float and takes a number: 'nan' is not a finite number"},
     // Echoed input is cut to a readable length, with its real length given.
@@ -158,7 +164,7 @@ const BadCase kBadCases[] = {
     {"size_empty", "--size", "", "--size: '' is not a whole number"},
     {"size_with_trailing_text", "--size", "12px", "--size: '12px' is not a whole number"},
     {"size_with_leading_space", "--size", " 12", "--size: ' 12' is not a whole number"},
-    {"size_with_leading_tab", "--size", "\t12", "--size: '\t12' is not a whole number"},
+    {"size_with_leading_tab", "--size", "\t12", "--size: '\\x0912' is not a whole number"},
     {"octaves_out_of_range", "--octaves", "4294967296", "--octaves: '4294967296' is outside the 32-bit integer range"},
     {"octaves_beyond_long_long", "--octaves", "-99999999999999999999",
      "--octaves: '-99999999999999999999' is outside the 32-bit integer range"},

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/command_line.h"
 #include "common/defaults.h"
 #include "common/setup_block.h"
 #include "common/water_look.h"
@@ -42,88 +43,61 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     bool scripted = false;
-    for (std::size_t n = 0; n < args.size(); ++n) {
-        std::string arg = args[n], value;
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            result.ok = true;
-            return result;
-        }
-        if (arg.rfind("--", 0) != 0) {
-            result.error = "unexpected argument " + quoted(arg);
-            return result;
-        }
-        if (arg == "--clean") {  // a switch: it takes no value
-            o.clean = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
-        } else if (n + 1 < args.size()) {
-            value = args[++n];
-        } else {
-            result.error = quoted(arg) + " needs a value";
-            return result;
-        }
 
-        auto needRange = [&](std::int32_t low, std::int32_t high, int& out) {
+    cli::CommandLine line;
+    if (line.asksForHelp(args)) {
+        o.help = true;
+        result.ok = true;
+        return result;
+    }
+
+    tuning::addInitOptions(line, o);
+    line.flag("--clean", [&] { o.clean = true; });
+    auto inRange = [](std::int32_t low, std::int32_t high, int& out, bool* marksScript) {
+        return [low, high, &out, marksScript](const std::string& name, const std::string& value) -> std::string {
+            if (marksScript != nullptr) *marksScript = true;
             std::int32_t v = 0;
             if (parseInt(value, v) && v >= low && v <= high) {
                 out = v;
-                return true;
+                return {};
             }
-            result.error = arg + ": " + quoted(value) + " is not a whole number from " + std::to_string(low) +
-                           " to " + std::to_string(high);
-            return false;
+            return name + ": " + quoted(value) + " is not a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high);
         };
-
-        // A file or folder name: any text but an empty one.
-        auto needName = [&](const char* what, std::string& out) {
-            if (value.empty()) {
-                result.error = arg + " needs " + what;
-                return false;
-            }
+    };
+    // A file or folder name: any text but an empty one.
+    auto name = [](const char* what, std::string& out, bool& marksScript) {
+        return [what, &out, &marksScript](const std::string& option, const std::string& value) -> std::string {
+            marksScript = true;
+            if (value.empty()) return option + " needs " + what;
             out = value;
-            return true;
+            return {};
         };
-
-        bool good = true;
-        if (tuning::isInitOption(arg)) good = tuning::parseInitOption(arg, value, o, result.error);
-        else if (arg == "--width") good = needRange(kMinSide, kMaxSide, o.width);
-        else if (arg == "--height") good = needRange(kMinSide, kMaxSide, o.height);
-        else if (arg == "--frames") good = needRange(1, kMaxFrames, o.frames);
-        else if (arg == "--keys") {
-            for (char c : value) {
-                if (!isScriptKey(c)) {
-                    result.error = "--keys: " + quoted(std::string(1, c)) + " is not a key; the keys are " + scriptKeys();
-                    return result;
-                }
-            }
-            o.keys = value;
-            scripted = true;
-        } else if (arg == "--screenshot") {
-            good = needName("a file name", o.screenshot);
-            scripted = true;
-        } else if (arg == "--force-reset-at") {
-            good = needRange(0, kMaxFrames, o.forceResetAt);
-            scripted = true;
-        } else if (arg == "--texels") {
-            good = needName("a folder name", o.texels);
-            scripted = true;
-        } else if (arg == "--fps") {
-            std::string why;
-            if (!tuning::parseFloat(value, o.fps, why) || !(o.fps > 0.0f)) {
-                result.error = "--fps: the frame rate must be a number above zero, not " + quoted(value);
-                return result;
-            }
-            scripted = true;
-        } else {
-            result.error = "unknown option " + quoted(arg);
-            return result;
-        }
-        if (!good) return result;
+    };
+    line.value("--width", inRange(kMinSide, kMaxSide, o.width, nullptr));
+    line.value("--height", inRange(kMinSide, kMaxSide, o.height, nullptr));
+    line.value("--frames", inRange(1, kMaxFrames, o.frames, nullptr));
+    line.value("--force-reset-at", inRange(0, kMaxFrames, o.forceResetAt, &scripted));
+    line.value("--screenshot", name("a file name", o.screenshot, scripted));
+    line.value("--texels", name("a folder name", o.texels, scripted));
+    line.value("--keys", [&](const std::string&, const std::string& value) -> std::string {
+        for (char c : value)
+            if (!isScriptKey(c))
+                return "--keys: " + quoted(std::string(1, c)) + " is not a key; the keys are " + scriptKeys();
+        o.keys = value;
+        scripted = true;
+        return {};
+    });
+    line.value("--fps", [&](const std::string&, const std::string& value) -> std::string {
+        std::string why;
+        if (!tuning::parseFloat(value, o.fps, why) || !(o.fps > 0.0f))
+            return "--fps: the frame rate must be a number above zero, not " + quoted(value);
+        scripted = true;
+        return {};
+    });
+    if (std::string error = line.parse(args); !error.empty()) {
+        result.error = error;
+        return result;
     }
 
     if (scripted && o.frames == 0) {

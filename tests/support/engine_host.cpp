@@ -1,4 +1,4 @@
-#include "engine_host.h"
+#include "support/engine_host.h"
 
 #include <cstdio>
 #include <cstring>

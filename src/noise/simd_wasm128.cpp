@@ -2,6 +2,11 @@
 // (wasm_simd128.h): the 32-bit multiply that keeps the low half, lane
 // shuffles, and the unsigned 32-to-16-bit narrowing. Compiled with -msimd128,
 // in the wasm build only.
+#include "noise/simd_level_list.h"
+
+// Empty where the build does not hold this level (noise/simd_level_list.h).
+#if SWELL_HOLDS_WASM128
+
 #include <wasm_simd128.h>
 
 #include "noise/simd_body.h"
@@ -59,3 +64,5 @@ struct Wasm128 {
 extern const Kernels kWasm128Kernels = kernelsOf<Wasm128>();
 
 }  // namespace swell::simd
+
+#endif  // SWELL_HOLDS_WASM128
