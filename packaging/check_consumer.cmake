@@ -1,10 +1,18 @@
-# The unpacked tar.gz as another engine uses it: the consumer example it
-# ships (share/doc/swell/examples/consumer) built out of tree with find_package(swell CONFIG) and, again, with pkg-config alone; both
-# must print the golden line (GOLDEN, SWELL_CONSUMER_LINE of cmake/testing.cmake).
+# The unpacked tar.gz as another engine uses it: the 1.0 program of the
+# consumer example it ships (share/doc/swell/examples/consumer), unchanged,
+# built out of tree with find_package(swell CONFIG) and with pkg-config alone,
+# each against libswell.so.1 and against libswell.a; every build must print
+# the golden line (GOLDEN, SWELL_CONSUMER_LINE of cmake/testing.cmake), a
+# static one must not depend on libswell.so and run without it, a shared one
+# must bind only the functions of 1.0 (symbol version SWELL_1). Then the C++
+# example of swell/core.hpp it ships (examples/replay, REPLAY, C++11 without
+# exceptions) both ways, and the C header in strict C89.
 # The first four texels are the plug-in's documented values at time 0; all
 # eight are those the plug-in's entry points write (tests/capi) and swell.dll
 # writes under Wine for the same arguments and clock (host_texels_as_consumer).
-#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=<unpacked>/share/doc/swell/examples/consumer -DC_COMPILER=cc "-DGOLDEN=..." -P check_consumer.cmake
+#   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=<unpacked>/share/doc/swell/examples/consumer
+#         -DREPLAY=<unpacked>/share/doc/swell/examples/replay -DC_COMPILER=cc -DCXX_COMPILER=c++
+#         "-DGOLDEN=..." -P check_consumer.cmake
 set(golden "${GOLDEN}")
 set(prefix ${WORK_DIR}/unpacked/${NAME})
 set(build ${WORK_DIR}/consumer)
@@ -14,8 +22,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 require_files(${prefix} "the package"
   bin/swell-preview include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
   lib/cmake/swell/swellConfig.cmake lib/cmake/swell/swellConfigVersion.cmake
-  lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 share/doc/swell/LICENSE
-  share/doc/swell/README.md share/doc/swell/examples/consumer/CMakeLists.txt share/doc/swell/examples/consumer/main.c)
+  lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 lib/libswell.a include/swell/core.hpp
+  share/doc/swell/LICENSE share/doc/swell/README.md share/doc/swell/examples/consumer/CMakeLists.txt
+  share/doc/swell/examples/consumer/main.c share/doc/swell/examples/replay/CMakeLists.txt
+  share/doc/swell/examples/replay/main.cpp)
 
 function(expect_golden what)
   string(STRIP "${run_output}" line)
@@ -25,21 +35,99 @@ function(expect_golden what)
   message(STATUS "${what}: ${line}")
 endfunction()
 
-# find_package(swell CONFIG) against the unpacked prefix.
-run_checked(${CMAKE_COMMAND} -S ${CONSUMER} -B ${build}/cmake -DCMAKE_PREFIX_PATH=${prefix}
-  -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_BUILD_TYPE=Release)
-run_checked(${CMAKE_COMMAND} --build ${build}/cmake)
-run_checked(${build}/cmake/consumer)
-expect_golden("consumer (CMake package)")
+# The program's dynamic dependencies and the versions of the swell symbols
+# it binds, from readelf.
+find_program(READELF readelf REQUIRED)
+function(expect_linkage program kind)
+  run_checked(${READELF} --dynamic --dyn-syms -W ${program})
+  set(dynamic "${run_output}")
+  if(kind STREQUAL "static")
+    if(dynamic MATCHES "libswell")
+      message(FATAL_ERROR "${program}, linked with libswell.a, still depends on libswell:\n${dynamic}")
+    endif()
+  else()
+    if(NOT dynamic MATCHES "NEEDED[^\n]*libswell\\.so\\.1")
+      message(FATAL_ERROR "${program} does not depend on libswell.so.1:\n${dynamic}")
+    endif()
+    string(REGEX MATCHALL "swell_[a-z_]+@[A-Z0-9_.]+" bound "${dynamic}")
+    foreach(symbol ${bound})
+      if(NOT symbol MATCHES "@SWELL_1$")
+        message(FATAL_ERROR "${program} binds ${symbol}: the 1.0 program must bind only SWELL_1")
+      endif()
+    endforeach()
+    if(NOT bound)
+      message(FATAL_ERROR "${program} binds no versioned swell symbol:\n${dynamic}")
+    endif()
+  endif()
+endfunction()
 
-# pkg-config alone.
+# Runs `program` with the unpacked library on the loader's path (shared) or
+# with no path and no libswell.so anywhere the loader looks (static).
+function(run_consumer program kind)
+  if(kind STREQUAL "shared")
+    set(ENV{LD_LIBRARY_PATH} ${prefix}/lib)
+  else()
+    unset(ENV{LD_LIBRARY_PATH})
+  endif()
+  run_checked(${program})
+  set(run_output "${run_output}" PARENT_SCOPE)
+endfunction()
+
+foreach(kind shared static)
+  # find_package(swell CONFIG) against the unpacked prefix: swell::core or
+  # swell::core_static.
+  if(kind STREQUAL "static")
+    set(link_static ON)
+  else()
+    set(link_static OFF)
+  endif()
+  run_checked(${CMAKE_COMMAND} -S ${CONSUMER} -B ${build}/cmake-${kind} -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_BUILD_TYPE=Release -DSWELL_LINK_STATIC=${link_static})
+  run_checked(${CMAKE_COMMAND} --build ${build}/cmake-${kind})
+  expect_linkage(${build}/cmake-${kind}/consumer ${kind})
+  run_consumer(${build}/cmake-${kind}/consumer ${kind})
+  expect_golden("consumer (CMake package, ${kind})")
+
+  run_checked(${CMAKE_COMMAND} -S ${REPLAY} -B ${build}/replay-${kind} -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release -DSWELL_LINK_STATIC=${link_static}
+    "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror -fno-exceptions")
+  run_checked(${CMAKE_COMMAND} --build ${build}/replay-${kind})
+  run_consumer(${build}/replay-${kind}/replay ${kind})
+  string(STRIP "${run_output}" replay_line)
+  if(kind STREQUAL "shared")
+    set(replay_shared "${replay_line}")
+  elseif(NOT replay_line STREQUAL replay_shared)
+    message(FATAL_ERROR "replay printed\n  ${replay_line}\nwith libswell.a and\n  ${replay_shared}\nwith libswell.so")
+  endif()
+  message(STATUS "replay (${kind}): ${replay_line}")
+endforeach()
+
+# pkg-config alone: the shared library, and with --static the archive in a
+# fully static program.
 find_program(PKG_CONFIG pkg-config REQUIRED)
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
-run_checked(${PKG_CONFIG} --cflags --libs swell)
-separate_arguments(flags UNIX_COMMAND "${run_output}")
 run_checked(${PKG_CONFIG} --modversion swell)
 string(STRIP "${run_output}" modversion)
+run_checked(${PKG_CONFIG} --cflags --libs swell)
+separate_arguments(flags UNIX_COMMAND "${run_output}")
 run_checked(${C_COMPILER} -std=c11 -Wall -Wextra -Werror ${CONSUMER}/main.c ${flags} -o ${build}/consumer-pc)
-set(ENV{LD_LIBRARY_PATH} ${prefix}/lib)
-run_checked(${build}/consumer-pc)
+expect_linkage(${build}/consumer-pc shared)
+run_consumer(${build}/consumer-pc shared)
 expect_golden("consumer (pkg-config ${modversion})")
+
+run_checked(${PKG_CONFIG} --static --cflags --libs swell)
+separate_arguments(flags UNIX_COMMAND "${run_output}")
+if(NOT flags MATCHES "-lstdc\\+\\+")
+  message(FATAL_ERROR "pkg-config --static swell names no C++ runtime: ${flags}")
+endif()
+run_checked(${C_COMPILER} -static -std=c11 -Wall -Wextra -Werror ${CONSUMER}/main.c ${flags} -o ${build}/consumer-pc-static)
+expect_linkage(${build}/consumer-pc-static static)
+run_consumer(${build}/consumer-pc-static static)
+expect_golden("consumer (pkg-config --static ${modversion})")
+
+# The C header compiles as strict C89 (with the C99 stdint.h it includes).
+file(WRITE ${build}/c89.c "#include <swell/core.h>\nint main(void) { return swell_version_number() == SWELL_VERSION_NUMBER ? 0 : 1; }\n")
+run_checked(${C_COMPILER} -std=c89 -pedantic-errors -Wall -Wextra -Werror -I${prefix}/include ${build}/c89.c
+  -L${prefix}/lib -lswell -o ${build}/c89)
+run_consumer(${build}/c89 shared)
+message(STATUS "swell/core.h compiles as C89")

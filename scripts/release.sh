@@ -5,7 +5,8 @@
 #                                           swell-viewer.exe, example shaders and
 #                                           the mesh material, the game developer's
 #                                           README, LICENSE, CHANGELOG
-#   dist/swell-<version>-linux-x86_64.tar.gz  libswell (swell::core), swell/core.h,
+#   dist/swell-<version>-linux-x86_64.tar.gz  libswell.so.1 and libswell.a (swell::core,
+#                                           swell::core_static), swell/core.h and core.hpp,
 #                                           the CMake package, swell.pc, swell-preview,
 #                                           the engine programmer's README
 #   dist/swell-<version>-web.zip            the tuning page: libswell as WebAssembly

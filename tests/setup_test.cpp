@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "swell.h"
@@ -227,6 +228,42 @@ TEST(AnimationState, TheUpdateTakesItsCallersReadingAndNotTheClockSource) {
     water.update(1100);
     EXPECT_EQ(water.generator().lastTickMs, 1100u);
     EXPECT_GT(water.smoothedStep(), 0.99 * smoothed);
+}
+
+// A seeded water draws from a stream of its own: the thread's random state is
+// neither read nor changed, the plug-in's seed gives the plug-in's frames, and
+// another seed gives the frames of the source started there.
+TEST(SeededWater, DrawsFromItsOwnStreamAndLeavesTheThreadsAlone) {
+    resetRandomState();
+    for (int i = 0; i < 777; ++i) drawRandom();
+    const std::uint32_t threadState = randomState();
+    Water plugins;
+    ASSERT_TRUE(plugins.create({}, {.seed = kRandomInitialState}));
+    EXPECT_EQ(randomState(), threadState);
+    EXPECT_EQ(plugins.generator().baseFrames[0][0][0], -17234);
+    EXPECT_EQ(plugins.generator().baseFrames[255][15][15], 8247);
+
+    // Seed s: the frames a thread's source started at s builds.
+    const std::uint32_t seed = 0x2468ACEu;
+    Water seeded;
+    ASSERT_TRUE(seeded.create({}, {.seed = seed}));
+    const auto& frames = seeded.generator().baseFrames;
+    EXPECT_EQ(randomState(), threadState);
+    setRandomState(seed);
+    ParameterTable threadTable;
+    double step = 0.0;
+    std::unique_ptr<NoiseGenerator> fromThread(new NoiseGenerator(128, 128, &threadTable, nullptr, 0, step));
+    EXPECT_EQ(std::memcmp(frames, fromThread->baseFrames, sizeof frames), 0);
+    // The same in every build: cells worked out apart from the code, from the
+    // source's draws and the smoothing kernel.
+    const std::int32_t firstRow[] = {11588, 17270, 7683, 11054};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(frames[0][0][x], firstRow[x]) << "column " << x;
+    EXPECT_EQ(frames[255][15][15], 10367);
+    EXPECT_NE(std::memcmp(frames, plugins.generator().baseFrames, sizeof frames), 0);
+    // The thread's build continued the thread's sequence by 65536 draws.
+    RandomStream expected{seed};
+    for (int i = 0; i < 65536; ++i) expected.draw();
+    EXPECT_EQ(randomState(), expected.state);
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // the generator itself is reached through core_bridge.h alone.
 #include "swell/core.h"
 
+#include <cmath>
+#include <limits>
+
 #include "capi/core_bridge.h"
-#include "swell/version.h"
+#include "noise/random_source.h"
 
 namespace {
+
+static_assert(SWELL_PLUGIN_SEED == swell::kRandomInitialState, "the header's plug-in seed is the random source's start");
 
 using swell::ParameterKind;
 using swell::ParameterTable;
@@ -35,9 +40,26 @@ extern "C" {
 
 const char* swell_version(void) { return SWELL_VERSION_STRING; }
 
+uint32_t swell_version_number(void) { return SWELL_VERSION_NUMBER; }
+
+const char* swell_status_text(swell_status status) {
+    switch (status) {
+    case SWELL_OK: return "success";
+    case SWELL_ERROR_ARGUMENT: return "invalid argument";
+    case SWELL_ERROR_KIND: return "wrong kind of table entry";
+    case SWELL_ERROR_MEMORY: return "out of memory";
+    }
+    return "unknown status";
+}
+
 swell_generator* swell_create(int32_t size, int32_t octaves, float falloff, float speed, float multiplier,
                               uint32_t clock_ms) {
-    return swell::capi::createInstance(size, octaves, falloff, speed, multiplier, clock_ms);
+    return swell_create_seeded(size, octaves, falloff, speed, multiplier, clock_ms, SWELL_PLUGIN_SEED);
+}
+
+swell_generator* swell_create_seeded(int32_t size, int32_t octaves, float falloff, float speed, float multiplier,
+                                     uint32_t clock_ms, uint32_t seed) {
+    return swell::capi::createInstance(size, octaves, falloff, speed, multiplier, clock_ms, seed);
 }
 
 void swell_destroy(swell_generator* generator) { swell::capi::destroyInstance(generator); }
@@ -49,7 +71,9 @@ int swell_parameter_index(const char* name) {
 
 const char* swell_parameter_name(int index) { return validIndex(index) ? namesTable().entries[index].name : nullptr; }
 
-int swell_parameter_kind(int index) { return validIndex(index) ? namesTable().entries[index].kind : -1; }
+swell_kind swell_parameter_kind(int index) {
+    return validIndex(index) ? static_cast<swell_kind>(namesTable().entries[index].kind) : SWELL_KIND_NONE;
+}
 
 swell_status swell_set_float(swell_generator* generator, int index, float value) {
     swell::Parameter* entry = nullptr;
@@ -115,15 +139,35 @@ swell_status swell_update(swell_generator* generator, uint32_t clock_ms) {
     return SWELL_OK;
 }
 
+double swell_time(const swell_generator* generator) {
+    if (generator == nullptr) return std::numeric_limits<double>::quiet_NaN();
+    return swell::capi::timeOf(*generator);
+}
+
+swell_status swell_seek(swell_generator* generator, double time) {
+    if (generator == nullptr || !std::isfinite(time)) return SWELL_ERROR_ARGUMENT;
+    return swell::capi::seek(*generator, time) ? SWELL_OK : SWELL_ERROR_ARGUMENT;
+}
+
 swell_status swell_read_level(const swell_generator* generator, int texture, int level, uint16_t* texels,
                               size_t pitch) {
     if (generator == nullptr || texels == nullptr) return SWELL_ERROR_ARGUMENT;
     return swell::capi::readLevel(*generator, texture, level, texels, pitch) ? SWELL_OK : SWELL_ERROR_ARGUMENT;
 }
 
+swell_status swell_height(const swell_generator* generator, float x, float z, float* height) {
+    if (generator == nullptr || height == nullptr) return SWELL_ERROR_ARGUMENT;
+    // The query only moves the generator's map cursor and settles the maps an
+    // update left owed: nothing a caller sees. Every generator is made
+    // non-const by swell_create, so the cast is sound.
+    *height = swell::capi::heightAt(const_cast<swell_generator&>(*generator), x, z);
+    return SWELL_OK;
+}
+
 float swell_height_at(swell_generator* generator, float x, float z) {
-    if (generator == nullptr) return 0.0f;
-    return swell::capi::heightAt(*generator, x, z);
+    float height = 0.0f;
+    swell_height(generator, x, z, &height);
+    return height;
 }
 
 }  // extern "C"

@@ -2,12 +2,11 @@
 // per generator, the explicit clock and the texture levels in memory.
 //
 // Nothing here is shared between generators: each has its own table, its own
-// smoothed step, its clock readings passed in, and its two memory images as
-// the frame's sinks (one Water); the random source that
-// builds the base frames is the calling thread's, restarted by the set-up.
-// What the generator code keeps for the whole process (the instruction-set
-// level, chosen once) is set atomically. So generators on different threads
-// need no lock.
+// smoothed step, its clock readings passed in, its two memory images as the
+// frame's sinks (one Water), and the random stream that builds its base
+// frames, started at its seed. What the generator code keeps for the whole
+// process (the instruction-set level, chosen once) is set atomically. So
+// generators on different threads need no lock.
 //
 // Each call computes in the plug-in's floating-point environment and gives
 // the caller's back, so the texels are the plug-in's bits whatever rounding
@@ -28,14 +27,12 @@ struct swell_generator {
 namespace swell::capi {
 
 Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier,
-                         std::uint32_t clockMs) {
+                         std::uint32_t clockMs, std::uint32_t seed) {
     Instance* instance = new (std::nothrow) Instance;
     if (instance == nullptr) return nullptr;
     const FpEnvironmentGuard environment;
-    // Every generator's base frames start from the random source's first
-    // draw, as the plug-in's one generator does in a fresh process.
     const WaterArgs args{.size = size, .octaves = octaves, .falloff = falloff, .speed = speed, .multiplier = multiplier};
-    if (!instance->water.create(args, {.clockMs = clockMs})) {
+    if (!instance->water.create(args, {.clockMs = clockMs, .seed = seed})) {
         delete instance;
         return nullptr;
     }
@@ -51,6 +48,13 @@ void update(Instance& instance, std::uint32_t clockMs) {
     const FpEnvironmentGuard environment;
     instance.water.update(clockMs);
 }
+
+bool seek(Instance& instance, double time) {
+    const FpEnvironmentGuard environment;
+    return instance.water.seek(time);
+}
+
+double timeOf(const Instance& instance) { return instance.water.generator().elapsedTime; }
 
 bool readLevel(const Instance& instance, int texture, int level, void* out, std::size_t pitch) {
     if (texture < 0 || texture >= kTextureCount || pitch > static_cast<std::size_t>(PTRDIFF_MAX)) return false;

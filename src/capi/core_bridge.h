@@ -21,11 +21,12 @@ using Instance = ::swell_generator;
 
 // A table filled as the plug-in's initialisation fills it (the four arguments,
 // the 20 defaults, entry 0 selected) and a generator built on it at clock
-// reading `clockMs`, from the random source's first draw, with a smoothed
-// time step of its own starting at 0 and two textures in memory, every texel
-// 32768. Null when memory runs out.
+// reading `clockMs`, its base frames from a random stream of its own started
+// at `seed` (the plug-in's frames for kRandomInitialState; no thread's state
+// is touched), with a smoothed time step of its own starting at 0 and two
+// textures in memory, every texel 32768. Null when memory runs out.
 Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier,
-                         std::uint32_t clockMs);
+                         std::uint32_t clockMs, std::uint32_t seed = SWELL_PLUGIN_SEED);
 void destroyInstance(Instance* instance);
 
 ParameterTable& tableOf(Instance& instance);
@@ -34,6 +35,13 @@ const ParameterTable& tableOf(const Instance& instance);
 // One frame of the generator's per-frame driver with the clock reading
 // `clockMs`, into the instance's two images.
 void update(Instance& instance, std::uint32_t clockMs);
+
+// The water at animation time `time` into the instance's two images
+// (NoiseGenerator::seek); false, changing nothing, for a time not finite.
+bool seek(Instance& instance, double time);
+
+// The animation time the generator's frames were last computed from.
+double timeOf(const Instance& instance);
 
 // Copies level `level` of texture `texture` into `out`, rows `pitch` bytes
 // apart; false, copying nothing, for a texture outside 0..1, a level outside

@@ -58,8 +58,8 @@ FramePhase splitTime(double t) {
 
 }  // namespace
 
-void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends)[kMaxOctaves]) {
-    ParameterTable& table = *g.parameters;
+void prepareOctaves(NoiseGenerator& g) {
+    const ParameterTable& table = *g.parameters;
 
     // 1. Octave count, clamped above only.
     const std::int32_t requested = table.entries[PARAM_OCTAVES].value.i;
@@ -77,6 +77,11 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
         sum = static_cast<float>(sum + g.amplitude[i]);
     }
     for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
+}
+
+void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends)[kMaxOctaves]) {
+    ParameterTable& table = *g.parameters;
+    prepareOctaves(g);
 
     // 3. Clock: the unsigned difference survives a wrap of the millisecond
     // count. A reading from a clock that went back is taken as the new
@@ -94,6 +99,12 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
         if (!table.getBool(PARAM_PAUSED)) g.elapsedTime = timeInRange(g.elapsedTime + smoothed);
     }
 
+    blendsAtTime(g, blends);
+}
+
+void blendsAtTime(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
+    const ParameterTable& table = *g.parameters;
+
     // Per octave: three consecutive base frames with sin^2 weights a third of
     // a period apart, at the octave's own speed.
     double m = 1.0;
@@ -107,6 +118,12 @@ void advanceAnimation(NoiseGenerator& g, std::uint32_t now, OctaveBlend (&blends
         }
         m = static_cast<double>(table.getFloat(PARAM_ANIM_MULTI)) * m;
     }
+}
+
+void setAnimationTime(NoiseGenerator& g, double time, OctaveBlend (&blends)[kMaxOctaves]) {
+    prepareOctaves(g);
+    g.elapsedTime = timeInRange(time);
+    blendsAtTime(g, blends);
 }
 
 int packedGroupCount(std::int32_t octaveCount) {

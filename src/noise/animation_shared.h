@@ -23,6 +23,18 @@ struct OctaveBlend {
 // new octaveCount.
 void advanceAnimation(NoiseGenerator& generator, std::uint32_t nowMs, OctaveBlend (&blends)[kMaxOctaves]);
 
+// The same with the time set to `time` (reduced as step 4 reduces it) instead
+// of advanced from the clock: the clock reading and the smoothed step stay.
+// Both run prepareOctaves, then blendsAtTime.
+void setAnimationTime(NoiseGenerator& generator, double time, OctaveBlend (&blends)[kMaxOctaves]);
+
+// Steps 1 and 2: octaveCount from the table, and the amplitudes.
+void prepareOctaves(NoiseGenerator& generator);
+
+// The weights and base frames of each octave below octaveCount at the
+// generator's elapsedTime.
+void blendsAtTime(NoiseGenerator& generator, OctaveBlend (&blends)[kMaxOctaves]);
+
 // Number of packed maps an octave count fills: its groups of four, at most the
 // four maps the record holds; 0 for counts of 0 and below.
 int packedGroupCount(std::int32_t octaveCount);

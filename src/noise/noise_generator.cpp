@@ -19,7 +19,8 @@ BaseFrameBuilder g_baseFrameBuilder = nullptr;
 void setBaseFrameBuilderForTesting(BaseFrameBuilder builder) { g_baseFrameBuilder = builder; }
 
 NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* table,
-                               IDirect3DDevice9* targetDevice, std::uint32_t clockMs, double& step) {
+                               IDirect3DDevice9* targetDevice, std::uint32_t clockMs, double& step,
+                               std::optional<std::uint32_t> seed) {
     // Everything the first update may read before writing it starts at zero.
     std::memset(octaveFrames, 0, sizeof octaveFrames);
     std::memset(packedMaps, 0, sizeof packedMaps);
@@ -38,21 +39,33 @@ NoiseGenerator::NoiseGenerator(std::int32_t width, std::int32_t height, Paramete
     octaveCount = 0;
     grid.floatWidth = static_cast<float>(width);
     grid.floatHeight = static_cast<float>(height);
-    if (g_baseFrameBuilder != nullptr)
+    if (seed.has_value()) {
+        RandomStream own{*seed};
+        buildBaseFrames(own);
+    } else if (g_baseFrameBuilder != nullptr) {
         g_baseFrameBuilder(*this);
-    else
+    } else {
         buildBaseFrames();
+    }
     createTextures();
 }
 
 void NoiseGenerator::buildBaseFrames() {
+    // The thread's state taken once and given back once: the same draws as
+    // one drawRandom() each.
+    RandomStream thread{randomState()};
+    buildBaseFrames(thread);
+    setRandomState(thread.state);
+}
+
+void NoiseGenerator::buildBaseFrames(RandomStream& source) {
     // Frame f smooths only its own 256 draws, so the draws are taken frame by
     // frame: the same sequence as one table of 65536, without the table.
     float values[kFrameSide][kFrameSide];
     for (int f = 0; f < kBaseFrameCount; ++f) {
         for (auto& row : values) {
             for (float& v : row) {
-                const float t = static_cast<float>(drawRandom() / 32767.0);
+                const float t = static_cast<float>(source.draw() / 32767.0);
                 v = static_cast<float>((t - 0.5) * 4.0);
             }
         }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "mesh/height_grid.h"
+#include "noise/random_source.h"
 #include "noise/simd_kernels.h"
 #include "params/parameter_table.h"
 #include "textures/texture_sink.h"
@@ -43,7 +45,8 @@ struct KernelScratch {
 struct NoiseGenerator;
 
 // Tests only: builds a new generator's base frames in place of
-// buildBaseFrames() while set (null: buildBaseFrames() again). It must leave
+// buildBaseFrames() while set (null: buildBaseFrames() again); a generator
+// with a seed builds its own from its stream all the same. It must leave
 // the frames and the calling thread's random source as buildBaseFrames()
 // would; the fuzz harness puts a memo of them here.
 using BaseFrameBuilder = void (*)(NoiseGenerator& generator);
@@ -77,16 +80,20 @@ struct NoiseGenerator {
 
     // Records the size, table, device and step, starts the clock at
     // `clockMs`, builds the base frames from the calling thread's random
-    // source and creates the textures. Octave frames, maps and amplitudes
-    // start at zero. Programs make a generator through Water (noise/water.h).
+    // source (with a `seed`, from a stream of its own started there, leaving
+    // the thread's alone) and creates the textures. Octave frames, maps and
+    // amplitudes start at zero. Programs make a generator through Water
+    // (noise/water.h).
     NoiseGenerator(std::int32_t width, std::int32_t height, ParameterTable* parameters, IDirect3DDevice9* device,
-                   std::uint32_t clockMs, double& smoothedStep);
+                   std::uint32_t clockMs, double& smoothedStep, std::optional<std::uint32_t> seed = std::nullopt);
     NoiseGenerator(const NoiseGenerator&) = delete;
     NoiseGenerator& operator=(const NoiseGenerator&) = delete;
 
     // 65536 draws, each frame's 16 x 16 values smoothed by the 3 x 3 kernel
-    // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours.
+    // (1 1 1 / 1 6 1 / 1 1 1) / 14 with wrapping neighbours; from the calling
+    // thread's random source, or from `source`.
     void buildBaseFrames();
+    void buildBaseFrames(RandomStream& source);
 
     // The per-frame driver: animateOctaves(nowMs), then uploadTextures(sinks),
     // on the kernels of the level that setSimdLevel() chose
@@ -94,6 +101,17 @@ struct NoiseGenerator {
     // deferredMaps). `nowMs` is the millisecond clock's reading for this
     // frame; sink i shows packed map i (a null slot is skipped).
     void update(std::uint32_t nowMs, TextureSink* const (&sinks)[kTextureCount]);
+
+    // The water at animation time `time` (elapsedTime, in base-frame steps),
+    // into `sinks` as update() fills them: the octaves blended at that time,
+    // packed and uploaded by the same steps an update runs once its time is
+    // advanced. The clock reading and the smoothed step stay as they are, so
+    // the next update advances from `time`. Octave frames and maps that the
+    // table's octave count leaves out start at zero, so that what a seek shows
+    // depends on the base frames, the table and `time` alone, never on earlier
+    // updates. A time of 2^52 or more is reduced as an update reduces it
+    // (modulo 256). False, changing nothing, for a time that is not finite.
+    bool seek(double time, TextureSink* const (&sinks)[kTextureCount]);
 
     // Advances time to the clock reading `nowMs`, blends three base frames
     // per octave and packs the octaves four to a map. Only the first four

@@ -42,7 +42,7 @@ bool Water::create(const WaterArgs& args, const WaterPlace& place) {
     if (tableMemory == nullptr) return false;
     table_ = ::new (tableMemory) ParameterTable();
     assignArguments(*table_, args);
-    resetRandomState();
+    if (!place.seed.has_value()) resetRandomState();
     smoothedStep_ = 0.0;
 
     if (place.frames == WaterFrames::memoryImages) {
@@ -61,19 +61,29 @@ bool Water::create(const WaterArgs& args, const WaterPlace& place) {
     }
     IDirect3DDevice9* device = place.frames == WaterFrames::deviceTextures ? place.device : nullptr;
     generator_ = ::new (generatorMemory)
-        NoiseGenerator(args.size, args.size, table_, device, place.clockMs, smoothedStep_);
+        NoiseGenerator(args.size, args.size, table_, device, place.clockMs, smoothedStep_, place.seed);
     return true;
 }
 
 void Water::reinit(const WaterArgs& args) { assignArguments(*table_, args); }
 
-void Water::update(std::uint32_t nowMs) {
+// Hands the frame's sinks to `fill`: the two images, or the generator's
+// textures.
+template <typename Fill>
+auto Water::intoFrames(Fill&& fill) {
     if (images_ != nullptr) {
         TextureSink* const sinks[kTextureCount] = {&images_->image[0], &images_->image[1]};
-        generator_->update(nowMs, sinks);
-    } else {
-        generator_->update(nowMs, Direct3DSinkPair(generator_->textures).sinks);
+        return fill(sinks);
     }
+    return fill(Direct3DSinkPair(generator_->textures).sinks);
+}
+
+void Water::update(std::uint32_t nowMs) {
+    intoFrames([&](TextureSink* const (&sinks)[kTextureCount]) { generator_->update(nowMs, sinks); });
+}
+
+bool Water::seek(double time) {
+    return intoFrames([&](TextureSink* const (&sinks)[kTextureCount]) { return generator_->seek(time, sinks); });
 }
 
 void Water::animate(std::uint32_t nowMs) { generator_->animateOctaves(nowMs); }

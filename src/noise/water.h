@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
@@ -56,6 +57,11 @@ struct WaterPlace {
     WaterFrames frames = WaterFrames::memoryImages;
     IDirect3DDevice9* device = nullptr;  // for deviceTextures; null: none yet
     const WaterAllocator* allocator = &kHeapAllocator;
+    // Unset: the base frames of a first generator, from the calling thread's
+    // random source, restarted (the plug-in's). Set: from a random stream of
+    // the water's own started at the seed, and the thread's source is left
+    // alone; seed kRandomInitialState gives the plug-in's frames.
+    std::optional<std::uint32_t> seed = std::nullopt;
 };
 
 class Water {
@@ -68,7 +74,8 @@ public:
     // The set-up, in the initialisation's order: a fresh table takes the
     // arguments and the twenty defaults and selects entry 0; the calling
     // thread's random source restarts, so that the base frames are those of a
-    // first generator; the generator is built on the table with its clock at
+    // first generator (with place.seed they come from a stream of the water's
+    // own instead); the generator is built on the table with its clock at
     // place.clockMs and the smoothed step at 0, creating its textures on
     // place.device when frames go there. Memory comes from place.allocator:
     // one block for the table, one for the generator and, for memory images,
@@ -83,6 +90,12 @@ public:
     // One frame at clock reading `nowMs`: the animation, then both textures
     // (or images) filled. Allocates nothing.
     void update(std::uint32_t nowMs);
+
+    // The water at animation time `time`, both textures (or images) filled
+    // as an update reaching that time fills them; the clock reading and the
+    // smoothed step stay (NoiseGenerator::seek). False, changing nothing, for
+    // a time that is not finite.
+    bool seek(double time);
 
     // The animation alone at `nowMs`, every packed map packed, no texture
     // touched (the plug-in's frame while its textures are on a replaced device).
@@ -116,6 +129,8 @@ private:
 
     template <typename T>
     void unmake(T*& object);
+    template <typename Fill>
+    auto intoFrames(Fill&& fill);
 
     const WaterAllocator* allocator_ = &kHeapAllocator;
     ParameterTable* table_ = nullptr;
