@@ -4,6 +4,7 @@
 
 #include "noise/animation_shared.h"
 #include "noise/clock_step.h"
+#include "noise/exact_math.h"
 #include "noise/fixed_point.h"
 #include "noise/noise_generator.h"
 
@@ -35,7 +36,7 @@ double usableStep(double step) { return std::fabs(step) < kNoFraction ? step : 0
 // water runs on instead of freezing. Below 2^52 the time is left as it is.
 double timeInRange(double t) {
     if (std::fabs(t) < kNoFraction) return t;
-    return std::isfinite(t) ? std::fmod(t, kFrameCycle) : 0.0;
+    return std::isfinite(t) ? exactFmod(t, kFrameCycle) : 0.0;
 }
 
 // The integer frame number of time t, reduced to 0..255, and its fraction.
@@ -50,8 +51,8 @@ struct FramePhase {
 FramePhase splitTime(double t) {
     if (!std::isfinite(t)) return {0, 0.0};
     double whole;
-    const double fraction = std::modf(t, &whole);
-    const int frame = static_cast<int>(std::fmod(whole, 256.0)) & (kBaseFrameCount - 1);
+    const double fraction = exactModf(t, &whole);
+    const int frame = static_cast<int>(exactFmod(whole, 256.0)) & (kBaseFrameCount - 1);
     return {frame, fraction};
 }
 
@@ -64,11 +65,15 @@ void prepareOctaves(NoiseGenerator& g) {
     const std::int32_t requested = table.entries[PARAM_OCTAVES].value.i;
     g.octaveCount = requested >= kMaxOctaves ? kMaxOctaves : requested;
 
-    // 2. Amplitudes: falloff^i, normalised by their float sum.
+    // 2. Amplitudes: falloff^i, normalised by their float sum. The power and
+    // the sines below are the correctly rounded ones of noise/exact_math.h,
+    // so that every compiler and C library gives the same bits.
+    static_assert(kMaxOctaves - 1 <= kMaxWholePower);
+    double powers[kMaxOctaves];
+    exactWholePowers(table.getFloat(PARAM_FALLOFF), g.octaveCount, powers);
     float sum = 0.0f;
     for (int i = 0; i < g.octaveCount; ++i) {
-        const double falloff = table.getFloat(PARAM_FALLOFF);
-        g.amplitude[i] = static_cast<float>(std::pow(falloff, static_cast<double>(static_cast<float>(i))));
+        g.amplitude[i] = static_cast<float>(powers[i]);
         sum = static_cast<float>(sum + g.amplitude[i]);
     }
     for (int i = 0; i < g.octaveCount; ++i) g.amplitude[i] = g.amplitude[i] / sum;
@@ -107,7 +112,7 @@ void blendsAtTime(NoiseGenerator& g, OctaveBlend (&blends)[kMaxOctaves]) {
         const FramePhase phase = splitTime(g.elapsedTime * m);
         const double a = static_cast<double>(g.amplitude[o]) * kOne;
         for (int k = 0; k < kBlendFrames; ++k) {
-            const double s = std::sin(((phase.fraction + 2.0 - k) * kBlendPi) / 3.0);
+            const double s = exactSin(((phase.fraction + 2.0 - k) * kBlendPi) / 3.0);
             blends[o].weight[k] = truncToInt32(s * s / 1.5 * a);
             blends[o].frame[k] = &g.baseFrames[(phase.frame + k) & (kBaseFrameCount - 1)][0][0];
         }
