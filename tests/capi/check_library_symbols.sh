@@ -4,9 +4,11 @@
 #    1.0 did, and the later ones under their own nodes; nothing else.
 #  - libswell.a defines no global symbol that a C program (or another C++
 #    library) could define too: beside the swell_* functions only C++ names in
-#    the swell namespace (vtables and type information included) and the
-#    compiler's hidden reference to the C++ runtime's personality routine
-#    (DW.ref.__gxx_personality_v0, a name no C program can spell).
+#    the swell namespace (vtables and type information included) and what the
+#    compiler makes for itself: GCC's and Clang's hidden reference to the C++
+#    runtime's personality routine (DW.ref.__gxx_personality_v0, a name no C
+#    program can spell) and Clang's weak, hidden __clang_call_terminate (a
+#    name reserved to the implementation).
 # usage: check_library_symbols.sh <libswell.so> <libswell.a>
 set -eu
 shared=$1
@@ -45,7 +47,7 @@ stray=""
 for symbol in $defined; do
     case $symbol in
     swell_*) continue ;;
-    DW.ref.__gxx_personality_v0) continue ;;
+    DW.ref.__gxx_personality_v0 | __clang_call_terminate) continue ;;
     _Z*)
         # Demangled, a name in the swell namespace reads "swell::..." after an
         # optional "vtable for ", "typeinfo for " and the like.
