@@ -30,8 +30,13 @@ export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
 cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe"
 
 echo "=== libswell's update: native, node, Chromium (microseconds per update) ==="
-{
+# The rows first, then their table. (Kept in a variable rather than passed
+# through `tee /dev/stderr`, which would truncate a log file that standard
+# error is redirected to.)
+rows=$(
   "$native/bin/swell-library-timing"
   node --no-experimental-fetch web/tests/bench_node.cjs build/wasm/site
   /usr/bin/python3 web/tests/bench_chromium.py --site build/wasm/site
-} | tee /dev/stderr | python3 web/tests/bench_table.py
+)
+printf '%s\n' "$rows"
+printf '%s\n' "$rows" | python3 web/tests/bench_table.py
