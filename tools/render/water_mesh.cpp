@@ -115,27 +115,13 @@ MeshMaterial* createMeshMaterial(IDirect3DDevice9* device, std::string* error) {
     material->device = device;
     device->AddRef();
     bool ok = true;
-    HRESULT result = device->CreateVertexDeclaration(kGridElements, &material->declaration);
+    const HRESULT result = device->CreateVertexDeclaration(kGridElements, &material->declaration);
     if (FAILED(result)) {
         *error = "CreateVertexDeclaration failed with " + hresultText(result);
         ok = false;
     }
-    std::vector<DWORD> code;
-    std::string messages;
-    if (ok && !assembleShader(kMeshVertexShader, &code, &messages)) {
-        *error = "water_mesh_vs30.asm: " + messages;
-        ok = false;
-    } else if (ok && FAILED(result = device->CreateVertexShader(code.data(), &material->vertexShader))) {
-        *error = "water_mesh_vs30.asm: CreateVertexShader failed with " + hresultText(result);
-        ok = false;
-    }
-    if (ok && !assembleShader(kMeshPixelShader, &code, &messages)) {
-        *error = "water_mesh_ps30.asm: " + messages;
-        ok = false;
-    } else if (ok && FAILED(result = device->CreatePixelShader(code.data(), &material->pixelShader))) {
-        *error = "water_mesh_ps30.asm: CreatePixelShader failed with " + hresultText(result);
-        ok = false;
-    }
+    ok = ok && createVertexShader(device, kMeshVertexShader, "water_mesh_vs30.asm", &material->vertexShader, error);
+    ok = ok && createPixelShader(device, kMeshPixelShader, "water_mesh_ps30.asm", &material->pixelShader, error);
     if (!ok) {
         destroyMeshMaterial(material);
         return nullptr;

@@ -79,21 +79,39 @@ struct WaterRenderer {
 
 namespace {
 
-bool createPixelShader(IDirect3DDevice9* device, const char* source, const char* what,
-                       IDirect3DPixelShader9** shader, std::string* error) {
+// Assembles `source` and creates the shader with `create` (the device's
+// CreateVertexShader or CreatePixelShader, named `method` in the error).
+template <typename Create>
+bool createShader(const char* source, const char* what, const char* method, Create create, std::string* error) {
     std::vector<DWORD> code;
     std::string messages;
     if (!assembleShader(source, &code, &messages)) {
         *error = std::string(what) + ": " + messages;
         return false;
     }
-    const HRESULT result = device->CreatePixelShader(code.data(), shader);
+    const HRESULT result = create(code.data());
     if (FAILED(result)) {
-        *error = std::string(what) + ": CreatePixelShader failed with " + hresultText(result);
+        *error = std::string(what) + ": " + method + " failed with " + hresultText(result);
         return false;
     }
     return true;
 }
+
+}  // namespace
+
+bool createVertexShader(IDirect3DDevice9* device, const char* source, const char* what,
+                        IDirect3DVertexShader9** shader, std::string* error) {
+    return createShader(source, what, "CreateVertexShader",
+                        [&](const DWORD* code) { return device->CreateVertexShader(code, shader); }, error);
+}
+
+bool createPixelShader(IDirect3DDevice9* device, const char* source, const char* what,
+                       IDirect3DPixelShader9** shader, std::string* error) {
+    return createShader(source, what, "CreatePixelShader",
+                        [&](const DWORD* code) { return device->CreatePixelShader(code, shader); }, error);
+}
+
+namespace {
 
 // Sets the states every draw of this library needs, and the area's viewport.
 void beginDraw(WaterRenderer& renderer, IDirect3DPixelShader9* shader, const Area& area, D3DVIEWPORT9* saved) {
@@ -191,22 +209,12 @@ WaterRenderer* createWaterRenderer(IDirect3DDevice9* device, std::string* error)
     device->AddRef();
 
     bool ok = true;
-    HRESULT result = device->CreateVertexDeclaration(kVertexElements, &renderer->declaration);
+    const HRESULT result = device->CreateVertexDeclaration(kVertexElements, &renderer->declaration);
     if (FAILED(result)) {
         *error = "CreateVertexDeclaration failed with " + hresultText(result);
         ok = false;
     }
-    if (ok) {
-        std::vector<DWORD> code;
-        std::string messages;
-        if (!assembleShader(kWaterVertexShader, &code, &messages)) {
-            *error = "water_vs30.asm: " + messages;
-            ok = false;
-        } else if (result = device->CreateVertexShader(code.data(), &renderer->vertexShader); FAILED(result)) {
-            *error = "water_vs30.asm: CreateVertexShader failed with " + hresultText(result);
-            ok = false;
-        }
-    }
+    ok = ok && createVertexShader(device, kWaterVertexShader, "water_vs30.asm", &renderer->vertexShader, error);
     ok = ok && createPixelShader(device, kWaterPixelShader, "water_ps30.asm", &renderer->waterShader, error);
     ok = ok && createPixelShader(device, kHeightTileShader, "height tile shader", &renderer->tileShader, error);
     ok = ok && createPixelShader(device, kOverlayShader, "overlay shader", &renderer->overlayShader, error);

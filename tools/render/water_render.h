@@ -43,6 +43,13 @@ const char* waterPixelShaderSource();
 // run time). False with the assembler's messages in `error` on failure.
 bool assembleShader(const std::string& source, std::vector<DWORD>* code, std::string* error);
 
+// Assembles `source` and creates the shader on `device`. False, with the
+// reason prefixed by `what` (the shader's file name) in `error`, on failure.
+bool createVertexShader(IDirect3DDevice9* device, const char* source, const char* what,
+                        IDirect3DVertexShader9** shader, std::string* error);
+bool createPixelShader(IDirect3DDevice9* device, const char* source, const char* what,
+                       IDirect3DPixelShader9** shader, std::string* error);
+
 struct WaterRenderer;
 
 // Assembles the water shader and the tool shaders and creates them and a
