@@ -63,7 +63,13 @@ extern "C" {
  * swell_create_seeded(..., SWELL_PLUGIN_SEED). */
 #define SWELL_PLUGIN_SEED 1u
 
+/* In C++ the status has the underlying type int, so that every value a C
+ * caller can pass (any int) is a value of the type there as well. */
+#ifdef __cplusplus
+typedef enum swell_status : int {
+#else
 typedef enum swell_status {
+#endif
     SWELL_OK = 0,
     SWELL_ERROR_ARGUMENT = 1, /* a null pointer, an index, level or name out of range, a pitch too small, a time not finite */
     SWELL_ERROR_KIND = 2,     /* a setter or getter of the wrong kind for the entry */
@@ -87,8 +93,8 @@ const char* swell_version(void);
 uint32_t swell_version_number(void);
 
 /* A short English text for a status, such as "invalid argument" (a constant
- * string); "unknown status" for a value that is none of swell_status (since
- * 1.1). */
+ * string); "unknown status" for any other value, a negative one included
+ * (since 1.1). */
 const char* swell_status_text(swell_status status);
 
 /* A generator as the plug-in's Noiseinit(size, 0, octaves, falloff, speed,

@@ -2,7 +2,8 @@
 // the generator itself is reached through core_bridge.h alone.
 #include "swell/core.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "capi/core_bridge.h"
@@ -22,6 +23,17 @@ const ParameterTable& namesTable() {
 }
 
 bool validIndex(int index) { return index >= 0 && index < swell::PARAM_COUNT; }
+
+// Whether `value` is finite, from its bits: a host may have unmasked the
+// invalid-operation trap, and any comparison of a signalling NaN (which
+// std::isfinite makes) raises it before the floating-point guard is up.
+bool finiteBits(double value) {
+    static_assert(sizeof(double) == sizeof(std::uint64_t));
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000u;
+    return (bits & kExponent) != kExponent;
+}
 
 // The entry `index` of the generator's table when it has kind `kind`: a
 // writable one for the setters, a read-only one for the getters.
@@ -43,7 +55,10 @@ const char* swell_version(void) { return SWELL_VERSION_STRING; }
 uint32_t swell_version_number(void) { return SWELL_VERSION_NUMBER; }
 
 const char* swell_status_text(swell_status status) {
-    switch (status) {
+    // The enumeration's type is int in C++ and a 32-bit integer in C, so any
+    // value a caller passes is one this switch may read.
+    static_assert(sizeof(swell_status) == sizeof(std::int32_t));
+    switch (static_cast<std::int32_t>(status)) {
     case SWELL_OK: return "success";
     case SWELL_ERROR_ARGUMENT: return "invalid argument";
     case SWELL_ERROR_KIND: return "wrong kind of table entry";
@@ -145,7 +160,7 @@ double swell_time(const swell_generator* generator) {
 }
 
 swell_status swell_seek(swell_generator* generator, double time) {
-    if (generator == nullptr || !std::isfinite(time)) return SWELL_ERROR_ARGUMENT;
+    if (generator == nullptr || !finiteBits(time)) return SWELL_ERROR_ARGUMENT;
     return swell::capi::seek(*generator, time) ? SWELL_OK : SWELL_ERROR_ARGUMENT;
 }
 

@@ -6,11 +6,14 @@
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plugin/module_state.h"
+#include "support/hostile_environment.h"
 #include "support/manual_clock.h"
 #include "support/memory_device.h"
 #include "support/platform_limits.h"
@@ -417,6 +420,50 @@ TEST(CoreLibrary, ReadLevelHonoursThePitchAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(swell_height_at(nullptr, 1.0f, 2.0f), 0.0f);
     swell_destroy(g);
     swell_destroy(nullptr);
+}
+
+// A debug build of a game may run with the invalid-operation trap unmasked.
+// Every argument check then still answers (a signalling NaN compared outside
+// the library's floating-point guard would end the process with SIGFPE), and
+// each call gives the host its words back.
+TEST(CoreLibrary, ArgumentsNeverTrapUnderTheHostsUnmaskedTraps) {
+    if (!test::kHostFpWords) GTEST_SKIP() << "no floating-point control words to unmask here";
+    const double nans = std::numeric_limits<double>::signaling_NaN();
+    const float nansf = std::numeric_limits<float>::signaling_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    swell_generator* g = swell_create(128, 8, 0.5f, 1.0f, 1.0f, 0);
+    ASSERT_NE(g, nullptr);
+    float height = 0.0f;
+    const struct {
+        const char* what;
+        std::function<bool()> call;  // true when the call answered as its contract says
+    } cases[] = {
+        {"seek to a signalling NaN", [&] { return swell_seek(g, nans) == SWELL_ERROR_ARGUMENT; }},
+        {"seek to a negative signalling NaN", [&] { return swell_seek(g, -nans) == SWELL_ERROR_ARGUMENT; }},
+        {"seek to a quiet NaN",
+         [&] { return swell_seek(g, std::numeric_limits<double>::quiet_NaN()) == SWELL_ERROR_ARGUMENT; }},
+        {"seek to infinity", [&] { return swell_seek(g, inf) == SWELL_ERROR_ARGUMENT; }},
+        {"seek to minus infinity", [&] { return swell_seek(g, -inf) == SWELL_ERROR_ARGUMENT; }},
+        {"seek of null to a signalling NaN", [&] { return swell_seek(nullptr, nans) == SWELL_ERROR_ARGUMENT; }},
+        {"seek to a finite time", [&] { return swell_seek(g, 2.5) == SWELL_OK; }},
+        {"falloff set to a signalling NaN",
+         [&] { return swell_set_float_by_name(g, "Noise falloff", nansf) == SWELL_OK && swell_update(g, 16) == SWELL_OK; }},
+        {"height at a signalling NaN", [&] { return swell_height(g, nansf, nansf, &height) == SWELL_OK; }},
+        {"made with signalling NaNs", [&] {
+             swell_generator* odd = swell_create(128, 8, nansf, nansf, nansf, 0);
+             const bool made = odd != nullptr && swell_update(odd, 16) == SWELL_OK;
+             swell_destroy(odd);
+             return made;
+         }},
+    };
+    for (const auto& c : cases) {
+        bool answered = false;
+        const test::FpWords after = test::underHostileWords([&] { answered = c.call(); });
+        EXPECT_TRUE(answered) << c.what;
+        EXPECT_EQ(after.mxcsr, test::kHostileMxcsr) << c.what;
+        EXPECT_EQ(after.x87Control, test::kHostileX87Control) << c.what;
+    }
+    swell_destroy(g);
 }
 
 TEST(CoreLibrary, VersionIsTheProjects) { EXPECT_STREQ(swell_version(), SWELL_VERSION_TEXT); }

@@ -358,6 +358,9 @@ TEST(Header, StatusTextsVersionNumberAndKinds) {
                  {SWELL_ERROR_KIND, "wrong kind of table entry"},
                  {SWELL_ERROR_MEMORY, "out of memory"}};
     for (const auto& t : texts) EXPECT_STREQ(swell_status_text(t.status), t.text) << t.status;
+    // Any other value a caller passes, as C passes it (an int).
+    for (int other : {-1, 4, 255, 256, INT32_MIN, INT32_MAX})
+        EXPECT_STREQ(swell_status_text(static_cast<swell_status>(other)), "unknown status") << other;
 
     EXPECT_EQ(swell_version_number(), static_cast<std::uint32_t>(SWELL_VERSION_NUMBER));
     EXPECT_EQ(SWELL_VERSION_NUMBER_OF(1, 1, 0), 1001000);
