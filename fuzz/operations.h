@@ -34,8 +34,9 @@
 //
 // The heavy loops of the checks (the fill check, the state fingerprint) are
 // built without coverage tracing, and the plain re-run packs maps through a
-// memo of the plain kernel's results (PlainMemo), keyed by the four frames a
-// map is packed from. In their place the run reports explicit features to the
+// memo of the plain kernel's maps (PlainMemo), keyed by the four frames a map
+// is packed from; the plain kernels write every texel of that run at the
+// device's pitch themselves. In their place the run reports explicit features to the
 // fuzzer (features::g_counters): the row padding of every texture made and
 // written, the level counts the device reported and made, the locks per level
 // granted and refused, and the textures alive. The earlier harness, which
@@ -261,15 +262,20 @@ inline std::size_t reportedClass(int reported) {
 // Memos of the plain path's kernels and of the base frames
 //
 // The plain re-run of an input meets the same kernel inputs as earlier inputs
-// did (they share prefixes, and every run starts from the load state). What a
-// plain kernel writes depends on its inputs alone: packMap's map, texels and
-// first reduction on its four frames, encodeMap's texels and first reduction
-// on the map, reduceLevel's heights on the heights it reduces, encodeLevel's
-// texels on the heights it encodes (a pitch only places the rows, which never
-// overlap: a level whose pitch is shorter than a row is not written). The
-// memo keeps the results for the inputs it has seen, compared in full, and an
-// input it has not seen goes through the plain kernel into the memo first.
-// blendFrame, a few hundred cells, stays the plain kernel's own.
+// did (they share prefixes, and every run starts from the load state). What
+// packMap computes of the map and its first reduction depends on its four
+// frames alone, and what reduceLevel computes on the heights it reduces: the
+// memo keeps those results for the inputs it has seen, compared in full, and
+// an input it has not seen goes through the plain kernel into the memo first.
+//
+// Texels are never taken from the memo. Every texel the plain path writes is
+// written by the plain kernels themselves, into the device's level at the
+// device's pitch: packMap's on a first sight, encodeMap's on the map for an
+// input seen before, and encodeLevel (a few thousand cells at most) is
+// always the plain kernel's. So the code the plain wasm module and the DLL on
+// a processor without SSE2 run writes every level the fuzzer reaches, at
+// every pitch it tries. blendFrame, a few hundred cells, stays the plain
+// kernel's own too.
 //
 // Its memory is taken once, when it is first installed, so that an input that
 // misses allocates nothing (libFuzzer runs an input again to look for a leak when it
@@ -279,19 +285,16 @@ public:
     // The table, with the memo's memory taken on the first call (outside any
     // update whose requests to the heap are counted).
     static const simd::Kernels* kernels() {
-        static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, &encodeMap, &encodeLevel,
-                                            &reduceLevel};
+        static const simd::Kernels table = {simd::kPlainKernels.blendFrame, &packMap, simd::kPlainKernels.encodeMap,
+                                            simd::kPlainKernels.encodeLevel, &reduceLevel};
         packs();
-        maps();
         levels();
         return &table;
     }
 
 private:
     static constexpr std::size_t kMapBytes = sizeof(std::int32_t) * kMapCells;
-    static constexpr std::size_t kTexelBytes = 2 * kMapCells;
     static constexpr std::size_t kLevel1Bytes = kMapBytes / 4;
-    static constexpr int kRowBytes = 2 * kMapSide;
 
     // Slots of fixed size, each tagged with the kernel and side it holds.
     struct Pool {
@@ -307,17 +310,12 @@ private:
     };
 
     static Pool& packs() {
-        static Pool pool(1024, kOctavesPerMap * sizeof(std::int32_t) * kFrameCells,
-                         kMapBytes + kTexelBytes + kLevel1Bytes);
+        static Pool pool(1024, kOctavesPerMap * sizeof(std::int32_t) * kFrameCells, kMapBytes + kLevel1Bytes);
         return pool;
     }
-    static Pool& maps() {
-        static Pool pool(256, kMapBytes, kTexelBytes + kLevel1Bytes);
-        return pool;
-    }
-    // Level 1 (64 x 64) and below: encoded, or reduced from the level above.
+    // Reductions of level 1 (64 x 64) and below.
     static Pool& levels() {
-        static Pool pool(2048, kLevel1Bytes, kLevel1Bytes / 2);
+        static Pool pool(2048, kLevel1Bytes, kLevel1Bytes / 4);
         return pool;
     }
 
@@ -335,16 +333,19 @@ private:
     }
 
     // The output for this input (`parts`, each `partBytes` long, inBytes in
-    // all), made by `compute` into the slot when the input is new to it.
+    // all), made by `compute` into the slot when the input is new to it;
+    // `computed` tells which.
     template <typename Compute>
     SWELL_FUZZ_UNTRACED static const unsigned char* find(Pool& pool, std::uint32_t tag, const void* const* parts,
-                                                         std::size_t partBytes, int partCount, Compute&& compute) {
+                                                         std::size_t partBytes, int partCount, bool& computed,
+                                                         Compute&& compute) {
         std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag;
         for (int i = 0; i < partCount; ++i) h = hashOf(h, parts[i], partBytes);
         const std::size_t slot = static_cast<std::size_t>(h % pool.count);
         unsigned char* in = pool.in(slot);
         bool seen = pool.tags[slot] == tag;
         for (int i = 0; i < partCount && seen; ++i) seen = std::memcmp(in + i * partBytes, parts[i], partBytes) == 0;
+        computed = !seen;
         if (!seen) {
             for (int i = 0; i < partCount; ++i) std::memcpy(in + i * partBytes, parts[i], partBytes);
             compute(pool.out(slot));
@@ -355,52 +356,22 @@ private:
 
     static std::uint32_t tagOf(int kernel, int side) { return static_cast<std::uint32_t>(kernel << 16 | (side + 1)); }
 
-    // Texel rows of 2 side bytes from `image` to rows `pitch` apart.
-    SWELL_FUZZ_UNTRACED static void placeRows(const unsigned char* image, int side, unsigned char* texels,
-                                              std::ptrdiff_t pitch) {
-        const std::size_t row = 2 * static_cast<std::size_t>(side);
-        for (int r = 0; r < side; ++r) std::memcpy(texels + r * pitch, image + r * row, row);
-    }
-
     SWELL_FUZZ_UNTRACED static void packMap(const std::int32_t* const frames[4], std::int32_t* map,
                                             unsigned char* texels, std::ptrdiff_t pitch, std::int32_t* level1,
                                             simd::PackScratch& scratch) {
         const void* parts[kOctavesPerMap] = {frames[0], frames[1], frames[2], frames[3]};
-        const unsigned char* out = find(packs(), tagOf(1, kMapSide), parts, sizeof(std::int32_t) * kFrameCells,
-                                        kOctavesPerMap, [&](unsigned char* made) {
-                                            simd::kPlainKernels.packMap(
-                                                frames, reinterpret_cast<std::int32_t*>(made), made + kMapBytes,
-                                                kRowBytes, reinterpret_cast<std::int32_t*>(made + kMapBytes + kTexelBytes),
-                                                scratch);
-                                        });
+        bool computed = false;
+        // A first sight packs with the caller's texels and pitch.
+        const unsigned char* out =
+            find(packs(), tagOf(1, kMapSide), parts, sizeof(std::int32_t) * kFrameCells, kOctavesPerMap, computed,
+                 [&](unsigned char* made) {
+                     simd::kPlainKernels.packMap(frames, reinterpret_cast<std::int32_t*>(made), texels, pitch,
+                                                 reinterpret_cast<std::int32_t*>(made + kMapBytes), scratch);
+                 });
         std::memcpy(map, out, kMapBytes);
-        if (texels != nullptr) placeRows(out + kMapBytes, kMapSide, texels, pitch);
-        if (level1 != nullptr) std::memcpy(level1, out + kMapBytes + kTexelBytes, kLevel1Bytes);
-    }
-
-    SWELL_FUZZ_UNTRACED static void encodeMap(const std::int32_t* map, unsigned char* texels, std::ptrdiff_t pitch,
-                                              std::int32_t* level1) {
-        const void* parts[1] = {map};
-        const unsigned char* out = find(maps(), tagOf(2, kMapSide), parts, kMapBytes, 1, [&](unsigned char* made) {
-            simd::kPlainKernels.encodeMap(map, made, kRowBytes, reinterpret_cast<std::int32_t*>(made + kTexelBytes));
-        });
-        if (texels != nullptr) placeRows(out, kMapSide, texels, pitch);
-        if (level1 != nullptr) std::memcpy(level1, out + kTexelBytes, kLevel1Bytes);
-    }
-
-    SWELL_FUZZ_UNTRACED static void encodeLevel(const std::int32_t* heights, int side, unsigned char* texels,
-                                                std::ptrdiff_t pitch) {
-        const std::size_t cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
-        if (sizeof(std::int32_t) * cells > levels().inBytes) {
-            simd::kPlainKernels.encodeLevel(heights, side, texels, pitch);
-            return;
-        }
-        const void* parts[1] = {heights};
-        const unsigned char* out = find(levels(), tagOf(3, side), parts, sizeof(std::int32_t) * cells, 1,
-                                        [&](unsigned char* made) {
-                                            simd::kPlainKernels.encodeLevel(heights, side, made, 2 * side);
-                                        });
-        placeRows(out, side, texels, pitch);
+        if (level1 != nullptr) std::memcpy(level1, out + kMapBytes, kLevel1Bytes);
+        // A map seen before: the plain kernel encodes it where the caller asks.
+        if (!computed && texels != nullptr) simd::kPlainKernels.encodeMap(map, texels, pitch, nullptr);
     }
 
     SWELL_FUZZ_UNTRACED static void reduceLevel(const std::int32_t* src, int side, std::int32_t* dst) {
@@ -410,7 +381,8 @@ private:
             return;
         }
         const void* parts[1] = {src};
-        const unsigned char* out = find(levels(), tagOf(4, side), parts, sizeof(std::int32_t) * 4 * cells, 1,
+        bool computed = false;
+        const unsigned char* out = find(levels(), tagOf(4, side), parts, sizeof(std::int32_t) * 4 * cells, 1, computed,
                                         [&](unsigned char* made) {
                                             simd::kPlainKernels.reduceLevel(src, side,
                                                                             reinterpret_cast<std::int32_t*>(made));

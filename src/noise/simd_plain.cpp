@@ -29,8 +29,19 @@ void encodeLevel(const std::int32_t* heights, int side, unsigned char* texels, s
     for (int r = 0; r < side; ++r) {
         unsigned char* row = texels + static_cast<std::ptrdiff_t>(r) * pitch;
         for (int k = 0; k < side; ++k) {
+#if defined(SWELL_FUZZ_PLANTED_PLAIN_FAULT)
+            // A fault planted for the fuzz harness's own measurement
+            // (scripts/fuzz-planted.sh), never in a shipped build: at side
+            // 128 and an odd pitch of 357 to 455 bytes, texel (0, 0) is one
+            // too high, which the plain run's own checks and its comparison
+            // with the vector run see.
+            const bool planted = side == 128 && (pitch & 1) != 0 && pitch >= 357 && pitch <= 455 && r == 0 && k == 0;
+            const auto texel = static_cast<std::uint16_t>(static_cast<std::uint32_t>(heights[r * side + k]) +
+                                                          kTexelBias + (planted ? 1u : 0u));
+#else
             const auto texel = static_cast<std::uint16_t>(static_cast<std::uint32_t>(heights[r * side + k]) +
                                                           kTexelBias);
+#endif
             std::memcpy(row + 2 * k, &texel, sizeof texel);
         }
     }
