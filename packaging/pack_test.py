@@ -56,6 +56,44 @@ def add_link(stage):
     os.symlink("README.md", os.path.join(stage, "link"))
 
 
+def add_backslash_name(stage):
+    with open(os.path.join(stage, "docs", "..\\..\\Windows\\evil.txt"), "w") as f:
+        f.write("x")
+
+
+def add_case_twin(stage):
+    with open(os.path.join(stage, "readme.md"), "w") as f:
+        f.write("another\n")
+
+
+def add_case_twin_folder(stage):
+    os.makedirs(os.path.join(stage, "Docs"))
+
+
+def add_absolute_link(stage):
+    os.symlink("/etc/hostname", os.path.join(stage, "docs", "host"))
+
+
+def add_climbing_link(stage):
+    os.symlink("../../outside.txt", os.path.join(stage, "docs", "out"))
+
+
+def add_link_climbing_through_a_link(stage):
+    # "here/.." is the stage's own folder only as text: here is the stage.
+    os.symlink(".", os.path.join(stage, "here"))
+    os.symlink("../here/../outside.txt", os.path.join(stage, "docs", "sly"))
+
+
+def add_link_through_an_absolute_one(stage):
+    os.symlink("/etc", os.path.join(stage, "etc"))
+    os.symlink("../etc/hostname", os.path.join(stage, "docs", "sly"))
+
+
+def add_link_loop(stage):
+    os.symlink("b", os.path.join(stage, "a"))
+    os.symlink("a", os.path.join(stage, "b"))
+
+
 def nothing(stage):
     pass
 
@@ -77,6 +115,22 @@ REFUSALS = [
     ("output_inside_the_stage", "tgz", nothing, None, True, 1, "is inside the stage"),
     ("output_inside_the_stage_zip", "zip", nothing, None, True, 1, "is inside the stage"),
     ("link_in_a_zip", "zip", add_link, None, False, 1, "link: a zip holds no links"),
+    ("backslash", "tgz", add_backslash_name, None, False, 1,
+     "evil.txt: the name holds a backslash, which Windows reads as a folder separator"),
+    ("backslash_zip", "zip", add_backslash_name, None, False, 1, "the name holds a backslash"),
+    ("case_twins", "tgz", add_case_twin, None, False, 1,
+     "swell-9.9.9-test/readme.md: the names differ only in case"),
+    ("case_twins_zip", "zip", add_case_twin, None, False, 1, "the names differ only in case"),
+    ("case_twin_folders", "zip", add_case_twin_folder, None, False, 1, "the names differ only in case"),
+    ("absolute_link", "tgz", add_absolute_link, None, False, 1,
+     "docs/host: the link's target is an absolute path (/etc/hostname)"),
+    ("climbing_link", "tgz", add_climbing_link, None, False, 1,
+     "docs/out: the link leads out of the stage (../../outside.txt)"),
+    ("link_climbing_through_a_link", "tgz", add_link_climbing_through_a_link, None, False, 1,
+     "docs/sly: the link leads out of the stage"),
+    ("link_through_an_absolute_link", "tgz", add_link_through_an_absolute_one, None, False, 1,
+     "the link's target is an absolute path (/etc)"),
+    ("link_loop", "tgz", add_link_loop, None, False, 1, "the link goes round in a loop"),
 ]
 
 
@@ -158,6 +212,41 @@ class Packs(unittest.TestCase):
                 for label, path in outs.items():
                     with open(path, "rb") as a, open(outs["path"], "rb") as b:
                         self.assertEqual(a.read(), b.read(), label)
+
+    def test_the_temporary_is_a_new_file(self):
+        """A file or link placed where a temporary might go is never written
+        through: one under the name the packer's own process id would give,
+        planted by the shell that becomes the packer."""
+        for kind in ("tgz", "zip"):
+            with self.subTest(kind), tempfile.TemporaryDirectory() as top:
+                stage = make_stage(top)
+                victim = os.path.join(top, "victim.txt")
+                with open(victim, "w") as f:
+                    f.write("mine\n")
+                output = os.path.join(top, "out." + kind)
+                script = (f'ln -s "{victim}" "{top}/.out.{kind}.$$.tmp" && '
+                          f'exec "{sys.executable}" "{PACK}" {kind} "{stage}" "{output}"')
+                result = subprocess.run(["sh", "-c", script], capture_output=True, timeout=120)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(victim) as f:
+                    self.assertEqual(f.read(), "mine\n")
+                self.assertFalse(os.path.islink(output))
+                self.assertIn("swell-9.9.9-test/README.md", [n for n, _, _ in members(kind, output)])
+                # What is left of temporaries is the planted link alone.
+                left = [n for n in os.listdir(top) if n.endswith(".tmp")]
+                self.assertEqual(len(left), 1, left)
+                self.assertTrue(os.path.islink(os.path.join(top, left[0])))
+
+    def test_links_within_the_stage_are_kept(self):
+        with tempfile.TemporaryDirectory() as top:
+            stage = make_stage(top)
+            os.symlink("docs", os.path.join(stage, "folder-link"))
+            os.symlink("../README.md", os.path.join(stage, "docs", "up"))
+            os.symlink("../folder-link/notes.md", os.path.join(stage, "docs", "through"))
+            result = run(["tgz", stage, os.path.join(top, "out.tgz")])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with tarfile.open(os.path.join(top, "out.tgz")) as t:
+                self.assertEqual(t.getmember("swell-9.9.9-test/docs/through").linkname, "../folder-link/notes.md")
 
     def test_links_in_a_tgz_are_links(self):
         with tempfile.TemporaryDirectory() as top:

@@ -12,12 +12,17 @@ links is stored whole under each of its names. So the same staged files give
 the same bytes.
 
 The stage may hold folders, regular files and (in a .tar.gz only) symbolic
-links, all with UTF-8 names. Anything else (a FIFO, a socket, a device, a
-name that is not UTF-8), an output inside the stage, or a SOURCE_DATE_EPOCH
-that is not a whole number of seconds (or for a zip lies after 2107) is
-refused with one line and exit status 1, before anything is written; bad
-usage exits with 2.
-The archive appears whole at OUTPUT or not at all.
+links that lead to an entry of the stage, all with UTF-8 names. Anything else
+is refused with one line and exit status 1, before anything is written: a
+FIFO, a socket, a device, a name that is not UTF-8 or that holds a backslash
+(a folder separator on Windows), two names that differ only in case (one
+file on a disk that ignores case), a link whose target is absolute or leads
+out of the stage, an output inside the stage, or a SOURCE_DATE_EPOCH that is
+not a whole number of seconds (or for a zip lies after 2107). Bad usage exits
+with 2.
+The archive is written to a new temporary file beside OUTPUT (made with
+mkstemp, so no file or link of that name is followed) and appears whole at
+OUTPUT or not at all.
 """
 import gzip
 import io
@@ -25,6 +30,7 @@ import os
 import stat
 import sys
 import tarfile
+import tempfile
 import time
 import zipfile
 
@@ -72,6 +78,44 @@ class Entry:
         return 0o644
 
 
+# How many links one target may pass through before it counts as a loop.
+MOST_LINKS = 40
+
+
+def link_fault(stage, relative):
+    """Why the link at `relative` (a "/"-separated path below `stage`) cannot
+    be packed, or None: its target is absolute, or it climbs above the stage
+    on the way (every link of the stage met on the way followed as the system
+    follows it, so "d/.." where d is a link climbs from d's target), or it
+    goes round in a loop."""
+    todo = os.readlink(os.path.join(stage, relative)).split("/")
+    place = relative.split("/")[:-1]  # the folder the link is in
+    followed = 0
+    if todo[0] == "":
+        return "the link's target is an absolute path"
+    while todo:
+        part = todo.pop(0)
+        if part in ("", "."):
+            continue
+        if part == "..":
+            if not place:
+                return "the link leads out of the stage"
+            place.pop()
+            continue
+        place.append(part)
+        path = os.path.join(stage, *place)
+        if os.path.islink(path):
+            followed += 1
+            if followed > MOST_LINKS:
+                return "the link goes round in a loop"
+            target = os.readlink(path).split("/")
+            if target[0] == "":
+                return "the link leads through one whose target is an absolute path"
+            place.pop()
+            todo = target + todo
+    return None
+
+
 def entries(stage, output, links_allowed):
     """Every folder, file and link below stage (its own folder first), sorted
     by archive name, each checked before anything is written."""
@@ -95,19 +139,37 @@ def entries(stage, output, links_allowed):
                 (root + "/" + relative).encode("utf-8")
             except UnicodeEncodeError:
                 raise Refusal(f"{shown(path)}: the name is not UTF-8; archives name their entries in UTF-8") from None
+            if "\\" in relative:
+                raise Refusal(f"{shown(path)}: the name holds a backslash, which Windows reads as a folder separator")
             info = os.lstat(path)
             if stat.S_ISLNK(info.st_mode):
                 if not links_allowed:
                     raise Refusal(f"{shown(path)}: a zip holds no links")
+                fault = link_fault(stage, relative)
+                if fault:
+                    raise Refusal(f"{shown(path)}: {fault} ({shown(os.readlink(path))}); only links within the stage are packed")
             elif not (stat.S_ISDIR(info.st_mode) or stat.S_ISREG(info.st_mode)):
                 raise Refusal(f"{shown(path)}: {kind_of(info.st_mode)} cannot be packed")
             found.append(Entry(root + "/" + relative, path, info))
-    return sorted(found, key=lambda e: e.name)
+    found.sort(key=lambda e: e.name)
+    seen = {}
+    for e in found:
+        other = seen.setdefault(e.name.casefold(), e)
+        if other is not e:
+            raise Refusal(f"{shown(other.path)} and {shown(e.path)}: the names differ only in case, "
+                          "one file on a disk that ignores case")
+    return found
 
 
 def read(entry):
+    """The file's bytes; a file that is no longer the regular file the walk
+    found (replaced by a link, say) is refused, not followed."""
     try:
-        with open(entry.path, "rb") as f:
+        fd = os.open(entry.path, os.O_RDONLY | getattr(os, "O_NOFOLLOW", 0) | getattr(os, "O_NONBLOCK", 0))
+        with open(fd, "rb") as f:
+            now = os.fstat(f.fileno())
+            if not stat.S_ISREG(now.st_mode) or (now.st_dev, now.st_ino) != (entry.info.st_dev, entry.info.st_ino):
+                raise Refusal(f"{shown(entry.path)}: changed while it was packed")
             return f.read()
     except OSError as error:
         raise Refusal(f"cannot read {shown(entry.path)}: {error.strerror}") from None
@@ -178,15 +240,21 @@ def pack(kind, stage, output, environ):
     epoch = epoch_from(environ, kind)
     found = entries(stage, output, links_allowed=(kind == "tgz"))
     folder = os.path.dirname(os.path.abspath(output))
-    temporary = os.path.join(folder, "." + os.path.basename(output) + f".{os.getpid()}.tmp")
+    temporary = None
     try:
-        with open(temporary, "wb") as out:
+        fd, temporary = tempfile.mkstemp(prefix="." + os.path.basename(output) + ".", suffix=".tmp", dir=folder)
+        with open(fd, "wb") as out:
             (write_zip if kind == "zip" else write_tgz)(found, out, epoch)
+        # mkstemp makes the file 0600; a package is an ordinary file.
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(temporary, 0o666 & ~mask)
         os.replace(temporary, output)
+        temporary = None
     except OSError as error:
         raise Refusal(f"cannot write {shown(output)}: {error.strerror}") from None
     finally:
-        if os.path.exists(temporary):
+        if temporary is not None:
             os.remove(temporary)
 
 

@@ -27,6 +27,14 @@ scripts/setup.sh
 
 commit=$(git rev-parse --verify -q HEAD 2>/dev/null) ||
   { echo "release: $root is not a git checkout with a commit; a release is built from a commit" >&2; exit 1; }
+# A package holds regular files of the commit only: a committed symbolic link
+# would be followed on the way (the build's copies, cp) and put the builder's
+# own file, wherever it lies, into a package. Refused, with its name.
+link=$(git ls-tree -r -z --full-tree "$commit" | tr '\0' '\n' | sed -n 's/^120000 blob [0-9a-f]*\t//p' | awk 'NR == 1')
+if [ -n "$link" ]; then
+  echo "release: commit ${commit:0:12} holds a symbolic link, '$link'; a release packs regular files only" >&2
+  exit 1
+fi
 if [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
   echo "release: the working tree has changes; packing commit ${commit:0:12} without them" >&2
 fi
@@ -72,7 +80,8 @@ web() {
   local stage="$dir/package/$package"
   rm -rf "$dir/package"
   mkdir -p "$stage"
-  cp "$dir"/site/* "$src/LICENSE" "$stage/"
+  # -P: a link in the site reaches pack.py as a link, which a zip refuses.
+  cp -P "$dir"/site/* "$src/LICENSE" "$stage/"
   cp "$src/packaging/README-web.md" "$stage/README.md"
   python3 "$src/scripts/pack.py" zip "$stage" "$dir/package/$package.zip"
   cp "$dir/package/$package.zip" dist/
