@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -68,20 +70,60 @@ void publish(const std::string& temporary) {
 
 void unpublish() { g_pendingSet = 0; }
 
-int openTemporary(const std::string& path, std::string& name) {
-    std::string pattern = folderOf(path) + "." + nameOf(path) + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
+// Six letters and digits for a temporary's name, different for each call
+// (the process, the time and a count mixed).
+std::string uniqueSuffix() {
+    static std::uint64_t counter = 0;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t h = (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+                      (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int k = 0; k < 6; ++k) {
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        suffix += kLetters[h % (sizeof kLetters - 1)];
+    }
+    return suffix;
+}
+
+// The temporary ".name.XXXXXX" beside `path`, opened for writing. With a
+// journal, each name is told to it before the file is made (so a record
+// exists of every temporary that may exist), else mkstemp picks it.
+int openTemporary(const std::string& path, std::string& name, OutputJournal* journal, std::string& error) {
+    const std::string prefix = folderOf(path) + "." + nameOf(path) + ".";
     // Block the signals between making the file and publishing its name.
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
-    const int fd = mkstemp(buffer.data());
-    const int saved = errno;
-    if (fd >= 0) {
-        name = buffer.data();
-        publish(name);
+    int fd = -1;
+    int saved = 0;
+    if (journal == nullptr) {
+        std::string pattern = prefix + "XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        fd = mkstemp(buffer.data());
+        saved = errno;
+        if (fd >= 0) name = buffer.data();
+    } else {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            const std::string candidate = prefix + uniqueSuffix();
+            if (!journal->making(candidate, error)) {
+                saved = 0;
+                break;
+            }
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            saved = errno;
+            if (fd >= 0) {
+                name = candidate;
+                journal->made(candidate, fd);
+            } else if (saved != EEXIST) {
+                break;
+            }
+        }
     }
+    if (fd >= 0) publish(name);
     sigprocmask(SIG_SETMASK, &old, nullptr);
     errno = saved;
     return fd;
@@ -89,16 +131,21 @@ int openTemporary(const std::string& path, std::string& name) {
 #else
 void unpublish() {}
 
-int openTemporary(const std::string& path, std::string& name) {
+int openTemporary(const std::string& path, std::string& name, OutputJournal* journal, std::string& error) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%lu.%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                       counter++);
         const std::string candidate = folderOf(path) + "." + nameOf(path) + suffix;
+        if (journal != nullptr && !journal->making(candidate, error)) {
+            errno = 0;
+            return -1;
+        }
         const int fd = _open(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666);
         if (fd >= 0) {
             name = candidate;
+            if (journal != nullptr) journal->made(candidate, fd);
             return fd;
         }
         if (errno != EEXIST) return -1;
@@ -138,12 +185,14 @@ std::string errnoText(int error) { return std::strerror(error); }
 
 AtomicFile::~AtomicFile() { discard(); }
 
-bool AtomicFile::open(const std::string& path, std::string& error) {
+bool AtomicFile::open(const std::string& path, std::string& error, OutputJournal* journal) {
     discard();
     path_ = path;
-    const int fd = openTemporary(path, temporary_);
+    journal_ = journal;
+    std::string refused;
+    const int fd = openTemporary(path, temporary_, journal, refused);
     if (fd < 0) {
-        error = "cannot write '" + path + "': " + errnoText(errno);
+        error = !refused.empty() ? refused : "cannot write '" + path + "': " + errnoText(errno != 0 ? errno : EIO);
         temporary_.clear();
         return false;
     }
@@ -186,6 +235,10 @@ bool AtomicFile::commit(std::string& error, bool replace) {
     const int closeError = closed ? 0 : writeErrno(errno);
     stream_ = nullptr;
     if (!flushed || !closed) return fail(error, !flushed ? flushError : closeError);
+    if (journal_ != nullptr && !journal_->placing(path_, error)) {
+        discard();
+        return false;
+    }
 #ifdef _WIN32
     const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
     if (!MoveFileExA(temporary_.c_str(), path_.c_str(), flags)) {
@@ -210,6 +263,7 @@ bool AtomicFile::commit(std::string& error, bool replace) {
 #endif
     unpublish();
     temporary_.clear();
+    if (journal_ != nullptr) journal_->placed(path_);
     return true;
 }
 
@@ -225,14 +279,25 @@ void AtomicFile::discard() {
     }
 }
 
+void AtomicFile::release() {
+    if (stream_ != nullptr) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        unpublish();
+        temporary_.clear();
+    }
+}
+
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error,
-                    bool replace) {
+                    const Placement& placement) {
     if (bytes.empty()) {
         error = "cannot write '" + path + "': nothing to write (the image is empty or too large)";
         return false;
     }
     AtomicFile file;
-    if (!file.open(path, error)) return false;
+    if (!file.open(path, error, placement.journal)) return false;
 #ifdef _WIN32
     // Straight to the handle: the C library's fwrite loses the system's
     // reason for a failed write (a full disk reads as EINVAL).
@@ -250,7 +315,7 @@ bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size())
         return file.fail(error, writeErrno(errno));
 #endif
-    return file.commit(error, replace);
+    return file.commit(error, placement.replace);
 }
 
 bool canWriteIn(const std::string& folder, std::string& reason) {

@@ -182,14 +182,14 @@ bool encodeGif(std::FILE* stream, const std::vector<RgbImage>& frames, const Ind
 bool gifSupported() { return true; }
 
 bool writeAnimatedGif(const std::string& path, const std::vector<RgbImage>& frames, int delayCentiseconds,
-                      std::string& error) {
+                      std::string& error, const files::Placement& placement) {
     if (frames.empty()) {
         error = "cannot write '" + path + "': no frames";
         return false;
     }
     const IndexedFrames indexed = quantise(frames);
     files::AtomicFile file;
-    if (!file.open(path, error)) return false;
+    if (!file.open(path, error, placement.journal)) return false;
     int code = 0;
     errno = 0;
     if (!encodeGif(file.stream(), frames, indexed, delayCentiseconds, code)) {
@@ -198,14 +198,15 @@ bool writeAnimatedGif(const std::string& path, const std::vector<RgbImage>& fram
         error = "cannot write '" + path + "': " + (why != nullptr ? why : "GIF encoder failed");
         return false;
     }
-    return file.commit(error);
+    return file.commit(error, placement.replace);
 }
 
 #else
 
 bool gifSupported() { return false; }
 
-bool writeAnimatedGif(const std::string& path, const std::vector<RgbImage>&, int, std::string& error) {
+bool writeAnimatedGif(const std::string& path, const std::vector<RgbImage>&, int, std::string& error,
+                      const files::Placement&) {
     error = "cannot write '" + path + "': this build has no GIF support";
     return false;
 }

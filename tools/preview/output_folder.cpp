@@ -1,6 +1,8 @@
 #include "preview/output_folder.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "common/png_writer.h"
 #include "common/tuning_options.h"
@@ -98,78 +102,339 @@ bool isPreviewOutputName(const std::string& name) {
 
 namespace {
 
-struct ManifestEntry {
-    unsigned long long size = 0;
-    unsigned long crc = 0;
-    std::string name;
-    bool operator==(const ManifestEntry&) const = default;
-};
+using Entry = OutputRecord::Entry;
 
-// The entry of the regular file `name` in `folder` as it is now; false when
-// it is not a regular file or cannot be read.
-bool entryOf(const std::string& folder, const std::string& name, ManifestEntry& entry) {
-    const std::string path = joinPath(folder, name);
+// The size and CRC-32 of the regular file at `path` as it is now; false when
+// it is not a regular file or cannot be read. Opened without following a
+// link and without waiting on a FIFO, then checked on the descriptor.
+bool entryOf(const std::string& path, Entry& entry) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return false;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     std::uint32_t crc = 0;
     unsigned long long size = 0;
     std::uint8_t buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-        crc = png::crc32(buffer, got, crc);
-        size += got;
+    while (ok) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        crc = png::crc32(buffer, static_cast<std::size_t>(got), crc);
+        size += static_cast<unsigned long long>(got);
     }
-    const bool ok = !std::ferror(in);
-    std::fclose(in);
-    entry = {size, crc, name};
+    close(fd);
+    entry = {size, crc};
     return ok;
 }
 
-// The entries of the folder's manifest; none when there is none (a folder no
-// run has finished in). A line that does not read as an entry is skipped.
-std::vector<ManifestEntry> readManifest(const std::string& path) {
-    std::vector<ManifestEntry> entries;
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    if (in == nullptr) return entries;
-    char line[512];
-    while (std::fgets(line, sizeof line, in) != nullptr) {
-        ManifestEntry e;
-        int used = 0;
-        if (std::sscanf(line, "%llu %lx %n", &e.size, &e.crc, &used) != 2 || used == 0) continue;
-        e.name = line + used;
-        while (!e.name.empty() && (e.name.back() == '\n' || e.name.back() == '\r')) e.name.pop_back();
-        entries.push_back(e);
+bool matchesEntry(const std::string& path, const void* expected) {
+    Entry now;
+    return entryOf(path, now) && now == *static_cast<const Entry*>(expected);
+}
+
+struct Identity {
+    unsigned long long device = 0, inode = 0;
+};
+
+bool matchesIdentity(const std::string& path, const void* expected) {
+    const auto& id = *static_cast<const Identity*>(expected);
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           static_cast<unsigned long long>(info.st_dev) == id.device &&
+           static_cast<unsigned long long>(info.st_ino) == id.inode;
+}
+
+// The whole of a small regular file, read without following a link or
+// waiting on a FIFO; an empty reason when it does not exist.
+bool readRecord(const std::string& path, std::string& text, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno == ENOENT ? "" : errno == ELOOP ? "it is a symbolic link" : files::errnoText(errno);
+        return false;
     }
-    std::fclose(in);
-    return entries;
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        reason = "it is not a regular file";
+        ok = false;
+    } else if (ok && info.st_size > kMostRecordBytes) {
+        reason = "it is larger than " + std::to_string(kMostRecordBytes >> 20) + " MiB";
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) reason = files::errnoText(errno);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (static_cast<long long>(text.size()) > kMostRecordBytes) {
+            reason = "it is larger than " + std::to_string(kMostRecordBytes >> 20) + " MiB";
+            ok = false;
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+// The lines of `text`; false when the last one has no end (a torn file).
+bool linesOf(const std::string& text, std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return true;
+}
+
+// "size crc name" with the preview's own name; false for anything else.
+bool parseEntry(const std::string& line, std::string& name, Entry& entry) {
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%llu %lx %n", &entry.size, &entry.crc, &used) != 2 || used == 0) return false;
+    name = line.substr(static_cast<std::size_t>(used));
+    return isPreviewOutputName(name);
+}
+
+std::string entryLine(const std::string& name, const Entry& e) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%llu %08lx ", e.size, e.crc);
+    return line + name + "\n";
+}
+
+template <class T>
+T* find(std::vector<std::pair<std::string, T>>& list, const std::string& name) {
+    for (auto& [n, value] : list)
+        if (n == name) return &value;
+    return nullptr;
+}
+
+template <class T>
+void set(std::vector<std::pair<std::string, T>>& list, const std::string& name, const T& value) {
+    if (T* there = find(list, name)) {
+        *there = value;
+        return;
+    }
+    list.emplace_back(name, value);
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
-std::string removeEarlierOutputs(const std::string& folder, const std::vector<std::string>& keep) {
-    const std::string manifest = joinPath(folder, kManifestFile);
-    for (const ManifestEntry& earlier : readManifest(manifest)) {
-        // Only names the preview writes: a manifest someone edited removes nothing else.
-        if (!isPreviewOutputName(earlier.name) || std::find(keep.begin(), keep.end(), earlier.name) != keep.end())
-            continue;
-        ManifestEntry now;
-        if (!entryOf(folder, earlier.name, now) || !(now == earlier)) continue;  // gone, or not that file any more
-        const std::string path = joinPath(folder, earlier.name);
-        if (unlink(path.c_str()) != 0 && errno != ENOENT)
-            return "cannot remove the earlier output " + tuning::quoted(path) + ": " + files::errnoText(errno);
+OutputRecord::~OutputRecord() {
+    if (journalFd_ < 0) return;
+    if (!needed_) unlink(joinPath(folder_, kJournalFile).c_str());
+    close(journalFd_);
+}
+
+std::string OutputRecord::shownFolder() const { return tuning::quoted(folder_); }
+
+std::string OutputRecord::quotedName(const std::string& name) { return tuning::quoted(name); }
+
+void OutputRecord::journal(const std::string& line) {
+    // One write per line on a descriptor opened for appending: a line is
+    // whole or, when the process dies mid-write, the last and torn one.
+    const std::string text = line + "\n";
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t put = write(journalFd_, text.data() + at, text.size() - at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;  // a record that cannot be kept only costs a later clean-up
+        at += static_cast<std::size_t>(put);
+    }
+}
+
+std::string OutputRecord::open(const std::string& folder, std::vector<std::string>& warnings) {
+    folder_ = folder;
+    const std::string journalPath = joinPath(folder, kJournalFile);
+    std::string earlierJournal, reason;
+    const bool hadJournal = readRecord(journalPath, earlierJournal, reason);
+    if (!hadJournal && !reason.empty())
+        return "output folder " + shownFolder() + ": " + quotedName(kJournalFile) + " is not this tool's journal (" +
+               reason + "); move it or choose another folder";
+    journalFd_ = ::open(journalPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat info;
+    if (journalFd_ < 0 || fstat(journalFd_, &info) != 0 || !S_ISREG(info.st_mode))
+        return "cannot keep the journal " + tuning::quoted(journalPath) + ": " +
+               files::errnoText(journalFd_ < 0 ? errno : EINVAL);
+    if (flock(journalFd_, LOCK_EX | LOCK_NB) != 0) {
+        close(journalFd_);
+        journalFd_ = -1;  // the other run's journal stays as it is
+        return "output folder " + shownFolder() + ": another swell-preview is writing there";
     }
 
-    std::string text;
-    for (const std::string& name : keep) {
-        ManifestEntry e;
-        if (!entryOf(folder, name, e)) continue;
-        char line[64];
-        std::snprintf(line, sizeof line, "%llu %08lx ", e.size, e.crc);
-        text += line + name + "\n";
+    // The last finished run's outputs.
+    std::string manifest;
+    if (readRecord(joinPath(folder, kManifestFile), manifest, reason)) {
+        std::vector<std::string> lines;
+        bool whole = linesOf(manifest, lines);
+        std::vector<std::pair<std::string, Entry>> listed;
+        for (const std::string& line : lines) {
+            std::string name;
+            Entry e;
+            whole = whole && parseEntry(line, name, e);
+            if (whole) set(listed, name, e);
+        }
+        if (whole)
+            earlier_ = listed;
+        else
+            warnings.push_back(quotedName(kManifestFile) +
+                               " is not a list this tool can read (torn, or not written by it): ignored, and this "
+                               "run's list replaces it");
+    } else if (!reason.empty()) {
+        warnings.push_back(quotedName(kManifestFile) + " is ignored (" + reason + ")");
     }
+
+    // A killed or failed run's outputs and temporaries, as its journal tells
+    // them (a torn last line is skipped).
+    std::vector<std::pair<std::string, Identity>> temporaries;
+    std::vector<std::string> lines;
+    linesOf(earlierJournal, lines);
+    for (const std::string& line : lines) {
+        char kind[8] = {};
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%7s %n", kind, &used) != 1 || used == 0) continue;
+        const std::string rest = line.substr(static_cast<std::size_t>(used));
+        std::string name;
+        Entry e;
+        Identity id;
+        int nameAt = 0;
+        if (std::strcmp(kind, "out") == 0 && parseEntry(rest, name, e)) {
+            set(earlier_, name, e);
+            // Until a run finishes, the journal is the only record of it.
+            needed_ = needed_ || access(joinPath(folder_, name).c_str(), F_OK) == 0;
+        } else if (std::strcmp(kind, "made") == 0 &&
+                   std::sscanf(rest.c_str(), "%llu %llu %n", &id.device, &id.inode, &nameAt) == 2 && nameAt > 0) {
+            name = rest.substr(static_cast<std::size_t>(nameAt));
+            if (!name.empty() && name[0] == '.' && name.find('/') == std::string::npos) set(temporaries, name, id);
+        }
+    }
+    for (const auto& [name, id] : temporaries) {
+        std::string ignored;
+        if (matchesIdentity(joinPath(folder_, name), &id)) removeIf(name, matchesIdentity, &id, ignored);
+    }
+    return {};
+}
+
+std::vector<std::string> OutputRecord::folderNames() const {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+bool OutputRecord::isOurs(const std::string& name) const {
+    for (const auto& [n, e] : earlier_)
+        if (n == name) return matchesEntry(joinPath(folder_, name), &e);
+    return false;
+}
+
+bool OutputRecord::removeIf(const std::string& name, bool (*matches)(const std::string&, const void*),
+                            const void* expected, std::string& error) {
+    const std::string path = joinPath(folder_, name);
+    // A private name of this run's, made (and journalled) first, which the
+    // rename then takes over.
+    files::AtomicFile holder;
+    if (!holder.open(path + ".old", error, this)) return false;
+    const std::string moved = holder.temporaryName();
+    holder.release();
+    if (std::rename(path.c_str(), moved.c_str()) != 0) {
+        const int saved = errno;
+        unlink(moved.c_str());
+        if (saved == ENOENT) return true;  // gone already
+        error = "cannot remove the earlier output " + tuning::quoted(path) + ": " + files::errnoText(saved);
+        return false;
+    }
+    if (matches(moved, expected)) {
+        // Journalled as the file it now is, so that a run killed before the
+        // unlink leaves it to the next run's clean-up.
+        struct stat info;
+        if (lstat(moved.c_str(), &info) == 0) journalMade(moved, info);
+        unlink(moved.c_str());
+        return true;
+    }
+    // Not the file that was checked (saved under the name meanwhile): back
+    // under its name, unless yet another file has taken it since.
+    if (link(moved.c_str(), path.c_str()) == 0) {
+        unlink(moved.c_str());
+        return true;
+    }
+    error = "a file saved as " + tuning::quoted(path) + " during the run is kept as " + tuning::quoted(moved);
+    return false;
+}
+
+bool OutputRecord::making(const std::string& temporary, std::string&) {
+    journal("temp " + baseName(temporary));
+    return true;
+}
+
+void OutputRecord::made(const std::string& temporary, int fd) {
+    struct stat info;
+    if (fstat(fd, &info) == 0) journalMade(temporary, info);
+}
+
+void OutputRecord::journalMade(const std::string& path, const struct stat& info) {
+    journal("made " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + " " +
+            std::to_string(static_cast<unsigned long long>(info.st_ino)) + " " + baseName(path));
+}
+
+bool OutputRecord::placing(const std::string& path, std::string& error) {
+    const std::string name = baseName(path);
+    if (name == kManifestFile) return true;  // the run's own list replaces the last one
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return true;
+    const Entry* listed = find(earlier_, name);
+    if (listed == nullptr) {
+        error = "cannot write " + tuning::quoted(path) + ": a file of that name was saved there during the run; it is "
+                "left as it is";
+        return false;
+    }
+    std::string why;
+    if (!removeIf(name, matchesEntry, listed, why)) {
+        error = "cannot write " + tuning::quoted(path) + ": " + why;
+        return false;
+    }
+    // Gone, or put back because it changed during the run: then the name is
+    // taken, and the output's link fails with EEXIST rather than replace it.
+    return true;
+}
+
+void OutputRecord::placed(const std::string& path) {
+    const std::string name = baseName(path);
+    if (name == kManifestFile) return;
+    Entry e;
+    if (!entryOf(path, e)) return;
+    set(current_, name, e);
+    needed_ = true;
+    journal("out " + entryLine(name, e).substr(0, entryLine(name, e).size() - 1));
+}
+
+std::string OutputRecord::finish(const std::vector<std::string>& written) {
+    for (const auto& [name, e] : earlier_) {
+        if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+        if (!matchesEntry(joinPath(folder_, name), &e)) continue;  // gone, or not that file any more
+        std::string error;
+        if (!removeIf(name, matchesEntry, &e, error)) return error;
+    }
+    std::string text;
+    for (const std::string& name : written)
+        if (const Entry* e = find(current_, name)) text += entryLine(name, *e);
     std::string error;
-    if (!files::writeWholeFile(manifest, std::vector<std::uint8_t>(text.begin(), text.end()), error)) return error;
+    if (!files::writeWholeFile(joinPath(folder_, kManifestFile), std::vector<std::uint8_t>(text.begin(), text.end()),
+                               error, files::Placement{.replace = true, .journal = this}))
+        return error;
+    needed_ = false;  // the manifest now holds what the journal did
     return {};
 }
 

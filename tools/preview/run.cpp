@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -31,35 +32,55 @@ std::string frameLabel(std::int64_t update, float fps) {
     return text;
 }
 
-// The files of one run: each is written whole, named in `written`, and
-// counted on the progress bar.
+// The files of one run: each is written whole through the folder's record,
+// named in `written`, and counted on the progress bar.
 struct Writer {
     const Options& options;
     Progress& progress;
+    OutputRecord& record;
     std::int64_t done;
     std::vector<std::string> written;
 
-    // `write` makes the file at the path it is given, or returns false.
+    // `write` makes the file at the path it is given, placed as the record
+    // says, or returns false.
     template <class Write>
     bool file(const std::string& name, Write write) {
         progress.setPhase("writing " + name);
         progress.update(done);
-        if (!write(joinPath(options.out, name))) return false;
+        if (!write(joinPath(options.out, name), record.placement())) return false;
         written.push_back(name);
         progress.update(++done);
         progress.setPhase("");
         return true;
     }
-    template <class Image>
-    bool png(const std::string& name, const Image& image, std::string& error) {
-        return file(name, [&](const std::string& path) { return png::writePng(path, image, error); });
-    }
-    bool png(const std::string& name, const Grey8View& view, std::string& error) {
-        return file(name, [&](const std::string& path) {
-            return files::writeWholeFile(path, png::encodeGrey8(view.width, view.height, view.pixels.data()), error);
+    bool bytes(const std::string& name, const std::vector<std::uint8_t>& data, std::string& error) {
+        return file(name, [&](const std::string& path, const files::Placement& placement) {
+            return files::writeWholeFile(path, data, error, placement);
         });
     }
+    bool png(const std::string& name, const Grey16Image& image, std::string& error) {
+        return bytes(name, png::encodeGrey16(image.width, image.height, image.pixels.data()), error);
+    }
+    bool png(const std::string& name, const RgbImage& image, std::string& error) {
+        return bytes(name, png::encodeRgb8(image.width, image.height, image.pixels.data()), error);
+    }
+    bool png(const std::string& name, const Grey8View& view, std::string& error) {
+        return bytes(name, png::encodeGrey8(view.width, view.height, view.pixels.data()), error);
+    }
 };
+
+// Takes the output folder for a run that writes the names `writes` accepts:
+// made, and held by `record` (the run's notes go to standard error).
+template <class Writes>
+bool takeFolder(const Options& options, std::vector<std::string>& madeFolders, OutputRecord& record, Writes&& writes,
+                std::string& error) {
+    error = prepareOutputFolder(options.out, &madeFolders);
+    if (!error.empty()) return false;
+    std::vector<std::string> notes;
+    error = record.begin(options.out, writes, notes);
+    for (const std::string& note : notes) std::fprintf(stderr, "swell-preview: warning: %s\n", note.c_str());
+    return error.empty();
+}
 
 }  // namespace
 
@@ -77,9 +98,24 @@ int gifDelayCentiseconds(std::int32_t every, float fps) {
     return delay > 65535.0 ? 65535 : static_cast<int>(delay);
 }
 
+bool imagesWrite(const Options& options, const std::string& name) {
+    if (name.rfind("frame_", 0) == 0) {
+        const long long update = std::atoll(name.c_str() + 6);
+        return update >= 1 && update <= options.frames && update % options.every == 0 &&
+               name == frameFileName(update, options.frames);
+    }
+    const bool animated = options.frames / options.every > 0;
+    if (name == kSheetFile) return animated;
+    if (name == kGifFile) return animated && gifSupported();
+    if (name == kSetupFile) return options.setup;
+    if (name == kProbePlotFile) return false;
+    return isPreviewOutputName(name);
+}
+
 namespace {
 
-// A failed run takes back the folders it made, as far as they are empty.
+// A failed run takes back the folders it made, as far as they are empty
+// (the record, declared after it, has gone by then).
 struct MadeFolders {
     std::vector<std::string> folders;
     bool keep = false;
@@ -93,8 +129,10 @@ struct MadeFolders {
 bool runImages(const Options& options, int& written, std::string& error) {
     written = 0;
     MadeFolders made;
-    error = prepareOutputFolder(options.out, &made.folders);
-    if (!error.empty()) return false;
+    OutputRecord record;
+    if (!takeFolder(options, made.folders, record,
+                    [&](const std::string& name) { return imagesWrite(options, name); }, error))
+        return false;
 
     Session session(options);
     const std::int64_t animationFrames = options.frames / options.every;
@@ -103,7 +141,7 @@ bool runImages(const Options& options, int& written, std::string& error) {
     const std::int64_t steps = options.frames + animationFrames + 9 + (options.setup ? 1 : 0) +
                                (animationFrames > 0 ? 1 + gifSupported() : 0);
     Progress progress("swell-preview", steps);
-    Writer out{options, progress, 0, {}};
+    Writer out{options, progress, record, 0, {}};
     std::vector<RgbImage> kept;
     std::vector<std::string> labels;
     for (std::int64_t k = 1; k <= options.frames; ++k) {
@@ -128,11 +166,10 @@ bool runImages(const Options& options, int& written, std::string& error) {
         if (!out.png(kMipViewFiles[t], stretchedView(chain, low, high), error)) return false;
     }
     if (!out.png(kShadedFile, renderSession(session, options.width, options.height), error)) return false;
-    if (options.setup && !out.file(kSetupFile, [&](const std::string& path) {
-            const std::string text = setupText(options);
-            return files::writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
-        }))
-        return false;
+    if (options.setup) {
+        const std::string text = setupText(options);
+        if (!out.bytes(kSetupFile, std::vector<std::uint8_t>(text.begin(), text.end()), error)) return false;
+    }
     if (!kept.empty()) {
         std::vector<RgbImage> shown;
         std::vector<std::string> shownLabels;
@@ -142,22 +179,25 @@ bool runImages(const Options& options, int& written, std::string& error) {
         }
         const int columns = std::min(kSheetColumns, static_cast<int>(shown.size()));
         if (!out.png(kSheetFile, contactSheet(shown, shownLabels, columns, kSheetGap), error)) return false;
-        if (gifSupported() && !out.file(kGifFile, [&](const std::string& path) {
-                return writeAnimatedGif(path, kept, gifDelayCentiseconds(options.every, options.fps), error);
+        if (gifSupported() && !out.file(kGifFile, [&](const std::string& path, const files::Placement& placement) {
+                return writeAnimatedGif(path, kept, gifDelayCentiseconds(options.every, options.fps), error,
+                                        placement);
             }))
             return false;
     }
     progress.finish();
     written = static_cast<int>(out.written.size());
     made.keep = true;
-    error = removeEarlierOutputs(options.out, out.written);
+    error = record.finish(out.written);
     return error.empty();
 }
 
 bool runProbe(const Options& options, std::FILE* csv, std::string& error) {
     MadeFolders made;
-    error = prepareOutputFolder(options.out, &made.folders);
-    if (!error.empty()) return false;
+    OutputRecord record;
+    if (!takeFolder(options, made.folders, record,
+                    [](const std::string& name) { return name == kProbePlotFile; }, error))
+        return false;
 
     Session session(options);
     // The plot keeps at most one low and one high value per column, so the
@@ -182,10 +222,12 @@ bool runProbe(const Options& options, std::FILE* csv, std::string& error) {
         }
         if (std::fflush(csv) != 0 || std::ferror(csv)) return csvFailed();
     }
-    if (!png::writePng(joinPath(options.out, kProbePlotFile), plotSeries(heights, kPlotWidth, kPlotHeight), error))
+    const RgbImage plot = plotSeries(heights, kPlotWidth, kPlotHeight);
+    if (!files::writeWholeFile(joinPath(options.out, kProbePlotFile),
+                               png::encodeRgb8(plot.width, plot.height, plot.pixels.data()), error, record.placement()))
         return false;
     made.keep = true;
-    error = removeEarlierOutputs(options.out, {kProbePlotFile});
+    error = record.finish({kProbePlotFile});
     return error.empty();
 }
 

@@ -36,6 +36,10 @@ std::string frameFileName(std::int64_t update, std::int64_t frames);
 // The GIF delay of one animation frame in hundredths of a second (at least 2).
 int gifDelayCentiseconds(std::int32_t every, float fps);
 
+// Whether a run of images with `options` writes a file named `name` into its
+// output folder (its records, the manifest and the journal, aside).
+bool imagesWrite(const Options& options, const std::string& name);
+
 // Runs the updates and writes the images; the number of files written goes
 // to `written`. On failure `error` names the problem.
 bool runImages(const Options& options, int& written, std::string& error);

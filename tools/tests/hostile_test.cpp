@@ -39,8 +39,9 @@ using test::TempDir;
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// A temporary's name (".name.XXXXXX"); the run's manifest is none.
-bool isTemporary(const std::string& name) { return name[0] == '.' && name != kManifestFile; }
+// A temporary's name (".name.XXXXXX"); the run's manifest is none, nor is
+// the journal a killed run leaves for the next one.
+bool isTemporary(const std::string& name) { return name[0] == '.' && name != kManifestFile && name != kJournalFile; }
 
 // Every file left is whole: a PNG decodes, and no temporary is there.
 void expectWholeFiles(const std::string& folder) {

@@ -252,15 +252,20 @@ const FailureCase kFailures[] = {
          std::filesystem::create_directory(d / "shaded.png");
          return {"--frames", "2", "--every", "1", "--out", d.path()};
      },
-     1, "swell-preview: cannot write '<dir>/shaded.png': Is a directory\n",
-     {"frame_0001.png", "frame_0002.png", "mips0.png", "mips0_view.png", "mips1.png", "mips1_view.png", "shaded.png",
-      "texture0.png", "texture0_view.png", "texture1.png", "texture1_view.png"}},
+     // Refused before anything is written.
+     1,
+     "swell-preview: output folder '<dir>': 'shaded.png' is not a file swell-preview wrote there (or it was changed "
+     "since); move it or choose another folder\n",
+     {"shaded.png"}},
     {"plot_name_taken_by_a_folder",
      [](const TempDir& d) -> std::vector<std::string> {
          std::filesystem::create_directory(d / "probe.png");
          return {"probe", "--at", "1,1", "--frames", "3", "--out", d.path()};
      },
-     1, "swell-preview: cannot write '<dir>/probe.png': Is a directory\n", {"probe.png"}},
+     1,
+     "swell-preview: output folder '<dir>': 'probe.png' is not a file swell-preview wrote there (or it was changed "
+     "since); move it or choose another folder\n",
+     {"probe.png"}},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.title; }
