@@ -431,8 +431,11 @@ std::string OutputRecord::finish(const std::vector<std::string>& written) {
     for (const std::string& name : written)
         if (const Entry* e = find(current_, name)) text += entryLine(name, *e);
     std::string error;
-    if (!files::writeWholeFile(joinPath(folder_, kManifestFile), std::vector<std::uint8_t>(text.begin(), text.end()),
-                               error, files::Placement{.replace = true, .journal = this}))
+    if (text.empty())
+        unlink(joinPath(folder_, kManifestFile).c_str());  // nothing of the tool's is left to list
+    else if (!files::writeWholeFile(joinPath(folder_, kManifestFile),
+                                    std::vector<std::uint8_t>(text.begin(), text.end()), error,
+                                    files::Placement{.replace = true, .journal = this}))
         return error;
     needed_ = false;  // the manifest now holds what the journal did
     return {};

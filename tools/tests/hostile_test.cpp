@@ -6,6 +6,7 @@
 // temporary; each warning is one line.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,9 +14,11 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "common/atomic_file.h"
+#include "common/png_writer.h"
 #include "preview/output_folder.h"
 #include "preview/png_io.h"
 #include "tool_runner.h"
@@ -234,6 +237,266 @@ TEST(ReusedFolder, HoldsOnlyThisRunsOutputs) {
     std::ofstream(fresh / "frame_0002.png") << "mine too";
     ASSERT_EQ(runTool({"--frames", "1", "--every", "1", "--out", fresh.path()}).status, 0);
     EXPECT_EQ(readFile(fresh / "frame_0002.png"), "mine too");
+}
+
+// What is in a folder before a run, and what a row expects of it after.
+struct FolderCase {
+    const char* title;
+    std::function<void(const std::string& out)> prepare;
+    std::vector<std::string> args;  // then --out <out>
+    int status;
+    std::string says;  // a line on standard error contains this; "" for none
+    std::function<void(const std::string& out)> check;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.title; }
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// "size crc" of a file as the manifest and the journal list it.
+std::string sizeAndCrc(const std::string& path) {
+    const std::string bytes = readFile(path);
+    char text[48];
+    std::snprintf(text, sizeof text, "%zu %08lx", bytes.size(),
+                  static_cast<unsigned long>(png::crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+    return text;
+}
+
+// The journal line a run writes once it has made `name`.
+std::string madeLine(const std::string& out, const std::string& name) {
+    struct stat info {};
+    stat((out + "/" + name).c_str(), &info);
+    return "made " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + " " +
+           std::to_string(static_cast<unsigned long long>(info.st_ino)) + " " + name + "\n";
+}
+
+// Runs the preview into `out` once, to leave its outputs and manifest there.
+void earlierRun(const std::string& out, const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--out", out});
+    ASSERT_EQ(runTool(all).status, 0);
+}
+
+bool has(const std::string& out, const std::string& name) {
+    return std::filesystem::exists(std::filesystem::symlink_status(out + "/" + name));
+}
+
+const FolderCase kFolderCases[] = {
+    // A name the run would write, taken by the user's file: refused before
+    // anything is written, every file as it was.
+    {"users_sheet_and_frame",
+     [](const std::string& out) {
+         writeText(out + "/contact_sheet.png", "mine");
+         writeText(out + "/frame_0004.png", "mine");
+     },
+     {"--frames", "8", "--every", "4"}, 1,
+     "is not a file swell-preview wrote there (or it was changed since); move it or choose another folder",
+     [](const std::string& out) {
+         EXPECT_EQ(readFile(out + "/contact_sheet.png"), "mine");
+         EXPECT_EQ(readFile(out + "/frame_0004.png"), "mine");
+         EXPECT_EQ(listFolder(out), (std::vector<std::string>{"contact_sheet.png", "frame_0004.png"}));
+     }},
+    // The preview's own output, changed since it wrote it, is the user's now.
+    {"output_changed_since",
+     [](const std::string& out) {
+         earlierRun(out, {"--frames", "1", "--every", "1"});
+         std::ofstream(out + "/shaded.png", std::ios::app) << "edited";
+     },
+     {"--frames", "1", "--every", "1"}, 1, "'shaded.png' is not a file swell-preview wrote there",
+     [](const std::string& out) {
+         const std::string shaded = readFile(out + "/shaded.png");
+         EXPECT_EQ(shaded.substr(shaded.size() - 6), "edited");
+     }},
+    // A manifest the run cannot read whole as a small regular file is not
+    // read: a FIFO would block, a link to /dev/zero would never end.
+    {"manifest_is_a_fifo", [](const std::string& out) { mkfifo((out + "/" + kManifestFile).c_str(), 0644); },
+     {"--frames", "1", "--every", "1"}, 0,
+     "swell-preview: warning: '.swell-preview-outputs' is ignored (it is not a regular file)",
+     [](const std::string& out) { EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + kManifestFile)); }},
+    {"manifest_links_to_dev_zero",
+     [](const std::string& out) { symlink("/dev/zero", (out + "/" + kManifestFile).c_str()); },
+     {"--frames", "1", "--every", "1"}, 0,
+     "swell-preview: warning: '.swell-preview-outputs' is ignored (it is a symbolic link)",
+     [](const std::string& out) { EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + kManifestFile)); }},
+    {"manifest_too_large",
+     [](const std::string& out) {
+         std::ofstream(out + "/" + kManifestFile).close();
+         std::filesystem::resize_file(out + "/" + kManifestFile, static_cast<std::uintmax_t>(kMostRecordBytes) + 1);
+     },
+     {"--frames", "0"}, 0, "swell-preview: warning: '.swell-preview-outputs' is ignored (it is larger than 64 MiB)",
+     [](const std::string&) {}},
+    // A torn or foreign list is ignored: nothing it names is removed.
+    {"manifest_torn",
+     [](const std::string& out) {
+         writeText(out + "/frame_0001.png", "mine");
+         writeText(out + "/" + kManifestFile, sizeAndCrc(out + "/frame_0001.png") + " frame_0001.png\n63 0000");
+     },
+     {"--frames", "0"}, 0,
+     "swell-preview: warning: '.swell-preview-outputs' is not a list this tool can read (torn, or not written by it)",
+     [](const std::string& out) { EXPECT_EQ(readFile(out + "/frame_0001.png"), "mine"); }},
+    {"manifest_foreign",
+     [](const std::string& out) {
+         writeText(out + "/frame_0001.png", "mine");
+         writeText(out + "/" + kManifestFile, sizeAndCrc(out + "/frame_0001.png") + " frame_0001.png\nmy notes\n");
+     },
+     {"--frames", "0"}, 0, "'.swell-preview-outputs' is not a list this tool can read",
+     [](const std::string& out) { EXPECT_EQ(readFile(out + "/frame_0001.png"), "mine"); }},
+    // A killed run's temporary goes when its journal shows the tool made it
+    // and it is still that file; one of the same pattern without a record,
+    // or that is another file now, stays.
+    {"killed_runs_temporaries",
+     [](const std::string& out) {
+         writeText(out + "/.animation.gif.Ab12Cd", "half a GIF");
+         writeText(out + "/.animation.gif.Zz99Zz", "no record of this one");
+         writeText(out + "/.animation.gif.Qq11Qq", "the recorded one was replaced");
+         writeText(out + "/" + kJournalFile, "temp .animation.gif.Ab12Cd\n" + madeLine(out, ".animation.gif.Ab12Cd") +
+                                                 "temp .animation.gif.Qq11Qq\n" +
+                                                 "made 1 1 .animation.gif.Qq11Qq\n" + "temp .animation.gif.Xx");
+     },
+     {"--frames", "1", "--every", "1"}, 0, "",
+     [](const std::string& out) {
+         EXPECT_FALSE(has(out, ".animation.gif.Ab12Cd"));
+         EXPECT_EQ(readFile(out + "/.animation.gif.Zz99Zz"), "no record of this one");
+         EXPECT_EQ(readFile(out + "/.animation.gif.Qq11Qq"), "the recorded one was replaced");
+         EXPECT_FALSE(has(out, kJournalFile));
+     }},
+    // A failed run's outputs, as its journal lists them, go when the next run
+    // does not write them again, each only while it is still that file.
+    {"failed_runs_outputs",
+     [](const std::string& out) {
+         writeText(out + "/frame_0001.png", "written by a run that failed");
+         writeText(out + "/frame_0002.png", "changed after the failed run");
+         writeText(out + "/" + kJournalFile, "out " + sizeAndCrc(out + "/frame_0001.png") + " frame_0001.png\nout " +
+                                                 "3 00000000 frame_0002.png\n");
+     },
+     {"--frames", "0"}, 0, "",
+     [](const std::string& out) {
+         EXPECT_FALSE(has(out, "frame_0001.png"));
+         EXPECT_EQ(readFile(out + "/frame_0002.png"), "changed after the failed run");
+         EXPECT_FALSE(has(out, kJournalFile));
+     }},
+    // A journal that is not a regular file is not this tool's.
+    {"journal_is_a_link",
+     [](const std::string& out) { symlink("/etc/hostname", (out + "/" + kJournalFile).c_str()); },
+     {"--frames", "0"}, 1,
+     "'.swell-preview-journal' is not this tool's journal (it is a symbolic link); move it or choose another folder",
+     [](const std::string& out) { EXPECT_TRUE(std::filesystem::is_symlink(out + "/" + kJournalFile)); }},
+};
+
+class OwnFiles : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(OwnFiles, NothingOfTheUsersIsReplacedOrRemoved) {
+    const FolderCase& c = GetParam();
+    TempDir dir;
+    const std::string out = dir / "out";
+    std::filesystem::create_directory(out);
+    c.prepare(out);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", out});
+    // A run that blocks or reads forever ends here as a failure, not a hang.
+    const auto run = runTool(args, {"", "", {"/usr/bin/timeout", "60"}});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.says.empty())
+        EXPECT_EQ(lineCount(run.err), 0u) << run.err;
+    else {
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+    }
+    c.check(out);
+    if (c.status == 0) {
+        EXPECT_TRUE(has(out, "shaded.png"));
+        EXPECT_FALSE(has(out, kJournalFile)) << "a finished run removes its journal";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwnFiles, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& p) { return std::string(p.param.title); });
+
+// A file saved under an output's name after the run checked the folder (as an
+// editor saves: a new file renamed over the old) is never the one removed:
+// the write that would take its name fails, and the clean-up passes it by.
+TEST(OwnFiles, AFileSavedDuringTheRunIsNeverTheOneRemoved) {
+    TempDir dir;
+    const std::string out = dir.path();
+    earlierRun(out, {"--frames", "2", "--every", "1"});
+    OutputRecord record;
+    std::vector<std::string> notes;
+    ASSERT_EQ(record.begin(out, [](const std::string& name) { return name == "shaded.png"; }, notes), "");
+    for (const char* name : {"shaded.png", "frame_0001.png"}) {
+        writeText(out + "/saved.tmp", std::string("saved during the run as ") + name);
+        std::filesystem::rename(out + "/saved.tmp", out + "/" + name);
+    }
+    std::string error;
+    EXPECT_FALSE(files::writeWholeFile(out + "/shaded.png", {1, 2, 3}, error, record.placement()));
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(record.finish({}), "");
+    EXPECT_EQ(readFile(out + "/shaded.png"), "saved during the run as shaded.png");
+    EXPECT_EQ(readFile(out + "/frame_0001.png"), "saved during the run as frame_0001.png");
+    EXPECT_FALSE(has(out, "frame_0002.png"));  // still the run's own: removed
+    for (const std::string& name : listFolder(out)) EXPECT_FALSE(isTemporary(name)) << name;
+}
+
+// Another run holds the folder (its journal locked): refused, nothing touched.
+TEST(OwnFiles, TwoRunsNeverWriteIntoOneFolder) {
+    TempDir dir;
+    const int held = open((dir / kJournalFile).c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const auto run = runTool({"--frames", "0", "--out", dir.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("another swell-preview is writing there"), std::string::npos) << run.err;
+    EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{kJournalFile}));
+    close(held);
+}
+
+// A run killed with SIGKILL while it writes the GIF (no handler runs) leaves
+// its temporary; the next run removes it through the journal.
+TEST(OwnFiles, AKilledRunsGifTemporaryIsRemovedByTheNextRun) {
+    TempDir dir;
+    const std::string out = dir.path();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        static char program[] = SWELL_PREVIEW_PROGRAM;
+        char frames[] = "--frames", count[] = "240", every[] = "--every", one[] = "1", outFlag[] = "--out";
+        std::string folder = out;
+        char* argv[] = {program, frames, count, every, one, outFlag, folder.data(), nullptr};
+        execv(program, argv);
+        _exit(127);
+    }
+    bool seen = false;
+    for (int k = 0; k < 120000 && !seen; ++k) {
+        for (const std::string& name : listFolder(out)) seen = seen || name.rfind(".animation.gif.", 0) == 0;
+        if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(seen) << "the run never wrote its GIF";
+    if (WIFEXITED(status)) GTEST_SKIP() << "the run finished before the kill";
+    ASSERT_EQ(runTool({"--frames", "1", "--every", "1", "--out", out}).status, 0);
+    for (const std::string& name : listFolder(out)) EXPECT_NE(name.rfind(".animation.gif.", 0), 0u) << name;
+    EXPECT_FALSE(has(out, kJournalFile));
+}
+
+// A run that fails (here at the file size limit, after its frames) leaves
+// the journal; the next run removes the frames it does not write again.
+TEST(OwnFiles, AFailedRunsFramesAreRemovedByTheNextRun) {
+    TempDir dir;
+    const std::string out = dir.path();
+    const auto failed = runTool({"--frames", "2", "--every", "1", "--out", out}, {"", "ulimit -f 100", {}});
+    ASSERT_EQ(failed.status, 1) << failed.err;
+    EXPECT_NE(failed.err.find("File too large"), std::string::npos) << failed.err;
+    ASSERT_TRUE(has(out, "frame_0001.png"));
+    ASSERT_TRUE(has(out, "frame_0002.png"));
+    EXPECT_TRUE(has(out, kJournalFile));
+    ASSERT_EQ(runTool({"--frames", "0", "--out", out}).status, 0);
+    EXPECT_FALSE(has(out, "frame_0001.png"));
+    EXPECT_FALSE(has(out, "frame_0002.png"));
+    EXPECT_FALSE(has(out, kJournalFile));
+    EXPECT_TRUE(has(out, "shaded.png"));
 }
 
 // The contact sheet is readable and bounded whatever the run's length.
