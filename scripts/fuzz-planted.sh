@@ -17,7 +17,9 @@
 #   scripts/fuzz-planted.sh [runs] [seconds] [faults]
 #       (default 10 runs of 60 s each, faults "vector plain")
 #
-# SWELL_FUZZ_JOBS=N runs at most N fuzzing processes at once (default 4).
+# SWELL_FUZZ_JOBS=N runs at most N fuzzing processes at once (default 4);
+# SWELL_FUZZ_FIRST_SEED=S seeds the runs S, S + 1, ... (default 1), for a
+# further measurement with other seeds.
 # Logs and inputs are left in build/fuzz-planted-*/planted/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +30,7 @@ runs="${1:-10}"
 seconds="${2:-60}"
 faults="${3:-vector plain}"
 jobs="${SWELL_FUZZ_JOBS:-4}"
+first_seed="${SWELL_FUZZ_FIRST_SEED:-1}"
 # What a run prints when it meets either fault.
 found_pattern="left other state than the plain path|is not the packed map's"
 
@@ -69,11 +72,12 @@ for variant in "${variants[@]}"; do
 done
 echo "fuzz-planted: every build reports its fault at pitch 401 and nothing at pitch 402"
 
-# One run: harness folder, run number (its seed).
+# One run: harness folder, run number.
 one_run() {
   local variant="$1" k="$2" dir="$1/planted/run-$2"
   mkdir -p "$dir"
-  fuzz_run "$variant/bin/swell_fuzz" "$seconds" "$dir/corpus" "$dir/findings" -seed="$k" >"$dir/log" 2>&1 || true
+  fuzz_run "$variant/bin/swell_fuzz" "$seconds" "$dir/corpus" "$dir/findings" -seed="$((first_seed + k - 1))" \
+    >"$dir/log" 2>&1 || true
 }
 
 for k in $(seq 1 "$runs"); do
@@ -98,7 +102,7 @@ count() {
   echo "$found $other $(echo "$rates" | awk '{ s = 0; n = 0; for (i = 1; i <= NF; i++) { s += $i; n++ } printf "%.0f", n ? s / n : 0 }')"
 }
 
-echo "fuzz-planted: ${runs} runs of ${seconds} s each per harness and fault, side by side (at most ${jobs} at once):"
+echo "fuzz-planted: ${runs} runs of ${seconds} s each per harness and fault, seeds ${first_seed} on, side by side (at most ${jobs} at once):"
 echo "fuzz-planted:   fault    this harness          the earlier harness"
 others=0
 for fault in $faults; do

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -209,6 +210,20 @@ std::string entryLine(const std::string& name, const Entry& e) {
     return line + name + "\n";
 }
 
+// Whether `name` is one of the temporaries a run makes: ".NAME.XXXXXX" or,
+// for a file on its way out, ".NAME.old.XXXXXX", where NAME is one of the
+// preview's outputs or its list and XXXXXX six letters or digits. A journal
+// makes no other file removable, whatever it says.
+bool isTemporaryName(const std::string& name) {
+    constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+    if (name.size() < 1 + kSuffix + 1 || name[0] != '.' || name[name.size() - kSuffix] != '.') return false;
+    if (!std::all_of(name.end() - (kSuffix - 1), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return false;
+    std::string base = name.substr(1, name.size() - 1 - kSuffix);
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".old") == 0) base.resize(base.size() - 4);
+    return isPreviewOutputName(base) || base == kManifestFile;
+}
+
 template <class T>
 T* find(std::vector<std::pair<std::string, T>>& list, const std::string& name) {
     for (auto& [n, value] : list)
@@ -316,7 +331,7 @@ std::string OutputRecord::open(const std::string& folder, std::vector<std::strin
         } else if (std::strcmp(kind, "made") == 0 &&
                    std::sscanf(rest.c_str(), "%llu %llu %n", &id.device, &id.inode, &nameAt) == 2 && nameAt > 0) {
             name = rest.substr(static_cast<std::size_t>(nameAt));
-            if (!name.empty() && name[0] == '.' && name.find('/') == std::string::npos) set(temporaries, name, id);
+            if (isTemporaryName(name)) set(temporaries, name, id);
         }
     }
     for (const auto& [name, id] : temporaries) {

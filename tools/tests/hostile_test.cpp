@@ -360,6 +360,20 @@ const FolderCase kFolderCases[] = {
          EXPECT_EQ(readFile(out + "/.animation.gif.Qq11Qq"), "the recorded one was replaced");
          EXPECT_FALSE(has(out, kJournalFile));
      }},
+    // A journal makes only the run's own temporaries removable: a file of
+    // another name stays, whatever identity the journal gives it.
+    {"journal_names_another_file",
+     [](const std::string& out) {
+         writeText(out + "/.notes", "mine");
+         writeText(out + "/.shaded.png.notes", "mine too");
+         writeText(out + "/" + kJournalFile, "temp .notes\n" + madeLine(out, ".notes") + "temp .shaded.png.notes\n" +
+                                                 madeLine(out, ".shaded.png.notes"));
+     },
+     {"--frames", "0"}, 0, "",
+     [](const std::string& out) {
+         EXPECT_EQ(readFile(out + "/.notes"), "mine");
+         EXPECT_EQ(readFile(out + "/.shaded.png.notes"), "mine too");
+     }},
     // A failed run's outputs, as its journal lists them, go when the next run
     // does not write them again, each only while it is still that file.
     {"failed_runs_outputs",
