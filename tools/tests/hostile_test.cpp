@@ -38,6 +38,7 @@ using test::listFolder;
 using test::readFile;
 using test::RunHow;
 using test::runTool;
+using test::startTool;
 using test::TempDir;
 
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -468,18 +469,7 @@ TEST(OwnFiles, TwoRunsNeverWriteIntoOneFolder) {
 TEST(OwnFiles, AKilledRunsGifTemporaryIsRemovedByTheNextRun) {
     TempDir dir;
     const std::string out = dir.path();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        static char program[] = SWELL_PREVIEW_PROGRAM;
-        char frames[] = "--frames", count[] = "240", every[] = "--every", one[] = "1", outFlag[] = "--out";
-        std::string folder = out;
-        char* argv[] = {program, frames, count, every, one, outFlag, folder.data(), nullptr};
-        execv(program, argv);
-        _exit(127);
-    }
+    const pid_t child = startTool({"--frames", "240", "--every", "1", "--out", out});
     bool seen = false;
     for (int k = 0; k < 120000 && !seen; ++k) {
         for (const std::string& name : listFolder(out)) seen = seen || name.rfind(".animation.gif.", 0) == 0;
@@ -554,18 +544,7 @@ TEST(Signals, APendingTemporaryIsRemovedAndTheSignalStillEndsTheProcess) {
 TEST(Signals, InterruptedRunsLeaveNoTemporary) {
     for (int attempt = 0; attempt < 12; ++attempt) {
         TempDir dir;
-        const pid_t child = fork();
-        if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            static char program[] = SWELL_PREVIEW_PROGRAM;
-            std::string out = dir.path();
-            char frames[] = "--frames", count[] = "400", every[] = "--every", one[] = "2", outFlag[] = "--out";
-            char* argv[] = {program, frames, count, every, one, outFlag, out.data(), nullptr};
-            execv(program, argv);
-            _exit(127);
-        }
+        const pid_t child = startTool({"--frames", "400", "--every", "2", "--out", dir.path()});
         std::this_thread::sleep_for(std::chrono::milliseconds(40 + 35 * attempt));
         kill(child, attempt % 3 == 0 ? SIGINT : attempt % 3 == 1 ? SIGTERM : SIGHUP);
         int status = 0;

@@ -100,6 +100,25 @@ inline ToolResult runTool(const std::vector<std::string>& args, const RunHow& ho
     return result;
 }
 
+// Starts the program with `args` and its output going nowhere; the caller
+// waits for the child whose id this returns.
+inline pid_t startTool(const std::vector<std::string>& args) {
+    std::vector<std::string> copies(args);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        static char program[] = SWELL_PREVIEW_PROGRAM;
+        std::vector<char*> argv{program};
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
 // The names in a folder, sorted.
 inline std::vector<std::string> listFolder(const std::string& folder) {
     std::vector<std::string> names;
