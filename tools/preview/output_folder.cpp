@@ -279,9 +279,12 @@ std::string OutputRecord::open(const std::string& folder, std::vector<std::strin
                reason + "); move it or choose another folder";
     journalFd_ = ::open(journalPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat info;
-    if (journalFd_ < 0 || fstat(journalFd_, &info) != 0 || !S_ISREG(info.st_mode))
-        return "cannot keep the journal " + tuning::quoted(journalPath) + ": " +
-               files::errnoText(journalFd_ < 0 ? errno : EINVAL);
+    if (journalFd_ < 0 || fstat(journalFd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int saved = journalFd_ < 0 ? errno : EINVAL;
+        if (journalFd_ >= 0) close(journalFd_);
+        journalFd_ = -1;  // not a file of this run's to remove
+        return "cannot keep the journal " + tuning::quoted(journalPath) + ": " + files::errnoText(saved);
+    }
     if (flock(journalFd_, LOCK_EX | LOCK_NB) != 0) {
         close(journalFd_);
         journalFd_ = -1;  // the other run's journal stays as it is
