@@ -3,7 +3,7 @@
 
 # fuzz_build DIR [CMAKE-ARGS...]: the fuzz target with clang, libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer in DIR; the arguments pick
-# the variant (-DSWELL_FUZZ_LEGACY_HARNESS=ON, -DSWELL_FUZZ_PLANTED_FAULT=ON).
+# the variant (-DSWELL_FUZZ_LEGACY_HARNESS=ON, -DSWELL_FUZZ_PLANTED_FAULT=vector or plain).
 fuzz_build() {
   local dir="$1"
   shift
