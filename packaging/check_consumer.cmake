@@ -10,17 +10,25 @@
 # The first four texels are the plug-in's documented values at time 0; all
 # eight are those the plug-in's entry points write (tests/capi) and swell.dll
 # writes under Wine for the same arguments and clock (host_texels_as_consumer).
+# A cross build (TOOLCHAIN, its CMake toolchain file) builds the programs with
+# its compilers and runs them with EMULATOR (a ;-list); the CMake builds then
+# find the package through swell_DIR, as a cross build's find_package looks
+# below the toolchain's root otherwise. PREVIEW says whether the package
+# holds swell-preview (the ARM one has none).
 #   cmake -DWORK_DIR=... -DNAME=... -DCONSUMER=<unpacked>/share/doc/swell/examples/consumer
 #         -DREPLAY=<unpacked>/share/doc/swell/examples/replay -DC_COMPILER=cc -DCXX_COMPILER=c++
-#         "-DGOLDEN=..." -P check_consumer.cmake
+#         [-DTOOLCHAIN=... -DEMULATOR=... -DREADELF=...] -DPREVIEW=1 "-DGOLDEN=..." -P check_consumer.cmake
 set(golden "${GOLDEN}")
 set(prefix ${WORK_DIR}/unpacked/${NAME})
 set(build ${WORK_DIR}/consumer)
 file(REMOVE_RECURSE ${build})
 
 include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+if(PREVIEW)
+  require_files(${prefix} "the package" bin/swell-preview)
+endif()
 require_files(${prefix} "the package"
-  bin/swell-preview include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
+  include/swell/core.h include/swell/version.h lib/pkgconfig/swell.pc
   lib/cmake/swell/swellConfig.cmake lib/cmake/swell/swellConfigVersion.cmake
   lib/cmake/swell/swellTargets.cmake lib/libswell.so lib/libswell.so.1 lib/libswell.a include/swell/core.hpp
   share/doc/swell/LICENSE share/doc/swell/README.md share/doc/swell/examples/consumer/CMakeLists.txt
@@ -37,7 +45,9 @@ endfunction()
 
 # The program's dynamic dependencies and the versions of the swell symbols
 # it binds, from readelf.
-find_program(READELF readelf REQUIRED)
+if(NOT READELF)
+  find_program(READELF readelf REQUIRED)
+endif()
 function(expect_linkage program kind)
   run_checked(${READELF} --dynamic --dyn-syms -W ${program})
   set(dynamic "${run_output}")
@@ -69,10 +79,14 @@ function(run_consumer program kind)
   else()
     unset(ENV{LD_LIBRARY_PATH})
   endif()
-  run_checked(${program})
+  run_checked(${EMULATOR} ${program})
   set(run_output "${run_output}" PARENT_SCOPE)
 endfunction()
 
+set(find_swell -DCMAKE_PREFIX_PATH=${prefix})
+if(TOOLCHAIN)
+  set(find_swell -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -Dswell_DIR=${prefix}/lib/cmake/swell)
+endif()
 foreach(kind shared static)
   # find_package(swell CONFIG) against the unpacked prefix: swell::core or
   # swell::core_static.
@@ -81,14 +95,14 @@ foreach(kind shared static)
   else()
     set(link_static OFF)
   endif()
-  run_checked(${CMAKE_COMMAND} -S ${CONSUMER} -B ${build}/cmake-${kind} -DCMAKE_PREFIX_PATH=${prefix}
+  run_checked(${CMAKE_COMMAND} -S ${CONSUMER} -B ${build}/cmake-${kind} ${find_swell}
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_BUILD_TYPE=Release -DSWELL_LINK_STATIC=${link_static})
   run_checked(${CMAKE_COMMAND} --build ${build}/cmake-${kind})
   expect_linkage(${build}/cmake-${kind}/consumer ${kind})
   run_consumer(${build}/cmake-${kind}/consumer ${kind})
   expect_golden("consumer (CMake package, ${kind})")
 
-  run_checked(${CMAKE_COMMAND} -S ${REPLAY} -B ${build}/replay-${kind} -DCMAKE_PREFIX_PATH=${prefix}
+  run_checked(${CMAKE_COMMAND} -S ${REPLAY} -B ${build}/replay-${kind} ${find_swell}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release -DSWELL_LINK_STATIC=${link_static}
     "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror -fno-exceptions")
   run_checked(${CMAKE_COMMAND} --build ${build}/replay-${kind})

@@ -9,13 +9,16 @@
 #    runtime's personality routine (DW.ref.__gxx_personality_v0, a name no C
 #    program can spell) and Clang's weak, hidden __clang_call_terminate (a
 #    name reserved to the implementation).
-# usage: check_library_symbols.sh <libswell.so> <libswell.a>
+# usage: check_library_symbols.sh <libswell.so> <libswell.a> [<objdump> <nm>]
+# (a cross build names its toolchain's objdump and nm)
 set -eu
 shared=$1
 archive=$2
+objdump=${3:-objdump}
+nm=${4:-nm}
 status=0
 
-exported=$(objdump -T "$shared" | awk '$2 == "g" || $3 == "DF" || $4 == ".text" { print $(NF-1), $NF }' |
+exported=$("$objdump" -T "$shared" | awk '$2 == "g" || $3 == "DF" || $4 == ".text" { print $(NF-1), $NF }' |
     grep ' swell_' | LC_ALL=C sort)
 expected=$( (for f in swell_version swell_create swell_destroy swell_parameter_index swell_parameter_name \
         swell_parameter_kind swell_set_float swell_set_int swell_set_bool swell_set_float_by_name \
@@ -30,7 +33,9 @@ if [ "$exported" != "$expected" ]; then
     printf '%s\n' "$expected" >&2
     status=1
 fi
-others=$(objdump -T "$shared" | awk '/\.text|\.data|\.bss|\.rodata/ { print $NF }' | grep -v '^swell_' || true)
+# (Local section symbols, which some linkers keep in the dynamic table, are
+# no export.)
+others=$("$objdump" -T "$shared" | awk '$2 != "l" && /\.text|\.data|\.bss|\.rodata/ { print $NF }' | grep -v '^swell_' || true)
 if [ -n "$others" ]; then
     echo "libswell.so exports more than swell_*:" >&2
     printf '%s\n' "$others" >&2
@@ -38,7 +43,7 @@ if [ -n "$others" ]; then
 fi
 
 # nm -g --defined-only: "address type name" for each defined global symbol.
-defined=$(nm -g --defined-only "$archive" | awk 'NF == 3 { print $3 }' | LC_ALL=C sort -u)
+defined=$("$nm" -g --defined-only "$archive" | awk 'NF == 3 { print $3 }' | LC_ALL=C sort -u)
 if [ -z "$defined" ]; then
     echo "nm found no symbols in $archive" >&2
     exit 1
