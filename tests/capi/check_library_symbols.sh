@@ -24,29 +24,26 @@ expected=$( (for f in swell_version swell_create swell_destroy swell_parameter_i
         swell_read_level swell_height_at; do echo "SWELL_1 $f"; done
     for f in swell_version_number swell_status_text swell_create_seeded swell_time swell_seek swell_height; do
         echo "SWELL_1.1 $f"; done) | LC_ALL=C sort)
+# expect_exports WHAT: fails the check unless $exported is $expected.
+expect_exports() {
+    [ "$exported" = "$expected" ] && return
+    echo "$1:" >&2
+    printf '%s\n' "$exported" >&2
+    echo "expected:" >&2
+    printf '%s\n' "$expected" >&2
+    status=1
+}
 if "$objdump" -f "$shared" | grep -q 'file format pei-'; then
     # A Windows DLL (libswell-1.dll): its export table has names and no
     # version nodes, and holds the functions of every node, nothing else.
     exported=$("$objdump" -p "$shared" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
         awk '/^\t\[/ { print $NF }' | LC_ALL=C sort)
     expected=$(printf '%s\n' "$expected" | awk '{ print $2 }' | LC_ALL=C sort)
-    if [ "$exported" != "$expected" ]; then
-        echo "$shared exports:" >&2
-        printf '%s\n' "$exported" >&2
-        echo "expected:" >&2
-        printf '%s\n' "$expected" >&2
-        status=1
-    fi
+    expect_exports "$shared exports"
 else
     exported=$("$objdump" -T "$shared" | awk '$2 == "g" || $3 == "DF" || $4 == ".text" { print $(NF-1), $NF }' |
         grep ' swell_' | LC_ALL=C sort)
-    if [ "$exported" != "$expected" ]; then
-        echo "libswell.so exports, by version node:" >&2
-        printf '%s\n' "$exported" >&2
-        echo "expected:" >&2
-        printf '%s\n' "$expected" >&2
-        status=1
-    fi
+    expect_exports "libswell.so exports, by version node"
     # (Local section symbols, which some linkers keep in the dynamic table, are
     # no export.)
     others=$("$objdump" -T "$shared" | awk '$2 != "l" && /\.text|\.data|\.bss|\.rodata/ { print $NF }' | grep -v '^swell_' || true)
