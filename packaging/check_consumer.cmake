@@ -131,6 +131,8 @@ set(find_swell -DCMAKE_PREFIX_PATH=${prefix})
 if(WINDOWS)
   set(find_swell -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_EXE_LINKER_FLAGS=-static)
   expect_imports(${prefix}/bin/libswell-1.dll none)
+  check_version_resource(${prefix} bin/libswell-1.dll "FileVersion=${VERSION}" "ProductVersion=${VERSION}"
+    "ProductName=swell" "OriginalFilename=libswell-1.dll" "LegalCopyright=${COPYRIGHT}")
 elseif(TOOLCHAIN)
   set(find_swell -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -Dswell_DIR=${prefix}/lib/cmake/swell)
 endif()
