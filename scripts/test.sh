@@ -21,7 +21,7 @@ stage() {
   echo "=== $name ==="
   "$@"
   local took=$((SECONDS - start))
-  times+=("$(printf '%-26s %4d:%02d' "$name" $((took / 60)) $((took % 60)))")
+  times+=("$(printf '%-28s %4d:%02d' "$name" $((took / 60)) $((took % 60)))")
   echo "=== $name: $((took / 60)) min $((took % 60)) s ==="
 }
 
