@@ -9,7 +9,8 @@
 //   7 repetitions, interleaved over the levels, of a batch of 200 updates 16 ms
 //   apart; the figure is the median batch's microseconds per update.
 //
-// Prints one line per figure: "native LEVEL OCTAVES MICROSECONDS".
+// Prints one line per figure: "native LEVEL OCTAVES MICROSECONDS", or "win64
+// ..." from the 64-bit Windows build (run under Wine).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,12 @@ constexpr int kWarmUp = 8;
 constexpr int kRepetitions = 7;
 constexpr int kBatch = 200;
 constexpr std::uint32_t kFrameMs = 16;
+
+#if defined(_WIN64)
+constexpr const char* kWhere = "win64";
+#else
+constexpr const char* kWhere = "native";
+#endif
 
 struct Run {
     swell::SimdLevel level;
@@ -61,7 +68,7 @@ int main() {
         }
     for (Run& run : runs) {
         std::sort(run.perUpdateUs.begin(), run.perUpdateUs.end());
-        std::printf("native %s %d %.2f\n", swell::simdLevelName(run.level), run.octaves,
+        std::printf("%s %s %d %.2f\n", kWhere, swell::simdLevelName(run.level), run.octaves,
                     run.perUpdateUs[run.perUpdateUs.size() / 2]);
         swell::capi::destroyInstance(run.instance);
     }

@@ -1,6 +1,6 @@
-# GoogleTest: Debian's prebuilt library natively, and for the cross build the
+# GoogleTest: Debian's prebuilt library natively, and for the cross builds the
 # sources that Debian's googletest package installs.
-if(WIN32 OR EMSCRIPTEN)
+if(CMAKE_CROSSCOMPILING)
   if(EMSCRIPTEN)
     # No threads in these modules (the tests that need them skip).
     set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -1001,7 +1001,7 @@ private:
         }
         usedHostile_ = true;
         const test::FpWords after = test::underHostileWords(call);
-        if (!(after == test::FpWords{test::kHostileMxcsr, test::kHostileX87Control}))
+        if (!(after == test::kHostileWords))
             problem("an entry point did not give the host its floating-point words back");
     }
 

@@ -26,7 +26,7 @@ names in its first column, in the form
     | `lib/libswell.so.1.0.0` | GLIBC 2.29 | GLIBCXX 3.4.19, CXXABI 1.3.11 | ... |
 
 and those must be the highest GLIBC, GLIBCXX and CXXABI symbol versions that
-`objdump -T` reads from the file (a version the file does not need must say
+`objdump -T` (or $SWELL_OBJDUMP, a cross toolchain's) reads from the file (a version the file does not need must say
 so by being absent from the row).
 """
 import os
@@ -115,7 +115,8 @@ def check_document(root, path, names, problems):
 
 
 def symbol_floor(path):
-    out = subprocess.run(["objdump", "-T", path], check=True, capture_output=True, text=True).stdout
+    objdump = os.environ.get("SWELL_OBJDUMP") or "objdump"
+    out = subprocess.run([objdump, "-T", path], check=True, capture_output=True, text=True).stdout
     highest = {}
     for kind, version in VERSIONED.findall(out):
         key = tuple(int(p) for p in version.split("."))

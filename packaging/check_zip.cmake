@@ -27,30 +27,9 @@ if(NOT run_output MATCHES "\\.debug_info")
   message(FATAL_ERROR "swell.dll.debug holds no debug information:\n${run_output}")
 endif()
 
-# The version resource's strings are UTF-16: each key followed by its value.
-function(utf16_hex text out)
-  string(HEX "${text}" narrow)
-  string(REGEX REPLACE "(..)" "\\100" wide "${narrow}")
-  set(${out} "${wide}" PARENT_SCOPE)
-endfunction()
-function(check_version_resource file)
-  file(READ ${root}/${file} bytes HEX)
-  foreach(pair ${ARGN})
-    string(REPLACE "=" ";" parts "${pair}")
-    list(GET parts 0 key)
-    list(GET parts 1 value)
-    utf16_hex("${key}" key_hex)
-    utf16_hex("${value}" value_hex)
-    # key, its terminating zero, padding to 32 bits, then the value
-    if(NOT bytes MATCHES "${key_hex}0000(0000)?${value_hex}")
-      message(FATAL_ERROR "the version resource of ${file} lacks ${key} = ${value}")
-    endif()
-    message(STATUS "${file} version resource: ${key} = ${value}...")
-  endforeach()
-endfunction()
-check_version_resource(swell.dll "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "ProductName=swell"
+check_version_resource(${root} swell.dll "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "ProductName=swell"
   "FileDescription=Animated water height textures" "LegalCopyright=${COPYRIGHT}")
-check_version_resource(swell-viewer.exe "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "ProductName=swell"
+check_version_resource(${root} swell-viewer.exe "FileVersion=${VERSION}" "ProductVersion=${VERSION}" "ProductName=swell"
   "FileDescription=swell water tuning viewer" "OriginalFilename=swell-viewer.exe" "LegalCopyright=${COPYRIGHT}")
 run_checked(${OBJDUMP} -p ${root}/swell.dll)
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")

@@ -19,3 +19,28 @@ function(run_checked)
   endif()
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
+
+# The version resource's strings are UTF-16: each key followed by its value.
+function(utf16_hex text out)
+  string(HEX "${text}" narrow)
+  string(REGEX REPLACE "(..)" "\\100" wide "${narrow}")
+  set(${out} "${wide}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the version resource of `file` below `root` holds each
+# KEY=value of ARGN (a value may be a key's first words).
+function(check_version_resource root file)
+  file(READ ${root}/${file} bytes HEX)
+  foreach(pair ${ARGN})
+    string(REPLACE "=" ";" parts "${pair}")
+    list(GET parts 0 key)
+    list(GET parts 1 value)
+    utf16_hex("${key}" key_hex)
+    utf16_hex("${value}" value_hex)
+    # key, its terminating zero, padding to 32 bits, then the value
+    if(NOT bytes MATCHES "${key_hex}0000(0000)?${value_hex}")
+      message(FATAL_ERROR "the version resource of ${file} lacks ${key} = ${value}")
+    endif()
+    message(STATUS "${file} version resource: ${key} = ${value}...")
+  endforeach()
+endfunction()

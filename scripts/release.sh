@@ -9,6 +9,13 @@
 #                                           swell::core_static), swell/core.h and core.hpp,
 #                                           the CMake package, swell.pc, swell-preview,
 #                                           the engine programmer's README
+#   dist/swell-<version>-win64-lib.zip      libswell for 64-bit Windows engines:
+#                                           libswell-1.dll, its import library and
+#                                           libswell.a, the headers, the CMake package,
+#                                           swell.pc, the Windows engine programmer's
+#                                           README, the examples
+#   dist/swell-<version>-linux-aarch64.tar.gz  libswell for 64-bit ARM Linux, as the
+#                                           x86-64 tar.gz without swell-preview
 #   dist/swell-<version>-web.zip            the tuning page: libswell as WebAssembly
 #                                           (a SIMD128 and a plain module) and the
 #                                           page's files, for any static server
@@ -90,6 +97,9 @@ web() {
 mkdir -p dist
 build win32 zip --toolchain "$src/cmake/mingw-w64-i686.cmake"
 build linux-x86_64 tgz
+build win64-lib zip --toolchain "$src/cmake/mingw-w64-x86_64.cmake" -DSWELL_TOOLS=OFF
+build linux-aarch64 tgz --toolchain "$src/cmake/aarch64-linux-gnu.cmake" -DSWELL_TOOLS=OFF
 web
 echo "=== dist (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH) ==="
-(cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz" "swell-$version-web.zip")
+(cd dist && sha256sum "swell-$version-win32.zip" "swell-$version-linux-x86_64.tar.gz" "swell-$version-win64-lib.zip" \
+  "swell-$version-linux-aarch64.tar.gz" "swell-$version-web.zip")

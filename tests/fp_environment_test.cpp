@@ -18,6 +18,9 @@ namespace swell {
 namespace {
 
 using test::FpWords;
+
+#if defined(__i386__) || defined(__x86_64__)
+
 using test::kHostileMxcsr;
 using test::kHostileX87Control;
 
@@ -73,6 +76,56 @@ TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GuardOnHostWords, ::testing::ValuesIn(kHostWords),
                          [](const ::testing::TestParamInfo<HostWords>& p) { return std::string(p.param.name); });
+
+#elif defined(__aarch64__)
+
+// FPSR's division-by-zero flag.
+constexpr std::uint64_t kDivideByZeroFlag = 1u << 1;
+
+struct HostWords {
+    const char* name;
+    std::uint64_t fpcr;
+};
+
+const HostWords kHostWords[] = {
+    {"Defaults", 0},
+    {"Hostile", test::kHostileFpcr},
+    {"RoundUp", 1u << 22},
+    {"RoundDownFlushToZero", (2u << 22) | (1u << 24)},
+    {"DefaultNanAndHalfPrecisionAlternative", (1u << 25) | (1u << 26)},
+};
+
+class GuardOnHostWords : public ::testing::TestWithParam<HostWords> {};
+
+TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
+    const HostWords host = GetParam();
+    const std::uint64_t ownFpcr = readFpcr(), ownFpsr = readFpsr();
+    // A host flag that must survive the call: 1 / 0 raises division by zero.
+    writeFpsr(0);
+    volatile float one = 1.0f, zero = 0.0f;
+    volatile float quotient = one / zero;
+    (void)quotient;
+    const std::uint64_t statusBefore = readFpsr();
+    writeFpcr(host.fpcr);
+    std::uint64_t inside = 0;
+    {
+        const FpEnvironmentGuard guard;
+        inside = readFpcr();
+    }
+    const std::uint64_t after = readFpcr(), statusAfter = readFpsr();
+    writeFpcr(ownFpcr);
+    writeFpsr(ownFpsr);
+
+    EXPECT_EQ(inside, kComputeFpcr);
+    EXPECT_EQ(after, host.fpcr);
+    EXPECT_NE(statusBefore & kDivideByZeroFlag, 0u);
+    EXPECT_EQ(statusAfter, statusBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GuardOnHostWords, ::testing::ValuesIn(kHostWords),
+                         [](const ::testing::TestParamInfo<HostWords>& p) { return std::string(p.param.name); });
+
+#endif
 
 // ---------------------------------------------------------------------------
 // The entry points on a hostile host
@@ -139,15 +192,12 @@ TEST_P(HostileHost, NeverTrapsGivesTheSameTexelsAndGetsItsWordsBack) {
     const Script script = GetParam();
     const Outcome normal = runScript(script, [](auto&& f) {
         f();
-        return FpWords{readMxcsr(), readX87Control()};
+        return test::currentFpWords();
     });
     const Outcome hostile = runScript(script, [](auto&& f) { return test::underHostileWords(f); });
     ASSERT_EQ(hostile.texels.size(), normal.texels.size());
     EXPECT_TRUE(hostile.texels == normal.texels) << "texels differ in a hostile environment";
-    for (const FpWords& w : hostile.words) {
-        EXPECT_EQ(w.mxcsr, kHostileMxcsr);
-        EXPECT_EQ(w.x87Control, kHostileX87Control);
-    }
+    for (const FpWords& w : hostile.words) EXPECT_TRUE(w == test::kHostileWords) << "the host's words were not restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileHost, ::testing::ValuesIn(kScripts),

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__aarch64__) && defined(__linux__)
+#include <sys/auxv.h>
+#endif
+
 #include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
 
@@ -209,12 +213,18 @@ TEST(LevelList, EveryLevelTheProcessorRunsIsOffered) {
         {"sse4.1", __builtin_cpu_supports("sse4.1") != 0},
         {"avx2", __builtin_cpu_supports("avx2") != 0},
         {"wasm128", false},
+        {"neon", false},
     };
 #elif defined(__wasm_simd128__)
     // A module with SIMD128 runs only on an engine that has it.
-    const Feature features[] = {{"sse2", true}, {"sse4.1", true}, {"avx2", false}, {"wasm128", true}};
+    const Feature features[] = {{"sse2", true},     {"sse4.1", true}, {"avx2", false},
+                                {"wasm128", true}, {"neon", false}};
+#elif defined(__aarch64__) && defined(__linux__)
+    const Feature features[] = {{"sse2", false},     {"sse4.1", false}, {"avx2", false},
+                                {"wasm128", false}, {"neon", (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0}};
 #else
-    const Feature features[] = {{"sse2", false}, {"sse4.1", false}, {"avx2", false}, {"wasm128", false}};
+    const Feature features[] = {{"sse2", false},     {"sse4.1", false}, {"avx2", false},
+                                {"wasm128", false}, {"neon", false}};
 #endif
     for (const auto& f : features) {
         const bool isOffered = std::find(offered.begin(), offered.end(), f.name) != offered.end();

@@ -3,6 +3,11 @@
 // another, and the frame driver runs the kernel table of that level.
 #include <array>
 #include <atomic>
+#include <string_view>
+
+#if defined(__aarch64__) && defined(__linux__)
+#include <sys/auxv.h>
+#endif
 
 #include "noise/simd_kernels.h"
 #include "noise/simd_level.h"
@@ -16,10 +21,23 @@ namespace {
 // this), so a system that leaves AVX off gets a lower level.
 // On WebAssembly every engine that runs this module has SIMD128 (it would
 // not have validated otherwise), so each table the build holds runs.
+// On 64-bit ARM, Advanced SIMD belongs to the architecture's baseline, yet
+// Linux reports it in the auxiliary vector (HWCAP_ASIMD), and a system that
+// does not report it gets the plain level.
 #if defined(__x86_64__) || defined(__i386__)
 #define SWELL_CPU_SUPPORTS(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature))
 #elif defined(__wasm_simd128__)
 #define SWELL_CPU_SUPPORTS(feature) true
+#elif defined(__aarch64__)
+bool armSupports(std::string_view feature) {
+    if (feature != "neon") return false;
+#if defined(__linux__)
+    return (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
+#else
+    return true;
+#endif
+}
+#define SWELL_CPU_SUPPORTS(feature) armSupports(feature)
 #else
 #define SWELL_CPU_SUPPORTS(feature) false
 #endif

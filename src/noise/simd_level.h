@@ -15,7 +15,8 @@ namespace swell {
 // Plain: the reference paths, no vector code; Sse2: the baseline of the x86
 // builds (the 32-bit DLL assumes SSE2); Sse41: 32-bit multiplies in one
 // instruction; Avx2: eight lanes; Wasm128: WebAssembly SIMD128's own
-// instructions (the wasm build only). (noise/simd_level_list.h lists them.)
+// instructions (the wasm build only); Neon: 64-bit ARM's Advanced SIMD (the
+// ARM build only). (noise/simd_level_list.h lists them.)
 enum class SimdLevel : int {
 #define SWELL_SIMD_ENUMERATOR(id, value, name, table, flag, held, check) id = value,
     SWELL_SIMD_LEVELS(SWELL_SIMD_ENUMERATOR)
@@ -39,7 +40,7 @@ SimdLevel simdLevel();
 // available.
 bool setSimdLevel(SimdLevel level);
 
-// "plain", "sse2", "sse4.1" or "avx2".
+// "plain", "sse2", "sse4.1", "avx2", "wasm128" or "neon".
 const char* simdLevelName(SimdLevel level);
 
 }  // namespace swell

@@ -35,6 +35,36 @@ FpEnvironmentGuard::~FpEnvironmentGuard() {
     asm volatile("fldenv %0" : : "m"(x87_));
 }
 
+#elif defined(__aarch64__)
+
+std::uint64_t readFpcr() {
+    std::uint64_t value;
+    asm volatile("mrs %0, fpcr" : "=r"(value));
+    return value;
+}
+
+void writeFpcr(std::uint64_t value) { asm volatile("msr fpcr, %0" : : "r"(value)); }
+
+std::uint64_t readFpsr() {
+    std::uint64_t value;
+    asm volatile("mrs %0, fpsr" : "=r"(value));
+    return value;
+}
+
+void writeFpsr(std::uint64_t value) { asm volatile("msr fpsr, %0" : : "r"(value)); }
+
+// The registers are written whole: the C library's fesetenv keeps the bits
+// it counts as reserved (default NaN among them) from whatever is in place.
+FpEnvironmentGuard::FpEnvironmentGuard() : fpcr_(readFpcr()), fpsr_(readFpsr()) {
+    writeFpcr(kComputeFpcr);
+    writeFpsr(0);
+}
+
+FpEnvironmentGuard::~FpEnvironmentGuard() {
+    writeFpsr(fpsr_);
+    writeFpcr(fpcr_);
+}
+
 #else
 
 FpEnvironmentGuard::FpEnvironmentGuard() {

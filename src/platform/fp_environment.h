@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#if !defined(__i386__) && !defined(__x86_64__)
+#if !defined(__i386__) && !defined(__x86_64__) && !defined(__aarch64__)
 #include <cfenv>
 #endif
 
@@ -34,12 +34,27 @@ void writeMxcsr(std::uint32_t value);
 std::uint16_t readX87Control();
 void writeX87Control(std::uint16_t value);
 
+#elif defined(__aarch64__)
+
+// FPCR: round to nearest, no flush-to-zero, no default NaN, IEEE half
+// precision, no trap enabled. (The C library's default environment,
+// FE_DFL_ENV, resets only the rounding mode, flush-to-zero and the trap
+// enables, and leaves default NaN on where a host set it.)
+constexpr std::uint64_t kComputeFpcr = 0;
+
+// The control and status registers as the processor holds them now, and
+// setting them.
+std::uint64_t readFpcr();
+void writeFpcr(std::uint64_t value);
+std::uint64_t readFpsr();
+void writeFpsr(std::uint64_t value);
+
 #endif
 
 // Saves the calling thread's MXCSR and x87 environment (control word, status
-// flags and all), installs the plug-in's, and on destruction restores the
-// saved ones exactly: flags the plug-in raised are dropped, the host's own
-// flags come back.
+// flags and all; on 64-bit ARM, FPCR and FPSR), installs the plug-in's, and on
+// destruction restores the saved ones exactly: flags the plug-in raised are
+// dropped, the host's own flags come back.
 class FpEnvironmentGuard {
 public:
     FpEnvironmentGuard();
@@ -55,6 +70,9 @@ private:
     };
     X87Environment x87_;
     std::uint32_t mxcsr_;
+#elif defined(__aarch64__)
+    std::uint64_t fpcr_;
+    std::uint64_t fpsr_;
 #else
     std::fenv_t saved_;
 #endif

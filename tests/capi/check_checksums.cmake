@@ -1,11 +1,12 @@
 # Runs the checksum program of each build (shared and static libswell, given
 # as PROGRAMS, a ;-list), the first one twice: every run must print the same
-# lines, and no two seeds may share a checksum at the same time.
-#   cmake "-DPROGRAMS=a;b" -P check_checksums.cmake
+# lines, and no two seeds may share a checksum at the same time. A cross
+# build gives the emulator that runs its programs (EMULATOR, a ;-list).
+#   cmake "-DPROGRAMS=a;b" ["-DEMULATOR=qemu-aarch64;-L;/usr/aarch64-linux-gnu"] -P check_checksums.cmake
 set(first "")
 set(reference "")
 foreach(program ${PROGRAMS} ${PROGRAMS})
-  execute_process(COMMAND ${program} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${EMULATOR} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${program} failed (${status}): ${err}")
   endif()

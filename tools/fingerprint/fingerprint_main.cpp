@@ -8,7 +8,9 @@
 // program fails otherwise), so the line does not depend on the processor.
 //
 // --each also prints one line per setting ("<name> <16 hex digits>", from the
-// first level), to find which setting two builds disagree on.
+// first level), to find which setting two builds disagree on. --level NAME
+// runs that level alone (and fails where it is not available), so that a
+// script can print each level's line apart.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -110,11 +112,14 @@ std::uint64_t runSetting(const Setting& setting) {
 
 int main(int argc, char** argv) {
     bool each = false;
+    const char* only = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--each") == 0) {
             each = true;
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: swell-fingerprint [--each]\n");
+            std::fprintf(stderr, "usage: swell-fingerprint [--each] [--level NAME]\n");
             return 2;
         }
     }
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
     };
     std::vector<LevelRun> runs;
     for (SimdLevel level : availableSimdLevels()) {
+        if (only != nullptr && std::strcmp(simdLevelName(level), only) != 0) continue;
         if (!setSimdLevel(level)) continue;
         LevelRun run{level, {}, 0};
         Hash total;
@@ -137,6 +143,10 @@ int main(int argc, char** argv) {
         runs.push_back(run);
     }
     if (runs.empty()) {
+        if (only != nullptr) {
+            std::fprintf(stderr, "swell-fingerprint: level %s is not available here\n", only);
+            return 1;
+        }
         std::fprintf(stderr, "swell-fingerprint: no kernel level available\n");
         return 1;
     }
