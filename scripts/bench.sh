@@ -5,6 +5,14 @@
 # 32-bit swell.dll under Wine (swell-dll-timing.exe), then libswell's update
 # natively beside its WebAssembly modules in node and in headless Chromium.
 # Arguments go to the native benchmark program, e.g. --benchmark_filter=avx2.
+#
+# Every table also goes into bench/figures.md, with the machine, the commit,
+# the date and the load: the one file of measured figures, which the
+# documents quote (scripts/figures.py write fills their generated blocks, and
+# the test docs_figures fails on a figure they state that it does not hold).
+# The file is replaced only when every table was measured. To add a table:
+# print it as a Markdown table and pass the output through `add_table NAME
+# "what it is"` (or `add_gbench_table` for Google Benchmark JSON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,22 +20,59 @@ scripts/setup.sh
 native=build/bench-native
 windows=build/bench-windows
 cmake --preset native -B "$native" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
-cmake --build "$native" --target swell-bench swell-library-timing
+cmake --build "$native" --target swell-bench swell-library-timing swell-capi-bench
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm --target swell_web_page
 cmake --preset windows -B "$windows" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
 cmake --build "$windows" --target swell swell-dll-timing
 
+figures=bench/figures.md
+draft=$(mktemp "${TMPDIR:-/tmp}/swell-figures.XXXXXX")
+trap 'rm -f "$draft"' EXIT
+# add_table NAME CAPTION: shows standard input and files its last table.
+add_table() {
+  local output
+  output=$(cat)
+  printf '%s\n' "$output"
+  { echo; printf '%s\n' "$output" | python3 scripts/figures.py section "$1" "$2"; } >> "$draft"
+}
+add_gbench_table() {
+  { echo; python3 scripts/figures.py gbench "$1" "$2"; } >> "$draft"
+}
+
 echo "=== machine ==="
-lscpu | grep -E '^(Model name|CPU\(s\)|Thread\(s\) per core|Core\(s\) per socket):' || true
+machine=$(lscpu | grep -E '^(Model name|CPU\(s\)|Thread\(s\) per core|Core\(s\) per socket):' |
+  sed 's/:[[:space:]]*/: /' | paste -sd ';' | sed 's/;/; /g' || true)
+echo "$machine"
+commit=$(git rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
+git diff --quiet HEAD 2>/dev/null || commit="$commit (with changes not committed)"
+{
+  echo "# Measured figures"
+  echo
+  echo "Written by scripts/bench.sh; the documents quote these tables. Single figures vary"
+  echo "by up to about 30 % between runs on a shared machine; ratios come from one run."
+  echo
+  echo "- machine: $machine"
+  echo "- commit: $commit"
+  echo "- date: $(date -u +%Y-%m-%dT%H:%MZ)"
+  echo "- load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5 and 15-minute load averages at the start)"
+} > "$draft"
 
 echo "=== native ==="
-"$native/bin/swell-bench" "$@"
+"$native/bin/swell-bench" "$@" | add_table native-update \
+  "Native (x86-64, Google Benchmark): microseconds per frame, median of 7 randomly interleaved repetitions."
+
+echo "=== libswell through its C functions ==="
+"$native/bin/swell-capi-bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json | add_gbench_table capi-update \
+  "libswell's C functions (the machine's best level): microseconds per call, median of 7 repetitions."
+sed -n '/^## capi-update/,$p' "$draft"
 
 echo "=== swell.dll under Wine ==="
 export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
 [ -d "$SWELL_WINEPREFIX" ] || cmake/run-wine.sh wineboot -i >/dev/null 2>&1
-cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe"
+cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe" | tr -d '\r' | add_table dll-update \
+  "The 32-bit swell.dll under Wine (swell-dll-timing.exe): microseconds per frame, median of 31 interleaved rounds."
 
 echo "=== libswell's update: native, node, Chromium (microseconds per update) ==="
 # The rows first, then their table. (Kept in a variable rather than passed
@@ -39,4 +84,9 @@ rows=$(
   /usr/bin/python3 web/tests/bench_chromium.py --site build/wasm/site
 )
 printf '%s\n' "$rows"
-printf '%s\n' "$rows" | python3 web/tests/bench_table.py
+printf '%s\n' "$rows" | python3 web/tests/bench_table.py | add_table library-update \
+  "libswell's update natively, in node and in headless Chromium: microseconds per update, median batch of 7."
+
+mv "$draft" "$figures"
+trap - EXIT
+echo "=== wrote $figures ==="

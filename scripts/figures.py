@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""The measured figures, in one file (bench/figures.md), and the documents
+that quote them.
+
+  figures.py section NAME CAPTION     the last Markdown table of standard input
+                                      as a section of the figures file
+  figures.py gbench NAME CAPTION      Google Benchmark JSON on standard input
+                                      (benchmarks named FUNCTION/OCTAVES, with a
+                                      median aggregate) as such a section: a row
+                                      per octave count, a column per function
+  figures.py write [FILES]            fills every generated block of the
+                                      documents from the figures file
+  figures.py check [FILES]            fails on a generated block that differs
+                                      from the figures file, and on any figure
+                                      in the documents' text that the file
+                                      does not hold
+
+The figures file: a title, a list of what was measured where ("- machine:",
+"- commit:", "- date:", "- load:"), then one section per table, "## NAME", a
+line saying what the table is, and the table. A document quotes a table
+between "<!-- figures: NAME -->" and "<!-- /figures -->", which `write`
+replaces with the table.
+
+A figure in a document's text is a number with a unit of time, size or rate
+(us, µs, ms, KB, KiB, MB, bytes, per second) or a ratio (1.42x, "20 to 47
+times"), outside code and outside generated blocks. Every number of it must
+be a figure of the file: an amount must be a table cell, as written or
+rounded to fewer decimals; a ratio may also be the ratio of two cells of one
+row, so rounded. Settings and rules that carry
+such units (a clock step of 16 ms, 2^31 ms) are written without a digit next
+to the unit or inside code, so that what remains is what was measured.
+
+The documents are README.md, docs/*.md and packaging/*.md unless FILES are
+given. Paths are taken from the top of the tree.
+"""
+import json
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FIGURES = ROOT / "bench" / "figures.md"
+BLOCK = re.compile(r"(<!-- figures: ([\w.-]+) -->\n)(.*?)(<!-- /figures -->)", re.S)
+UNIT = r"(?:µs|us|ms|ns|KB|KiB|MB|MiB|bytes|B/s|MB/s|per second)"
+NUMBER = r"\d[\d,]*(?:\.\d+)?"
+FIGURE = re.compile(
+    rf"(?<![\w.^/-])({NUMBER})(?:\s*(?:to|and|-|–)\s*({NUMBER}))?\s*(?:({UNIT})(?!\w)|(x)(?!\w)|(times\b))")
+
+
+def last_table(text):
+    tables, current = [], []
+    for line in text.splitlines():
+        if line.startswith("|"):
+            current.append(line.rstrip())
+        elif current:
+            tables.append(current)
+            current = []
+    if current:
+        tables.append(current)
+    if not tables:
+        raise SystemExit("figures.py: no table in the input")
+    return tables[-1]
+
+
+def section(name, caption, table):
+    return "\n".join([f"## {name}", "", caption, ""] + table) + "\n"
+
+
+def gbench_table(data):
+    medians = {}
+    for run in data["benchmarks"]:
+        if run.get("aggregate_name") != "median":
+            continue
+        function, _, octaves = run["run_name"].partition("/")
+        medians.setdefault(int(octaves), {})[function] = run["real_time"]
+    functions = []
+    for row in medians.values():
+        functions += [f for f in row if f not in functions]
+    table = ["| octaves | " + " | ".join(functions) + " |", "|" + "---|" * (len(functions) + 1)]
+    for octaves in sorted(medians):
+        cells = [f"{medians[octaves][f]:.1f}" if f in medians[octaves] else "" for f in functions]
+        table.append(f"| {octaves} | " + " | ".join(cells) + " |")
+    return table
+
+
+def read_figures(path=FIGURES):
+    """The file's tables by name (lists of rows of cells) and its text."""
+    text = path.read_text(encoding="utf-8")
+    tables, name = {}, None
+    for line in text.splitlines():
+        if line.startswith("## "):
+            name = line[3:].strip()
+            tables[name] = []
+        elif name and line.startswith("|") and not re.match(r"^\|[-| ]+\|$", line):
+            tables[name].append([c.strip() for c in line.strip().strip("|").split("|")])
+    return tables, text
+
+
+def table_text(tables, name, source):
+    if name not in tables:
+        raise KeyError(f"{source}: the figures file has no table '{name}'")
+    rows = tables[name]
+    lines = ["| " + " | ".join(rows[0]) + " |", "|" + "---|" * len(rows[0])]
+    lines += ["| " + " | ".join(r) + " |" for r in rows[1:]]
+    return "\n".join(lines) + "\n"
+
+
+def value(cell):
+    cell = cell.replace(",", "").rstrip("x").strip()
+    try:
+        return float(cell)
+    except ValueError:
+        return None
+
+
+def known_figures(tables):
+    """Every number the file states, as the text a document may write it in:
+    (amounts) each cell as written and rounded to fewer decimals; (ratios)
+    those, and the ratio of any two cells of one row rounded the same way."""
+    amounts, ratios = set(), set()
+
+    def add(into, number, digits):
+        for d in range(0, digits + 1):
+            into.add(f"{number:.{d}f}")
+            if number >= 1000:
+                into.add(f"{number:,.{d}f}".replace(",", ""))
+
+    for rows in tables.values():
+        for row in rows[1:]:
+            numbers = [value(c) for c in row]
+            for cell, number in zip(row, numbers):
+                if number is None:
+                    continue
+                written = cell.replace(",", "").rstrip("x")
+                digits = len(written.partition(".")[2])
+                amounts.add(written)
+                add(amounts, number, digits)
+            present = [n for n in numbers[1:] if n]
+            for a in present:
+                for b in present:
+                    if a != b:
+                        add(ratios, a / b, 2)
+    return amounts, amounts | ratios
+
+
+def prose(text):
+    """The document's text without fenced code, code spans, generated blocks
+    and HTML comments, line by line (line numbers kept)."""
+    text = BLOCK.sub(lambda m: m.group(1) + "\n" * m.group(3).count("\n") + m.group(4), text)
+    lines, fenced = [], False
+    for line in text.splitlines():
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            lines.append("")
+            continue
+        if fenced:
+            lines.append("")
+            continue
+        line = re.sub(r"`[^`]*`", "", line)
+        lines.append(re.sub(r"<!--.*?-->", "", line))
+    return lines
+
+
+def documents(paths):
+    if paths:
+        return [ROOT / p for p in paths]
+    return [ROOT / "README.md"] + sorted((ROOT / "docs").glob("*.md")) + sorted((ROOT / "packaging").glob("*.md"))
+
+
+def check(paths):
+    tables, _ = read_figures()
+    amounts, ratios = known_figures(tables)
+    problems = []
+    for path in documents(paths):
+        name = path.relative_to(ROOT)
+        text = path.read_text(encoding="utf-8")
+        for m in BLOCK.finditer(text):
+            try:
+                want = table_text(tables, m.group(2), name)
+            except KeyError as e:
+                problems.append(str(e))
+                continue
+            if m.group(3) != want:
+                problems.append(f"{name}: the block '{m.group(2)}' differs from the figures file "
+                                f"(run scripts/figures.py write)")
+        for number, line in enumerate(prose(text), 1):
+            for m in FIGURE.finditer(line):
+                known = amounts if m.group(3) else ratios
+                for figure in (m.group(1), m.group(2)):
+                    if figure is None:
+                        continue
+                    if figure.replace(",", "") not in known:
+                        problems.append(f"{name}:{number}: '{m.group(0).strip()}' is not in bench/figures.md")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+def write(paths):
+    tables, _ = read_figures()
+    for path in documents(paths):
+        text = path.read_text(encoding="utf-8")
+        new = BLOCK.sub(lambda m: m.group(1) + table_text(tables, m.group(2), path.name) + m.group(4), text)
+        if new != text:
+            path.write_text(new, encoding="utf-8")
+            print(f"wrote {path.relative_to(ROOT)}")
+    return 0
+
+
+def main(argv):
+    if len(argv) >= 4 and argv[1] == "section":
+        sys.stdout.write(section(argv[2], argv[3], last_table(sys.stdin.read())))
+        return 0
+    if len(argv) >= 4 and argv[1] == "gbench":
+        sys.stdout.write(section(argv[2], argv[3], gbench_table(json.load(sys.stdin))))
+        return 0
+    if len(argv) >= 2 and argv[1] == "check":
+        return check(argv[2:])
+    if len(argv) >= 2 and argv[1] == "write":
+        return write(argv[2:])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
