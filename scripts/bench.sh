@@ -3,7 +3,10 @@
 # Benchmark (the plain path, every vector level this machine runs, libnoise's
 # Perlin module and a memset of the bytes a frame writes), then the real
 # 32-bit swell.dll under Wine (swell-dll-timing.exe), then libswell's update
-# natively beside its WebAssembly modules in node and in headless Chromium.
+# natively beside its WebAssembly modules in node and in headless Chromium,
+# the update's cost on a real Direct3D 9 device (Wine's, on Mesa's software
+# renderer under Xvfb) split into the wait in the texture locks and the
+# plug-in's own work, and the sizes of what the packages ship.
 # Arguments go to the native benchmark program, e.g. --benchmark_filter=avx2.
 #
 # Every table also goes into bench/figures.md, with the machine, the commit,
@@ -23,8 +26,10 @@ cmake --preset native -B "$native" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_B
 cmake --build "$native" --target swell-bench swell-library-timing swell-capi-bench
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm --target swell_web_page
-cmake --preset windows -B "$windows" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
-cmake --build "$windows" --target swell swell-dll-timing
+# Tests and tools on for the real-device programs (swell-host and the
+# viewer), of which only these targets are built.
+cmake --preset windows -B "$windows" -DSWELL_TESTS=ON -DSWELL_TOOLS=ON -DSWELL_BENCH=ON >/dev/null
+cmake --build "$windows" --target swell swell_stripped swell-dll-timing swell-host swell-viewer
 
 figures=bench/figures.md
 draft=$(mktemp "${TMPDIR:-/tmp}/swell-figures.XXXXXX")
@@ -86,6 +91,36 @@ rows=$(
 printf '%s\n' "$rows"
 printf '%s\n' "$rows" | python3 web/tests/bench_table.py | add_table library-update \
   "libswell's update natively, in node and in headless Chromium: microseconds per update, median batch of 7."
+
+echo "=== NoiseUpdate on a real Direct3D 9 device: Wine 8 on llvmpipe, no Windows driver ==="
+# The host program's rows (nothing drawn; the water drawn at 640x360 with
+# NoiseUpdate before and after 1 ms, then 3 ms, of game work) and the
+# viewer's (960x540, NoiseUpdate at the start of each frame).
+xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
+export WINEPREFIX="$PWD/$windows/wineprefix-display"
+[ -d "$WINEPREFIX" ] || "${xvfb[@]}" cmake/run-wine.sh wineboot -i >/dev/null 2>&1
+costs=$(
+  "${xvfb[@]}" cmake/run-wine.sh "$windows/bin/swell-host.exe" --real --render --time 1000 --out "$windows/real-device" 2>&1
+  "${xvfb[@]}" cmake/run-wine.sh "$windows/bin/swell-host.exe" --real --render --time 1000 --work 3000 \
+    --out "$windows/real-device" 2>&1 | grep -v 'nothing drawn'
+  "${xvfb[@]}" cmake/run-wine.sh "$windows/bin/swell-viewer.exe" --frames 1000 --width 960 --height 540 2>&1
+)
+unset WINEPREFIX
+printf '%s\n' "$costs" | python3 scripts/figures.py costs real-device \
+  "NoiseUpdate on a real Direct3D 9 device (Wine 8 on Mesa's llvmpipe under Xvfb, no Windows driver), 8 octaves: microseconds per update, the mean of the frames." \
+  "the viewer: 960x540 frames drawn, water and tiles, NoiseUpdate at the start of each frame" >> "$draft.costs"
+{ echo; cat "$draft.costs"; } >> "$draft"
+cat "$draft.costs"
+rm -f "$draft.costs"
+
+echo "=== what the packages ship ==="
+{
+  echo "| file | bytes | gzipped bytes |"
+  echo "|---|---|---|"
+  for f in "$windows/packaging/stripped/swell.dll" build/wasm/site/swell-simd.wasm build/wasm/site/swell-plain.wasm; do
+    echo "| $(basename "$f") | $(stat -c %s "$f") | $(gzip -9 -n -c "$f" | wc -c) |"
+  done
+} | add_table sizes "The files as the packages ship them (swell.dll stripped, as in the Win32 zip; the page's modules)."
 
 mv "$draft" "$figures"
 trap - EXIT

@@ -8,6 +8,8 @@ that quote them.
                                       (benchmarks named FUNCTION/OCTAVES, with a
                                       median aggregate) as such a section: a row
                                       per octave count, a column per function
+  figures.py costs NAME CAPTION ROW   the cost lines of swell-host --time and
+                                      swell-viewer (named ROW) as such a section
   figures.py write [FILES]            fills every generated block of the
                                       documents from the figures file
   figures.py check [FILES]            fails on a generated block that differs
@@ -19,7 +21,8 @@ The figures file: a title, a list of what was measured where ("- machine:",
 "- commit:", "- date:", "- load:"), then one section per table, "## NAME", a
 line saying what the table is, and the table. A document quotes a table
 between "<!-- figures: NAME -->" and "<!-- /figures -->", which `write`
-replaces with the table.
+replaces with the table ("<!-- figures: NAME: COLUMN, COLUMN -->" takes only
+those columns).
 
 A figure in a document's text is a number with a unit of time, size or rate
 (us, µs, ms, KB, KiB, MB, bytes, per second) or a ratio (1.42x, "20 to 47
@@ -40,11 +43,11 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FIGURES = ROOT / "bench" / "figures.md"
-BLOCK = re.compile(r"(<!-- figures: ([\w.-]+) -->\n)(.*?)(<!-- /figures -->)", re.S)
+BLOCK = re.compile(r"(<!-- figures: ([\w.-]+)(?:: ([^>]*?))? -->\n)(.*?)(<!-- /figures -->)", re.S)
 UNIT = r"(?:µs|us|ms|ns|KB|KiB|MB|MiB|bytes|B/s|MB/s|per second)"
 NUMBER = r"\d[\d,]*(?:\.\d+)?"
 FIGURE = re.compile(
-    rf"(?<![\w.^/-])({NUMBER})(?:\s*(?:to|and|-|–)\s*({NUMBER}))?\s*(?:({UNIT})(?!\w)|(x)(?!\w)|(times\b))")
+    rf"(?<![\w.^/-])({NUMBER})(?:\s*(?:to|and|-|–)\s*({NUMBER}))?\s*(?:({UNIT})(?!\w)|(x)(?![\w.]|\s*\d)|(times\b))")
 
 
 def last_table(text):
@@ -83,6 +86,23 @@ def gbench_table(data):
     return table
 
 
+COST = re.compile(r"^(?:NoiseUpdate on the real device, (.*)|update): ([0-9.]+) us per frame = ([0-9.]+) us in "
+                  r"LockRect/UnlockRect \+ ([0-9.]+) us own work \(mean of (\d+) frames\)")
+
+
+def cost_table(text, viewer_row):
+    """The cost lines of swell-host --time and swell-viewer as a table."""
+    table = ["| frame | NoiseUpdate | in LockRect/UnlockRect | own work | frames |", "|---|---|---|---|---|"]
+    for line in text.replace("\r", "").splitlines():
+        m = COST.match(line.strip())
+        if m:
+            what = m.group(1) or viewer_row
+            table.append(f"| {what} | {m.group(2)} | {m.group(3)} | {m.group(4)} | {m.group(5)} |")
+    if len(table) == 2:
+        raise SystemExit("figures.py: no cost lines in the input")
+    return table
+
+
 def read_figures(path=FIGURES):
     """The file's tables by name (lists of rows of cells) and its text."""
     text = path.read_text(encoding="utf-8")
@@ -96,10 +116,19 @@ def read_figures(path=FIGURES):
     return tables, text
 
 
-def table_text(tables, name, source):
+def table_text(tables, name, source, columns=None):
+    """The table as Markdown; with `columns` (names separated by commas) only
+    those columns, in that order."""
     if name not in tables:
         raise KeyError(f"{source}: the figures file has no table '{name}'")
     rows = tables[name]
+    if columns:
+        wanted = [c.strip() for c in columns.split(",")]
+        missing = [c for c in wanted if c not in rows[0]]
+        if missing:
+            raise KeyError(f"{source}: the table '{name}' has no column {', '.join(missing)}")
+        at = [rows[0].index(c) for c in wanted]
+        rows = [[r[i] if i < len(r) else "" for i in at] for r in rows]
     lines = ["| " + " | ".join(rows[0]) + " |", "|" + "---|" * len(rows[0])]
     lines += ["| " + " | ".join(r) + " |" for r in rows[1:]]
     return "\n".join(lines) + "\n"
@@ -146,7 +175,7 @@ def known_figures(tables):
 def prose(text):
     """The document's text without fenced code, code spans, generated blocks
     and HTML comments, line by line (line numbers kept)."""
-    text = BLOCK.sub(lambda m: m.group(1) + "\n" * m.group(3).count("\n") + m.group(4), text)
+    text = BLOCK.sub(lambda m: m.group(1) + "\n" * m.group(4).count("\n") + m.group(5), text)
     lines, fenced = [], False
     for line in text.splitlines():
         if line.lstrip().startswith("```"):
@@ -176,11 +205,11 @@ def check(paths):
         text = path.read_text(encoding="utf-8")
         for m in BLOCK.finditer(text):
             try:
-                want = table_text(tables, m.group(2), name)
+                want = table_text(tables, m.group(2), name, m.group(3))
             except KeyError as e:
-                problems.append(str(e))
+                problems.append(str(e.args[0]))
                 continue
-            if m.group(3) != want:
+            if m.group(4) != want:
                 problems.append(f"{name}: the block '{m.group(2)}' differs from the figures file "
                                 f"(run scripts/figures.py write)")
         for number, line in enumerate(prose(text), 1):
@@ -200,7 +229,7 @@ def write(paths):
     tables, _ = read_figures()
     for path in documents(paths):
         text = path.read_text(encoding="utf-8")
-        new = BLOCK.sub(lambda m: m.group(1) + table_text(tables, m.group(2), path.name) + m.group(4), text)
+        new = BLOCK.sub(lambda m: m.group(1) + table_text(tables, m.group(2), path.name, m.group(3)) + m.group(5), text)
         if new != text:
             path.write_text(new, encoding="utf-8")
             print(f"wrote {path.relative_to(ROOT)}")
@@ -213,6 +242,9 @@ def main(argv):
         return 0
     if len(argv) >= 4 and argv[1] == "gbench":
         sys.stdout.write(section(argv[2], argv[3], gbench_table(json.load(sys.stdin))))
+        return 0
+    if len(argv) >= 5 and argv[1] == "costs":
+        sys.stdout.write(section(argv[2], argv[3], cost_table(sys.stdin.read(), argv[4])))
         return 0
     if len(argv) >= 2 and argv[1] == "check":
         return check(argv[2:])
