@@ -23,7 +23,7 @@ scripts/setup.sh
 native=build/bench-native
 windows=build/bench-windows
 cmake --preset native -B "$native" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
-cmake --build "$native" --target swell-bench swell-library-timing swell-capi-bench
+cmake --build "$native" --target swell-bench swell-library-timing swell-capi-bench swell-math-bench
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm --target swell_web_page
 # Tests and tools on for the real-device programs (swell-host and the
@@ -72,6 +72,13 @@ echo "=== libswell through its C functions ==="
   --benchmark_format=json | add_gbench_table capi-update \
   "libswell's C functions (the machine's best level): microseconds per call, median of 7 repetitions."
 sed -n '/^## capi-update/,$p' "$draft"
+
+echo "=== the animation's sines and powers ==="
+"$native/bin/swell-math-bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json | add_gbench_table math \
+  "The 96 blend sines and 32 amplitude powers of one update at 32 octaves: microseconds, median of 7 repetitions." \
+  functions
+sed -n '/^## math/,$p' "$draft"
 
 echo "=== swell.dll under Wine ==="
 export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"

@@ -4,10 +4,12 @@ that quote them.
 
   figures.py section NAME CAPTION     the last Markdown table of standard input
                                       as a section of the figures file
-  figures.py gbench NAME CAPTION      Google Benchmark JSON on standard input
-                                      (benchmarks named FUNCTION/OCTAVES, with a
+  figures.py gbench NAME CAPTION [ROW_HEADER]
+                                      Google Benchmark JSON on standard input
+                                      (benchmarks named FUNCTION/ROW, with a
                                       median aggregate) as such a section: a row
-                                      per octave count, a column per function
+                                      per ROW (an octave count, say), a column
+                                      per function, in microseconds
   figures.py costs NAME CAPTION ROW   the cost lines of swell-host --time and
                                       swell-viewer (named ROW) as such a section
   figures.py write [FILES]            fills every generated block of the
@@ -69,20 +71,24 @@ def section(name, caption, table):
     return "\n".join([f"## {name}", "", caption, ""] + table) + "\n"
 
 
-def gbench_table(data):
-    medians = {}
+def gbench_table(data, row_header="octaves"):
+    """Medians of benchmarks named FUNCTION/ROW: a row per ROW (numbers in
+    order), a column per FUNCTION, in microseconds."""
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    medians, rows, functions = {}, [], []
     for run in data["benchmarks"]:
         if run.get("aggregate_name") != "median":
             continue
-        function, _, octaves = run["run_name"].partition("/")
-        medians.setdefault(int(octaves), {})[function] = run["real_time"]
-    functions = []
-    for row in medians.values():
-        functions += [f for f in row if f not in functions]
-    table = ["| octaves | " + " | ".join(functions) + " |", "|" + "---|" * (len(functions) + 1)]
-    for octaves in sorted(medians):
-        cells = [f"{medians[octaves][f]:.1f}" if f in medians[octaves] else "" for f in functions]
-        table.append(f"| {octaves} | " + " | ".join(cells) + " |")
+        function, _, row = run["run_name"].partition("/")
+        medians[(row, function)] = run["real_time"] * scale[run.get("time_unit", "ns")]
+        rows += [row] if row not in rows else []
+        functions += [function] if function not in functions else []
+    if all(r.isdigit() for r in rows):
+        rows.sort(key=int)
+    table = [f"| {row_header} | " + " | ".join(functions) + " |", "|" + "---|" * (len(functions) + 1)]
+    for row in rows:
+        cells = [f"{medians[(row, f)]:.2f}" if (row, f) in medians else "" for f in functions]
+        table.append(f"| {row} | " + " | ".join(cells) + " |")
     return table
 
 
@@ -227,13 +233,24 @@ def check(paths):
 
 def write(paths):
     tables, _ = read_figures()
+    missing = []
+
+    def fill(m, path):
+        try:
+            return m.group(1) + table_text(tables, m.group(2), path.relative_to(ROOT), m.group(3)) + m.group(5)
+        except KeyError as e:
+            missing.append(str(e.args[0]))
+            return m.group(0)
+
     for path in documents(paths):
         text = path.read_text(encoding="utf-8")
-        new = BLOCK.sub(lambda m: m.group(1) + table_text(tables, m.group(2), path.name, m.group(3)) + m.group(5), text)
+        new = BLOCK.sub(lambda m: fill(m, path), text)
         if new != text:
             path.write_text(new, encoding="utf-8")
             print(f"wrote {path.relative_to(ROOT)}")
-    return 0
+    for m in missing:
+        print(m)
+    return 1 if missing else 0
 
 
 def main(argv):
@@ -241,7 +258,7 @@ def main(argv):
         sys.stdout.write(section(argv[2], argv[3], last_table(sys.stdin.read())))
         return 0
     if len(argv) >= 4 and argv[1] == "gbench":
-        sys.stdout.write(section(argv[2], argv[3], gbench_table(json.load(sys.stdin))))
+        sys.stdout.write(section(argv[2], argv[3], gbench_table(json.load(sys.stdin), *argv[4:5])))
         return 0
     if len(argv) >= 5 and argv[1] == "costs":
         sys.stdout.write(section(argv[2], argv[3], cost_table(sys.stdin.read(), argv[4])))
