@@ -14,6 +14,7 @@ that quote them.
                                       swell-viewer (named ROW) as such a section
   figures.py write [FILES]            fills every generated block of the
                                       documents from the figures file
+  figures.py --self-test              the check against documents of its own
   figures.py check [FILES]            fails on a generated block that differs
                                       from the figures file, and on any figure
                                       in the documents' text that the file
@@ -36,7 +37,8 @@ such units (a clock step of 16 ms, 2^31 ms) are written without a digit next
 to the unit or inside code, so that what remains is what was measured.
 
 The documents are README.md, docs/*.md and packaging/*.md unless FILES are
-given. Paths are taken from the top of the tree.
+given (the text of docs/reliability.md, whose figures come from the fuzz and
+long runs, is left out). Paths are taken from the top of the tree.
 """
 import json
 import pathlib
@@ -196,18 +198,25 @@ def prose(text):
     return lines
 
 
+# Documents whose figures come from runs bench.sh does not make; their
+# generated blocks are still checked.
+PROSE_UNCHECKED = {
+    "docs/reliability.md": "the fuzz runs, the long run and the reload counts (scripts/fuzz.sh, scripts/long-run.sh)",
+}
+
+
 def documents(paths):
     if paths:
         return [ROOT / p for p in paths]
     return [ROOT / "README.md"] + sorted((ROOT / "docs").glob("*.md")) + sorted((ROOT / "packaging").glob("*.md"))
 
 
-def check(paths):
-    tables, _ = read_figures()
+def check(paths, figures=FIGURES, root=ROOT):
+    tables, _ = read_figures(figures)
     amounts, ratios = known_figures(tables)
     problems = []
     for path in documents(paths):
-        name = path.relative_to(ROOT)
+        name = path.relative_to(root)
         text = path.read_text(encoding="utf-8")
         for m in BLOCK.finditer(text):
             try:
@@ -218,6 +227,8 @@ def check(paths):
             if m.group(4) != want:
                 problems.append(f"{name}: the block '{m.group(2)}' differs from the figures file "
                                 f"(run scripts/figures.py write)")
+        if str(name) in PROSE_UNCHECKED:
+            continue
         for number, line in enumerate(prose(text), 1):
             for m in FIGURE.finditer(line):
                 known = amounts if m.group(3) else ratios
@@ -253,7 +264,40 @@ def write(paths):
     return 1 if missing else 0
 
 
+def self_test():
+    """The check must fail on a stale table, on a figure of the text that the
+    file lacks and on a missing table, and pass on the right ones."""
+    import tempfile
+    figures_text = ("# Measured figures\n\n## t\n\nx\n\n| octaves | a | b | a / b |\n|---|---|---|---|\n"
+                    "| 8 | 13.64 | 6.82 | 2.00x |\n| 32 | 20.74 | 9.72 | 2.13x |\n")
+    table = "| octaves | a |\n|---|---|\n| 8 | 13.64 |\n| 32 | 20.74 |\n"
+    cases = [
+        (f"It costs 13.64 us, about 21 µs at 32, 2 to 2.13 times b.\n<!-- figures: t: octaves, a -->\n{table}"
+         "<!-- /figures -->\n", 0),
+        ("It costs 28 µs per frame.\n", 1),
+        ("It is 47 times faster.\n", 1),
+        (f"<!-- figures: t: octaves, a -->\n{table.replace('13.64', '13.65')}<!-- /figures -->\n", 1),
+        ("<!-- figures: gone -->\n<!-- /figures -->\n", 1),
+        ("A clock step of `16 ms` in code, a 128 x 128 texture.\n", 0),
+    ]
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        (root / "figures.md").write_text(figures_text, encoding="utf-8")
+        for text, expected in cases:
+            doc = root / "doc.md"
+            doc.write_text(text, encoding="utf-8")
+            got = check([doc], root / "figures.md", root)
+            if got != expected:
+                print(f"self-test: {text!r} gave {got}, not {expected}")
+                failures += 1
+    print("self-test: " + ("failed" if failures else f"{len(cases)} cases held"))
+    return 1 if failures else 0
+
+
 def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
     if len(argv) >= 4 and argv[1] == "section":
         sys.stdout.write(section(argv[2], argv[3], last_table(sys.stdin.read())))
         return 0
