@@ -14,8 +14,9 @@
 //
 // What the game sets, and when:
 //
-//   once, for a tuning (swell-viewer's `c` and swell-preview --setup print
-//   these six lines with the tuned values; paste them over the ones below):
+//   once, for a tuning: the six constants of water_tuning.fxh, included
+//   below (swell-viewer's `c`, swell-preview --setup and the tuning page
+//   print that file for the tuned values; replace the file with it):
 //     sunDirection   c1  xyz: unit vector towards the sun; w: sun shininess
 //     waterColour    c2  rgb: water colour; a: sun strength
 //     noiseSurface   c3  x: noise scale, map cells per world unit
@@ -48,13 +49,9 @@
 // sixteen times its spatial frequency, so it is sampled at sixteen times the
 // tiling; the height at a point is h0(uv) + h1(16 uv).
 
+#include "water_tuning.fxh"
+
 float4 eyePosition  : register(c0) = {0.0, 7.0, 0.0, 0.0};
-float4 sunDirection : register(c1) = {0.16814068, 0.46248534, 0.8705378, 84.0};
-float4 waterColour  : register(c2) = {0.17, 0.27, 0.26, 12.0};
-float4 noiseSurface : register(c3) = {0.38, 0.9, 6.0, 600.0};
-float4 skyHorizon   : register(c4) = {0.72, 0.8, 0.86, 0.02};
-float4 skyZenith    : register(c5) = {0.25, 0.42, 0.66, 0.45};
-float4 wind         : register(c6) = {1.0, 0.0, 0.0, 0.0};
 float4 time         : register(c7) = {0.0, 0.0, 0.0, 0.0};
 float4x4 worldViewProjection : register(c10);
 float4x4 world               : register(c14);

@@ -1,13 +1,38 @@
 /* swell: animated water height textures for Direct3D 9 games.
  *
  * The exported entry points of swell.dll, for host code and script bindings.
- * Every function uses the cdecl convention and 32-bit argument slots.
+ * Every function uses the cdecl convention and 32-bit argument slots; the
+ * names are exported undecorated. Link with swell.lib (any linker that reads
+ * an import library), link swell.dll directly (MinGW), or load it at run time
+ * with LoadLibrary and GetProcAddress and the typedefs at the end.
  *
  * Calling order: the engine calls A6_DLLAPI once after loading the library;
  * the script then calls NoiseDeviceinit and Noiseinit once, hands the textures
  * to bitmaps with BmapToNoise and BmapToNoiseUnder, and calls NoiseUpdate once
  * per frame. Around a device reset: reset_noise before it, recreate_noise
- * after it, then BmapToNoise and BmapToNoiseUnder again.
+ * after it, then BmapToNoise and BmapToNoiseUnder again. A host without an
+ * engine block calls NoiseUseDevice with its device instead of A6_DLLAPI and
+ * NoiseDeviceinit.
+ *
+ * The engine's side, as the plug-in reads it (all words are 32 bits):
+ *  - The engine block is any memory the engine owns for as long as the
+ *    plug-in is loaded. The plug-in reads one word of it, at byte
+ *    SWELL_RESOLVER_OFFSET (2608): the address of the resolver, a
+ *    SwellResolver. The block's other bytes are never read or written.
+ *  - A6_DLLAPI calls the resolver once, with "draw_begin", and keeps the
+ *    answer (null when the engine has no such function). No other name is
+ *    asked.
+ *  - draw_begin is a SwellDrawBegin: cdecl, no arguments, returns the
+ *    engine's IDirect3DDevice9* (or null). Each NoiseDeviceinit calls it
+ *    once; nothing else calls it.
+ *  - A bitmap record is any memory with a pointer-sized word at byte
+ *    SWELL_BITMAP_TEXTURE_OFFSET (36): BmapToNoise and BmapToNoiseUnder write
+ *    an IDirect3DTexture9* (or null) there and touch no other byte. The
+ *    engine draws with whatever the word holds; the plug-in owns the texture
+ *    and the record's copy carries no reference.
+ *  - The device is used from the thread that calls the entry points. The
+ *    plug-in takes no reference to it (no AddRef, no Release): the host keeps
+ *    it alive while textures live on it, that is until reset_noise.
  */
 #ifndef SWELL_H
 #define SWELL_H
@@ -31,14 +56,31 @@ extern "C" {
 /* What A6_DLLAPI returns. */
 #define SWELL_BINDING_RESULT 630
 
-/* The engine's resolver: the address of the engine function with that name. */
+/* The engine's resolver: the address of the engine function with that name,
+ * or null. Its address is the word at byte SWELL_RESOLVER_OFFSET of the block. */
 typedef void*(SWELL_CALL* SwellResolver)(const char* name);
+
+/* The engine's draw_begin, as the resolver returns it: the device, or null. */
+typedef void*(SWELL_CALL* SwellDrawBegin)(void);
+
+struct IDirect3DDevice9;
 
 /* Binds the library: keeps the block, resolves draw_begin, returns 630. */
 int32_t SWELL_CALL A6_DLLAPI(void* engineVars);
 
-/* Fetches the IDirect3DDevice9 pointer from the engine's draw_begin. */
+/* Fetches the IDirect3DDevice9 pointer from the engine's draw_begin.
+ * Without a bound draw_begin it does nothing. */
 void SWELL_CALL NoiseDeviceinit(void);
+
+/* Since 1.2. Takes the host's device directly, in place of NoiseDeviceinit,
+ * for a game that has a device but no engine block: A6_DLLAPI need not be
+ * called. Afterwards everything is as if draw_begin had returned `device`
+ * (null: no device; textures are then made by recreate_noise once a device
+ * comes). Call it before Noiseinit, and again (before recreate_noise) when the
+ * game replaces its device; a reset of the same device needs no new call.
+ * The device is not AddRef'ed: keep it alive until reset_noise has released
+ * the textures on it. */
+void SWELL_CALL NoiseUseDevice(struct IDirect3DDevice9* device);
 
 /* Creates the tuning table and the generator on the fetched device.
  * size: side of the height-field grid; unused: never read;
@@ -67,6 +109,15 @@ typedef int32_t(SWELL_CALL* SwellBindFn)(void*);
 typedef void(SWELL_CALL* SwellVoidFn)(void);
 typedef void(SWELL_CALL* SwellInitFn)(int32_t, int32_t, int32_t, float, float, float);
 typedef void(SWELL_CALL* SwellBitmapFn)(void*);
+typedef void(SWELL_CALL* SwellDeviceFn)(struct IDirect3DDevice9*);
+
+/* With LoadLibrary and GetProcAddress (names as declared above):
+ *   HMODULE dll = LoadLibraryA("swell.dll");
+ *   SwellDeviceFn useDevice = (SwellDeviceFn)GetProcAddress(dll, "NoiseUseDevice");
+ *   SwellInitFn init = (SwellInitFn)GetProcAddress(dll, "Noiseinit");
+ *   SwellVoidFn update = (SwellVoidFn)GetProcAddress(dll, "NoiseUpdate");
+ *   useDevice(device); init(128, 0, 8, 0.7f, 2.0f, 1.25f); ... update();
+ */
 
 #ifdef __cplusplus
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3 pngcheck
   googletest libgtest-dev libbenchmark-dev libpng-dev libgif-dev libnoise-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld llvm
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth x11-utils xdotool libgl1:i386 libgl1-mesa-dri:i386
   libcli11-dev libmpfr-dev

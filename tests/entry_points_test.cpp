@@ -163,6 +163,65 @@ TEST_F(EntryPoints, DeviceinitTakesTheDeviceFromDrawBegin) {
     EXPECT_TRUE(device.calls().empty());
 }
 
+// A host without an engine block hands its device over itself: no binding,
+// no draw_begin, and then the whole script's order on that device, a reset
+// cycle included. The device gets no reference of the plug-in's (the memory
+// device counts none), and a second device handed over later is adopted by
+// recreate_noise as a fetched one is.
+TEST_F(EntryPoints, DeviceHandedOverDirectlyRunsTheWholeOrder) {
+    NoiseUseDevice(device.device());
+    EXPECT_EQ(g_device, device.device());
+    EXPECT_TRUE(g_askedNames.empty());
+    init();
+    ASSERT_NE(g_generator, nullptr);
+    EXPECT_EQ(g_generator->device, device.device());
+    frame();
+    EXPECT_TRUE(filledFromMap(device, 0));
+    EXPECT_TRUE(filledFromMap(device, 1));
+    Bitmap over, under;
+    BmapToNoise(over.record());
+    BmapToNoiseUnder(under.record());
+    EXPECT_EQ(over.texture(), device.interfaceOf(0));
+    EXPECT_EQ(under.texture(), device.interfaceOf(1));
+    EXPECT_TRUE(over.restUntouched());
+
+    reset_noise();
+    EXPECT_EQ(device.liveCount(), 0);
+    recreate_noise();
+    EXPECT_EQ(device.liveCount(), 2);
+    frame();
+    EXPECT_TRUE(filledFromMap(device, 0));
+    EXPECT_EQ(g_drawBeginCalls, 0);
+
+    MemoryDevice other;
+    reset_noise();
+    NoiseUseDevice(other.device());
+    recreate_noise();
+    EXPECT_EQ(g_generator->device, other.device());
+    EXPECT_EQ(other.liveCount(), 2);
+    EXPECT_EQ(device.liveCount(), 0);
+    frame();
+    EXPECT_TRUE(filledFromMap(other, 1));
+    reset_noise();  // before `other` goes
+    EXPECT_TRUE(other.violations().empty()) << describe(other.violations());
+}
+
+TEST_F(EntryPoints, NullDeviceHandedOverRunsWithoutTextures) {
+    NoiseUseDevice(nullptr);
+    init();
+    ASSERT_NE(g_generator, nullptr);
+    EXPECT_EQ(g_generator->textures[0], nullptr);
+    frame();
+    Bitmap over;
+    BmapToNoise(over.record());
+    EXPECT_EQ(over.texture(), nullptr);
+    NoiseUseDevice(device.device());
+    recreate_noise();
+    EXPECT_EQ(device.liveCount(), 2);
+    frame();
+    EXPECT_TRUE(filledFromMap(device, 0));
+}
+
 class NoiseinitArguments : public EntryPoints, public ::testing::WithParamInterface<InitArgs> {};
 
 TEST_P(NoiseinitArguments, AreStoredUnchangedAndTheGridIsSquare) {

@@ -39,7 +39,7 @@ DrawBeginFn g_drawBegin = nullptr;
 
 namespace {
 
-using Resolver = void* (*)(const char*);
+using Resolver = SwellResolver;
 
 // Memory for the table and the generator comes straight from the C heap and
 // a refusal is a null pointer: nothing here goes through operator new, whose
@@ -115,6 +115,11 @@ std::int32_t SWELL_CALL A6_DLLAPI(void* engineVars) {
 void SWELL_CALL NoiseDeviceinit(void) {
     if (g_drawBegin != nullptr) g_device = static_cast<IDirect3DDevice9*>(g_drawBegin());
 }
+
+// The host hands its device over itself, with or without an engine block:
+// from here on exactly as if draw_begin had returned it. The plug-in keeps the
+// address and takes no reference, as with draw_begin's device.
+void SWELL_CALL NoiseUseDevice(IDirect3DDevice9* device) { g_device = device; }
 
 void SWELL_CALL Noiseinit(std::int32_t size, std::int32_t, std::int32_t octaves, float falloff, float speed,
                           float multiplier) {

@@ -1,14 +1,30 @@
 #!/bin/sh
 # Checks the export and import tables of swell.dll with objdump -p:
-# exactly the eight entry points, undecorated, and imports from Windows
-# system DLLs only; and with nm, when given, that the DLL holds none of the
+# exactly the entry points named below, undecorated, the same names as the
+# export list file (swell.def) when given, and imports from Windows system
+# DLLs only; and with nm, when given, that the DLL holds none of the
 # test-support library (the memory device, the oracle, the plug-in's test
 # seams) and no winpthreads.
-# usage: check_dll_tables.sh <objdump> <swell.dll> [<nm>]
+# usage: check_dll_tables.sh <objdump> <swell.dll> [<nm> [<swell.def>]]
 set -eu
 objdump=$1
 dll=$2
 nm=${3:-}
+def=${4:-}
+
+# The binding, the script's entry points, and the device handed over directly.
+expected=$(LC_ALL=C sort <<'NAMES'
+A6_DLLAPI
+NoiseDeviceinit
+Noiseinit
+NoiseUpdate
+BmapToNoise
+BmapToNoiseUnder
+reset_noise
+recreate_noise
+NoiseUseDevice
+NAMES
+)
 
 tables=$("$objdump" -p "$dll")
 
@@ -18,8 +34,6 @@ exports=$(printf '%s\n' "$tables" |
     awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
          on && /^[[:space:]]*$/ { on = 0 }
          on && /\[/ { print $NF }' | LC_ALL=C sort)
-expected=$(printf '%s\n' A6_DLLAPI BmapToNoise BmapToNoiseUnder NoiseDeviceinit NoiseUpdate Noiseinit \
-    recreate_noise reset_noise | LC_ALL=C sort)
 
 imports=$(printf '%s\n' "$tables" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' |
     tr '[:upper:]' '[:lower:]' | LC_ALL=C sort -u)
@@ -27,10 +41,19 @@ allowed=$(printf '%s\n' kernel32.dll msvcrt.dll winmm.dll)
 
 status=0
 if [ "$exports" != "$expected" ]; then
-    echo "exports differ from the eight entry points:" >&2
+    echo "exports differ from the entry points:" >&2
     echo "  got:      $(echo $exports)" >&2
     echo "  expected: $(echo $expected)" >&2
     status=1
+fi
+if [ -n "$def" ]; then
+    listed=$(sed -n '/^EXPORTS/,$p' "$def" | sed '1d; s/^[[:space:]]*//; s/[[:space:]].*//; /^$/d; /^;/d' | LC_ALL=C sort)
+    if [ "$listed" != "$expected" ]; then
+        echo "$def lists other exports:" >&2
+        echo "  listed:   $(echo $listed)" >&2
+        echo "  expected: $(echo $expected)" >&2
+        status=1
+    fi
 fi
 if [ -z "$imports" ]; then
     echo "no import table found" >&2

@@ -41,14 +41,14 @@ std::string noiseinitLine(const NoiseinitArguments& a) {
 }
 
 std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look) {
-    std::string text = noiseinitLine(arguments) + "\n";
+    std::string text = "// " + noiseinitLine(arguments) + "\n";
     float values[kMeshTunedConstants][4];
     meshConstants(look, values);
     for (int i = 0; i < kMeshTunedConstants; ++i) {
         const MaterialConstant& constant = kMeshConstants[i];
-        text += "float4 " + std::string(constant.name) + " = {";
+        text += "float4 " + std::string(constant.name) + " : register(c" + std::to_string(constant.reg) + ") = {";
         for (int k = 0; k < 4; ++k) text += (k > 0 ? ", " : "") + number(values[i][k]);
-        text += "};  // c" + std::to_string(constant.reg) + ": " + constant.meaning + "\n";
+        text += "};  // " + std::string(constant.stages) + " shader; " + constant.meaning + "\n";
     }
     return text;
 }

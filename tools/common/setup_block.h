@@ -1,7 +1,8 @@
-// The paste-ready set-up of a tuning: the Noiseinit call a game's script
-// makes, then the values of the mesh material's tuned constants
-// (examples/water_mesh.fx) as that file declares them, so that the lines can
-// be pasted over its declarations. Table entries that reach neither the
+// The set-up of a tuning, in the form of examples/water_tuning.fxh (the
+// include file of the mesh material, water_mesh.fx): a comment holding the
+// Noiseinit call a game's script makes, then the mesh material's tuned
+// constants with their registers, so that the text replaces that file
+// whole and keeps every binding. Table entries that reach neither the
 // noise nor the material (the viewer's own switches, the eye's height) are
 // not in it. swell-viewer's `c`, swell-preview's --setup and the web page
 // print this text; it depends on nothing but the table and the look.
@@ -33,9 +34,10 @@ NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& t
 // without an exponent unless they need one).
 std::string noiseinitLine(const NoiseinitArguments& arguments);
 
-// The whole block: the Noiseinit line, then one line per tuned material
-// constant, "float4 name = {x, y, z, w};  // cN: what it holds", each line
-// ending in a newline.
+// The whole block: "// " and the Noiseinit line, then one line per tuned
+// material constant,
+// "float4 name : register(cN) = {x, y, z, w};  // <stages> shader; what it holds",
+// each line ending in a newline.
 std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look);
 
 }  // namespace swell::setup

@@ -55,12 +55,12 @@ void waterConstants(const WaterLook& look, float c[6][4]) {
 }
 
 const MaterialConstant kMeshConstants[kMeshTunedConstants] = {
-    {"sunDirection", 1, "xyz: unit vector towards the sun; w: sun shininess"},
-    {"waterColour", 2, "rgb: water colour; a: sun strength"},
-    {"noiseSurface", 3, "x: noise scale, y: noise strength, z: relief, w: far distance"},
-    {"skyHorizon", 4, "rgb: sky colour at the horizon; a: fresnel F0"},
-    {"skyZenith", 5, "rgb: sky colour at the zenith; a: ambient share of the body colour"},
-    {"wind", 6, "x, y: unit wind direction along world x and z; z: wind speed, world units per second"},
+    {"sunDirection", 1, "pixel", "xyz: unit vector towards the sun; w: sun shininess"},
+    {"waterColour", 2, "pixel", "rgb: water colour; a: sun strength"},
+    {"noiseSurface", 3, "vertex and pixel", "x: noise scale, y: noise strength, z: relief, w: far distance"},
+    {"skyHorizon", 4, "pixel", "rgb: sky colour at the horizon; a: fresnel F0"},
+    {"skyZenith", 5, "pixel", "rgb: sky colour at the zenith; a: ambient share of the body colour"},
+    {"wind", 6, "vertex", "x, y: unit wind direction along world x and z; z: wind speed, world units per second"},
 };
 
 void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]) {

@@ -55,13 +55,14 @@ WaterLook lookFromTable(const ParameterTable& table);
 // wind.
 void waterConstants(const WaterLook& look, float c[6][4]);
 
-// The mesh material's tuned constants (examples/water_mesh.fx and its
-// assembly twins), registers c1 to c6 in both of its shaders: what a game
-// sets once for a tuning. The game sets the others every frame (the camera's
+// The mesh material's tuned constants (examples/water_tuning.fxh, which
+// water_mesh.fx includes, and the registers of its assembly twins), c1 to c6:
+// what a game sets once for a tuning. The game sets the others every frame (the camera's
 // position c0, the time c7, the matrices c10 to c17).
 struct MaterialConstant {
     const char* name;     // the constant's name in water_mesh.fx
     int reg;              // its register
+    const char* stages;   // the shaders that read it: "pixel", "vertex" or "vertex and pixel"
     const char* meaning;  // what its four components hold
 };
 constexpr int kMeshTunedConstants = 6;

@@ -2,17 +2,20 @@
 // Windows program, so that the windows preset can set the preview's picture
 // beside the viewer's without a native build. It takes swell-preview's
 // options and writes into --out only what the agreement needs: shaded.png
-// (the shaded view after the last update, --width x --height) and
-// texture0.png, texture1.png (level 0 of both textures).
+// (the shaded view after the last update, --width x --height),
+// texture0.png, texture1.png (level 0 of both textures) and, with --setup,
+// setup.txt (the set-up block, as swell-preview writes it).
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/png_writer.h"
 #include "preview/options.h"
 #include "preview/run.h"
+#include "preview/setup_output.h"
 #include "preview/shaded_view.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
                                    renderSession(session, options.width, options.height), error);
     for (int t = 0; t < 2 && ok; ++t)
         ok = swell::png::writePng(options.out + "/" + kTextureFiles[t], session.textureLevels(t).front(), error);
+    if (ok && options.setup) {
+        const std::string text = setupText(options);
+        ok = swell::files::writeWholeFile(options.out + "/" + kSetupFile,
+                                          std::vector<std::uint8_t>(text.begin(), text.end()), error);
+    }
     if (!ok) {
         std::fprintf(stderr, "swell-preview-shade: %s\n", error.c_str());
         return 1;

@@ -1,10 +1,10 @@
 #include "water_render.h"
 
-#include <d3dcompiler.h>
-
 #include <cmath>
 #include <cstring>
 
+// The assembler's declaration, as examples/ gives it to games.
+#include "../../examples/d3d_assemble.h"
 
 namespace swell::render {
 namespace {
@@ -34,11 +34,6 @@ dcl_2d s0
 texld r0, v0, s0
 mov oC0, r0
 )";
-
-// The assembler's entry point; d3dcompiler declares it only in newer SDKs.
-using D3DAssembleFn = HRESULT(WINAPI*)(const void* data, SIZE_T size, const char* fileName,
-                                       const D3D_SHADER_MACRO* defines, ID3DInclude* include, UINT flags,
-                                       ID3DBlob** shader, ID3DBlob** messages);
 
 // The compiler DLLs that carry D3DAssemble, newest first.
 constexpr const char* kCompilerLibraries[] = {"d3dcompiler_47.dll", "d3dcompiler_46.dll", "d3dcompiler_43.dll"};

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "common/water_look.h"
 
@@ -39,15 +40,37 @@ TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
     for (int reg = 0; reg < 6; ++reg) EXPECT_TRUE(seen[reg]) << "c" << reg << " has no default in water.hlsl";
 }
 
-// The mesh material's effect file declares the tuned constants under the
+// The mesh material's tuning file declares the tuned constants under the
 // names and registers the set-up block prints, with the default look as
-// their initial values.
-TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
-    std::ifstream file(SWELL_EXAMPLES_DIR "/water_mesh.fx");
-    ASSERT_TRUE(file) << "cannot read examples/water_mesh.fx";
+// their initial values; the effect file includes it and declares none of
+// them itself; and each constant is read by exactly the shaders the block
+// names (the assembly twins, the form that is assembled and drawn).
+std::string readText(const std::string& path) {
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    const std::string source = text.str();
+    return text.str();
+}
+
+// Whether the code lines (comments dropped) of an assembly file name register cN.
+bool readsRegister(const std::string& assembly, int reg) {
+    const std::regex name("\\bc" + std::to_string(reg) + "\\b");
+    std::istringstream lines(assembly);
+    for (std::string line; std::getline(lines, line);) {
+        line = line.substr(0, line.find("//"));
+        if (std::regex_search(line, name)) return true;
+    }
+    return false;
+}
+
+TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
+    const std::string tuning = readText(SWELL_EXAMPLES_DIR "/water_tuning.fxh");
+    ASSERT_FALSE(tuning.empty()) << "cannot read examples/water_tuning.fxh";
+    const std::string source = readText(SWELL_EXAMPLES_DIR "/water_mesh.fx");
+    ASSERT_FALSE(source.empty()) << "cannot read examples/water_mesh.fx";
+    const std::string vertex = readText(SWELL_EXAMPLES_DIR "/water_mesh_vs30.asm");
+    const std::string pixel = readText(SWELL_EXAMPLES_DIR "/water_mesh_ps30.asm");
+    ASSERT_FALSE(vertex.empty() || pixel.empty()) << "cannot read the mesh material's assembly";
 
     float c[kMeshTunedConstants][4];
     meshConstants(WaterLook{}, c);
@@ -57,13 +80,20 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
                                      std::to_string(constant.reg) +
                                      R"(\)\s*=\s*\{\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*,\s*([-0-9.e]+)\s*\})");
         std::smatch match;
-        ASSERT_TRUE(std::regex_search(source, match, declaration))
-            << constant.name << " : register(c" << constant.reg << ") has no default in water_mesh.fx";
+        ASSERT_TRUE(std::regex_search(tuning, match, declaration))
+            << constant.name << " : register(c" << constant.reg << ") has no default in water_tuning.fxh";
         for (int k = 0; k < 4; ++k) {
             const float shader = std::stof(match[k + 1]);
             EXPECT_NEAR(shader, c[i][k], 1e-6f * std::max(1.0f, std::fabs(c[i][k])))
                 << constant.name << " component " << k;
         }
+        EXPECT_EQ(source.find(std::string("float4 ") + constant.name), std::string::npos)
+            << constant.name << " is declared in water_mesh.fx as well";
+        const std::string stages = constant.stages;
+        EXPECT_EQ(readsRegister(vertex, constant.reg), stages.find("vertex") != std::string::npos)
+            << "c" << constant.reg << " in water_mesh_vs30.asm against \"" << stages << "\"";
+        EXPECT_EQ(readsRegister(pixel, constant.reg), stages.find("pixel") != std::string::npos)
+            << "c" << constant.reg << " in water_mesh_ps30.asm against \"" << stages << "\"";
     }
     // One technique of one pass, and both samplers wrap and filter linearly.
     int techniques = 0, passes = 0;
@@ -80,6 +110,43 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
         std::size_t count = 0;
         for (std::size_t at = source.find(state); at != std::string::npos; at = source.find(state, at + 1)) ++count;
         EXPECT_EQ(count, 2u) << state;
+    }
+}
+
+// The assembly twins are what is assembled and drawn; the HLSL is held to
+// them block for block: each twin carries the tags of its HLSL function's
+// blocks, every one and in the same order.
+std::vector<std::string> blockTags(const std::string& source, const std::string& letters) {
+    const std::regex comment(R"(//\s*(\[[A-Z][0-9]+\](\s*\[[A-Z][0-9]+\])*))");
+    const std::regex tag(R"(\[([A-Z])[0-9]+\])");
+    std::vector<std::string> tags;
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch run;
+        if (!std::regex_search(line, run, comment)) continue;
+        const std::string tagged = run[1];
+        for (std::sregex_iterator it(tagged.begin(), tagged.end(), tag), end; it != end; ++it)
+            if (letters.find((*it)[1].str()) != std::string::npos) tags.push_back((*it)[0]);
+    }
+    return tags;
+}
+
+TEST(Look, AssemblyTwinsCarryTheBlocksOfTheirHlsl) {
+    const struct {
+        const char* hlsl;
+        const char* assembly;
+        const char* letters;  // the tags of the one function the twin implements
+    } twins[] = {
+        {"water.hlsl", "water_vs30.asm", "V"},
+        {"water.hlsl", "water_ps30.asm", "P"},
+        {"water_mesh.fx", "water_mesh_vs30.asm", "M"},
+        {"water_mesh.fx", "water_mesh_ps30.asm", "WP"},
+    };
+    for (const auto& twin : twins) {
+        const auto hlsl = blockTags(readText(std::string(SWELL_EXAMPLES_DIR "/") + twin.hlsl), twin.letters);
+        const auto assembly = blockTags(readText(std::string(SWELL_EXAMPLES_DIR "/") + twin.assembly), twin.letters);
+        EXPECT_FALSE(hlsl.empty()) << twin.hlsl << " has no " << twin.letters << " blocks";
+        EXPECT_EQ(assembly, hlsl) << twin.assembly << " against " << twin.hlsl;
     }
 }
 

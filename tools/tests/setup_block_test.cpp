@@ -35,7 +35,7 @@ TEST(SetupBlock, StartsWithTheNoiseinitCallOfTheTuning) {
     const std::string block = setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table));
     const auto text = lines(block);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text[0], "Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
+    EXPECT_EQ(text[0], "// Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
     EXPECT_EQ(block.back(), '\n');
 }
 
@@ -63,7 +63,8 @@ TEST(SetupBlock, ConstantsCarryTheLookOfTheTuning) {
     ASSERT_EQ(text.size(), 1u + kMeshTunedConstants);
     for (int i = 0; i < kMeshTunedConstants; ++i) {
         const std::string& line = text[1 + i];
-        const std::string start = "float4 " + std::string(kMeshConstants[i].name) + " = {";
+        const std::string start = "float4 " + std::string(kMeshConstants[i].name) + " : register(c" +
+                                  std::to_string(kMeshConstants[i].reg) + ") = {";
         ASSERT_EQ(line.rfind(start, 0), 0u) << line;
         std::string values = line.substr(start.size(), line.find('}') - start.size());
         for (char& ch : values) ch = ch == ',' ? ' ' : ch;
@@ -73,14 +74,16 @@ TEST(SetupBlock, ConstantsCarryTheLookOfTheTuning) {
             ASSERT_TRUE(in >> v) << line;
             EXPECT_EQ(v, c[i][k]) << line;  // the shortest exact text reads back to the same float
         }
-        EXPECT_NE(line.find("// c" + std::to_string(kMeshConstants[i].reg) + ": "), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("};  // ") + kMeshConstants[i].stages + " shader; "), std::string::npos) << line;
     }
     // What the tuning changed shows in the values: sun strength 6 is the
     // water colour's alpha, the noise scale and strength and the relief are
     // the surface, and the wind blows towards +x at 0.75.
-    EXPECT_EQ(text[2], "float4 waterColour = {0.17, 0.27, 0.26, 6};  // c2: rgb: water colour; a: sun strength");
-    EXPECT_EQ(text[3].substr(0, 46), "float4 noiseSurface = {0.38, 0.9, 6, 600};  //");
-    EXPECT_EQ(text[6].substr(0, 32), "float4 wind = {1, 0, 0.75, 0};  ");
+    EXPECT_EQ(text[2],
+              "float4 waterColour : register(c2) = {0.17, 0.27, 0.26, 6};  // pixel shader; rgb: water colour; a: sun "
+              "strength");
+    EXPECT_EQ(text[3].rfind("float4 noiseSurface : register(c3) = {0.38, 0.9, 6, 600};  //", 0), 0u) << text[3];
+    EXPECT_EQ(text[6].rfind("float4 wind : register(c6) = {1, 0, 0.75, 0};  //", 0), 0u) << text[6];
 }
 
 TEST(SetupBlock, EntriesThatReachNeitherTheNoiseNorTheMaterialChangeNothing) {

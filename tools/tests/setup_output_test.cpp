@@ -29,7 +29,7 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
 
     const std::string file = readFile(out / kSetupFile);
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.substr(0, file.find('\n')), "Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
+    EXPECT_EQ(file.substr(0, file.find('\n')), "// Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
     // Standard output: the block, then the line that counts the files.
     EXPECT_EQ(run.out.substr(0, file.size()), file);
     EXPECT_EQ(run.out.substr(file.size()), "wrote 14 files to " + out.path() + "\n");
@@ -46,6 +46,18 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
     EXPECT_NE(readme.find("```c\n" + file + "```\n"), std::string::npos) << "README-win32.md shows another block";
 }
 
+// The material's include file is the block of the default tuning: the
+// preview's --setup, the viewer's `c` and the page write that file's form,
+// so that a tuned block replaces it whole.
+TEST(SetupOutput, TheMaterialsTuningFileIsTheDefaultBlock) {
+    TempDir out;
+    const auto run = runTool({"--out", out.path(), "--frames", "1", "--setup"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(SWELL_EXAMPLES_DIR "/water_tuning.fxh"), readFile(out / kSetupFile));
+    EXPECT_NE(readFile(SWELL_EXAMPLES_DIR "/water_mesh.fx").find("\n#include \"water_tuning.fxh\"\n"),
+              std::string::npos);
+}
+
 // The wind of the options is the material's.
 TEST(SetupOutput, CarriesTheWindOfTheOptions) {
     TempDir out;
@@ -53,7 +65,8 @@ TEST(SetupOutput, CarriesTheWindOfTheOptions) {
                               "--wind-speed", "1.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string file = test::readFile(out / kSetupFile);
-    EXPECT_NE(file.find("\nfloat4 wind = {1, 0, 1.5, 0};  // c6: "), std::string::npos) << file;
+    EXPECT_NE(file.find("\nfloat4 wind : register(c6) = {1, 0, 1.5, 0};  // vertex shader; "), std::string::npos)
+        << file;
 }
 
 TEST(SetupOutput, ARunWithoutItTakesAnEarlierSetupAway) {

@@ -26,7 +26,13 @@
 #   HOST          swell-host, run next with HOST_ARGS (no display)
 #   SAME_FILES    pairs of files that must hold the same bytes
 #   AGREE         two pictures whose colour channels may differ by a mean of
-#                 at most MAX_DIFFERENCE (of 255)
+#                 at most MAX_DIFFERENCE (of 255), over AGREE_REGION (fractions
+#                 X,Y,W,H of their sides; the whole pictures when not given)
+#   TUNING_FROM   a set-up file of WORK_DIR (the preview's setup.txt): the mesh
+#                 material of EXAMPLES_DIR is copied to WORK_DIR/examples with
+#                 this file as its water_tuning.fxh
+#   EXAMPLE_HOST  swell-example-host, run after the preview and the host on a
+#                 virtual X server with EXAMPLE_HOST_ARGS; it must succeed
 #
 # The checks look at the water alone: below the horizon, left of the texture
 # tiles, clear of the text (which changes with the update cost).
@@ -102,6 +108,20 @@ endfunction()
 
 run_before(swell-preview-shade "${PREVIEW}" ${PREVIEW_ARGS})
 run_before(swell-host "${HOST}" ${HOST_ARGS})
+
+if(TUNING_FROM)
+  file(GLOB material ${EXAMPLES_DIR}/*.fx ${EXAMPLES_DIR}/*.fxh ${EXAMPLES_DIR}/*.asm)
+  file(COPY ${material} DESTINATION ${WORK_DIR}/examples)
+  file(COPY_FILE ${WORK_DIR}/${TUNING_FROM} ${WORK_DIR}/examples/water_tuning.fxh)
+endif()
+if(EXAMPLE_HOST)
+  wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24" ${RUN_WINE} ${EXAMPLE_HOST} ${EXAMPLE_HOST_ARGS})
+  string(REGEX REPLACE "X connection to [^\n]* broken [^\n]*\n" "" err "${err}")
+  message("--- swell-example-host\n${out}${err}---")
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "swell-example-host exited with '${rc}'")
+  endif()
+endif()
 
 if(TYPE_KEYS)
   wine_session(rc out err xvfb-run -n 140 -a -s "-screen 0 1024x768x24"
@@ -208,5 +228,8 @@ while(SAME_FILES)
   message("${first} and ${second} are the same")
 endwhile()
 if(AGREE)
-  png_stats(0 --max-difference ${MAX_DIFFERENCE} ${AGREE})
+  if(NOT AGREE_REGION)
+    set(AGREE_REGION 0,0,1,1)
+  endif()
+  png_stats(0 --region ${AGREE_REGION} --max-difference ${MAX_DIFFERENCE} ${AGREE})
 endif()

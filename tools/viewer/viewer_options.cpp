@@ -160,7 +160,8 @@ std::string usageText() {
         "  r        restore the entry's default (its --size/--octaves/... value or the table's own)\n"
         "  space    pause or resume the animation (\"Pause animation\")\n"
         "  c        print the set-up for a game: the Noiseinit call and the mesh material's\n"
-        "           constants of the current tuning (as swell-preview --setup prints it)\n"
+        "           constants of the current tuning, in the form of water_tuning.fxh\n"
+        "           (as swell-preview --setup prints it)\n"
         "  s        save a screenshot (swell-viewer-NNN.png, the next number not yet taken)\n"
         "  x        reset the Direct3D device, as a game does after losing it\n"
         "  W        (scripts only) resize the window to two thirds of its size, or back\n"
@@ -185,12 +186,13 @@ std::string tuningText(const ParameterTable& table, const tuning::InitArguments&
     look.windSpeed = options.windSpeed;
     std::string text = setup::setupBlock(init, look);
 
-    // The same tuning in swell-preview, as a comment under the block: the
-    // initialisation arguments and a --set for every entry of the picture
-    // that differs from its default.
+    // After the block, apart from it and marked optional, the same tuning
+    // for swell-preview: the initialisation arguments and a --set for every
+    // entry of the picture that differs from its default.
     ParameterTable defaults;
     assignDefaults(defaults, init.octaves, init.falloff, init.speed, init.multiplier);
     using tuning::floatText;
+    text += "\n// Optional: the same tuning in swell-preview (built from the sources or in the Linux package):\n";
     text += "// swell-preview --size " + std::to_string(init.size) + " --octaves " + std::to_string(init.octaves) +
             " --falloff " + floatText(init.falloff) + " --speed " + floatText(init.speed) + " --multiplier " +
             floatText(init.multiplier);

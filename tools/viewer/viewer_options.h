@@ -42,8 +42,9 @@ std::string usageText();
 // What `c` prints: the set-up block of the table's tuning (common/
 // setup_block.h: the Noiseinit call for the options' size and the table's
 // four initialisation entries, then the mesh material's constants with the
-// options' wind), then a comment
-// line with the swell-preview options that reproduce the picture: the
+// options' wind), the text of examples/water_tuning.fxh; then, after a blank
+// line, two comment lines marked optional with the swell-preview options that
+// reproduce the picture: the
 // initialisation arguments and a --set (as tuning::valueText writes it) for
 // every entry of the picture that differs from its default.
 std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options);

@@ -209,7 +209,7 @@ def check_interactive(results, driver, base, screenshot):
         assert query.get("set") == ["Sun strength=7.5"], f"query {query}"
         assert query.get("octaves") == ["10"], f"query {query}"
         setup = driver.find_element(By.ID, "setup").text
-        assert setup.startswith("Noiseinit(128, 0, 10, 0.7, 2, 1.25);"), setup
+        assert setup.startswith("// Noiseinit(128, 0, 10, 0.7, 2, 1.25);"), setup
         assert "0.26, 7.5}" in setup, setup
         # The table's Octaves entry, tuned live, is the argument the link gives.
         live = driver.find_element(By.ID, "control-5")
@@ -219,7 +219,7 @@ def check_interactive(results, driver, base, screenshot):
         assert query.get("octaves") == ["11"] and query.get("set") == ["Sun strength=7.5"], f"query {query}"
         assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
         setup = driver.find_element(By.ID, "setup").text
-        assert setup.startswith("Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
+        assert setup.startswith("// Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
         link = driver.current_url
         # A link the preview would refuse (an argument and its entry both
         # given) is refused with the preview's reason, and the page starts
