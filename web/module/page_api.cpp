@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "capi/core_bridge.h"
-#include "common/defaults.h"
 #include "common/schedule.h"
 #include "common/setup_block.h"
 #include "common/tuning_options.h"
@@ -95,9 +94,9 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) 
     if (parsed.options.mode != swell::preview::Mode::Images)
         return keep("{\"error\":" + quote("the page takes no command (help, probe)") + "}");
     const swell::preview::Options& o = parsed.options;
-    std::string json = "{\"size\":" + std::to_string(o.size) + ",\"octaves\":" + std::to_string(o.octaves) +
-                       ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
-                       ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+    std::string json = "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
+                       ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
+                       ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
                        ",\"height\":" + std::to_string(o.height) + ",\"settings\":[";
     for (std::size_t i = 0; i < o.settings.size(); ++i) {
@@ -119,10 +118,10 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) 
 EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
     const swell::preview::Options o;
     swell::ParameterTable table;
-    swell::assignDefaults(table, o.octaves, o.falloff, o.speed, o.multiplier);
-    std::string json = "{\"size\":" + std::to_string(o.size) + ",\"octaves\":" + std::to_string(o.octaves) +
-                       ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
-                       ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+    swell::assignDefaults(table, o.water);
+    std::string json = "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
+                       ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
+                       ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
                        ",\"height\":" + std::to_string(o.height) + ",\"entries\":[";
     for (int i = 0; i < swell::PARAM_COUNT; ++i) {
@@ -178,7 +177,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_value(const swell_generator* generat
 EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generator, int32_t size) {
     if (generator == nullptr) return keep("");
     const swell::ParameterTable& table = swell::capi::tableOf(*generator);
-    return keep(swell::setup::setupBlock(swell::setup::noiseinitFromTable(size, table), swell::lookFromTable(table)));
+    return keep(swell::setup::setupBlock(swell::argumentsFromTable(table, size), swell::lookFromTable(table)));
 }
 
 EMSCRIPTEN_KEEPALIVE int swell_page_shown(int index) { return swell::viewer::changesPicture(index) ? 1 : 0; }
