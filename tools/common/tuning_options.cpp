@@ -215,12 +215,19 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
     line.value("--size", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         return number(parseInt(value, into.water.size, why), name, why);
-    });
+    }, {"N", "grid size (default " + std::to_string(into.water.size) + "). It sizes only the generator's vertex "
+             "grid, which nothing here draws: the pictures are the same for every size"});
     // The four other arguments are entries of the table, with the entries'
     // ranges: one option for each entry an argument sets, named for it.
+    ParameterTable defaults;
+    assignDefaults(defaults, into.water);
     for (int index = 0; index < PARAM_COUNT; ++index) {
-        const InitArgument argument = describeEntry(index).argument;
+        const EntryDescription& e = describeEntry(index);
+        const InitArgument argument = e.argument;
         if (argument == InitArgument::none) continue;
+        const cli::CommandLine::Help help = {e.kind == KIND_INT ? "N" : "F",
+                                             std::string("\"") + e.name + "\": " + e.meaning + "; " + rangeText(index) +
+                                                 ", default " + valueText(defaults.entries[index])};
         line.value(std::string("--") + argumentName(argument),
                    [&into, number, index, argument](const std::string& name, const std::string& value) {
                        into.named |= namedBit(argument);
@@ -232,22 +239,24 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
                        applySettings(table, {entry});
                        into.water = argumentsFromTable(table, into.water.size);
                        return std::string();
-                   });
+                   },
+                   help);
     }
-    line.value("--wind-direction", [&into, number](const std::string& name, const std::string& value) {
-        std::string why;
-        return number(parseFloat(value, into.windDirection, why), name, why);
-    });
-    line.value("--wind-speed", [&into, number](const std::string& name, const std::string& value) {
-        std::string why;
-        return number(parseFloat(value, into.windSpeed, why), name, why);
-    });
     line.value("--set", [&into](const std::string&, const std::string& value) {
         Setting setting;
         std::string error;
         if (parseSetting(value, setting, error)) into.settings.push_back(setting);
         return error;
-    });
+    }, {"\"Name=value\"", "give a table entry a value, after the defaults (repeatable; bools take true or false, "
+                           "integers whole numbers, floats numbers, each within the entry's range)"});
+    line.value("--wind-direction", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.windDirection, why), name, why);
+    }, {"F", "the water material's wind: radians about the up axis from +x towards +z (default 0)"});
+    line.value("--wind-speed", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.windSpeed, why), name, why);
+    }, {"F", "its speed in world units per second; the water drifts with it (default 0)"});
 }
 
 bool isInitOption(const std::string& name) {
