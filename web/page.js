@@ -17,8 +17,6 @@ import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
 import { kSize, entryGroups, argumentEntries, sizeRefusal } from './controls.js';
 
-const kPreviewOptions = new Set(['size', 'octaves', 'falloff', 'speed', 'multiplier', 'set', 'frames', 'fps',
-  'width', 'height']);
 const kCostWindow = 30;   // frames in the shown mean, as the viewer
 const kCostRefresh = 15;  // frames between refreshes of the shown mean
 
@@ -58,15 +56,12 @@ async function fetchText(name) {
   return response.text();
 }
 
-// The query as the preview's argument list; names the preview has but the
-// page has no use for (out, every, at) and names neither knows are refused.
+// The query as the preview's argument list, each name an option: the module
+// refuses what the preview does not know and what the page has no use for
+// (out, every, at, setup). `module` is the page's own choice of build.
 function queryArguments(query) {
   const args = [];
-  for (const [key, value] of query) {
-    if (key === 'module') continue;
-    if (!kPreviewOptions.has(key)) throw new Error(`the page takes no option '${key}'`);
-    args.push(`--${key}`, value);
-  }
+  for (const [key, value] of query) if (key !== 'module') args.push(`--${key}`, value);
   return args;
 }
 

@@ -99,7 +99,7 @@ void addOptions(cli::CommandLine& line, Options& o, bool& sawAt) {
 
 }  // namespace
 
-ParseResult parseArguments(const std::vector<std::string>& args) {
+ParseResult parseArguments(const std::vector<std::string>& args, const std::vector<Withheld>& withheld) {
     ParseResult result;
     Options& o = result.options;
     bool sawAt = false;
@@ -120,6 +120,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     addOptions(line, o, sawAt);
+    for (const Withheld& w : withheld) line.withhold(w.name, w.refusal);
     if (std::string error = line.parse(args); !error.empty()) return fail(error);
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");

@@ -109,7 +109,13 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
     g_arguments.clear();
     if (const std::string refusal = swell::cli::controlCharacterRefusal(list); !refusal.empty())
         return keep("{\"error\":" + quote(refusal) + "}");
-    const swell::preview::ParseResult parsed = swell::preview::parseArguments(list);
+    // The preview's options that make files or probe, which the page has no
+    // use for.
+    std::vector<swell::preview::Withheld> withheld;
+    for (const char* name : {"out", "every", "at", "setup"})
+        withheld.push_back({std::string("--") + name, "the page takes no option '" + std::string(name) + "'"});
+    withheld.push_back({"probe", "the page takes no command (probe)"});
+    const swell::preview::ParseResult parsed = swell::preview::parseArguments(list, withheld);
     if (!parsed.ok) return keep("{\"error\":" + quote(parsed.error) + "}");
     if (parsed.options.mode != swell::preview::Mode::Images)
         return keep("{\"error\":" + quote("the page takes no command (help, probe)") + "}");
