@@ -15,10 +15,8 @@
 // runs wherever wasm SIMD does.
 import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
-import { kInitArguments, kEntryGroups, kInitEntries, shownEntries } from './controls.js';
+import { kSize, entryGroups, argumentEntries, sizeRefusal } from './controls.js';
 
-const kPreviewOptions = new Set(['size', 'octaves', 'falloff', 'speed', 'multiplier', 'set', 'frames', 'fps',
-  'width', 'height']);
 const kCostWindow = 30;   // frames in the shown mean, as the viewer
 const kCostRefresh = 15;  // frames between refreshes of the shown mean
 
@@ -58,15 +56,12 @@ async function fetchText(name) {
   return response.text();
 }
 
-// The query as the preview's argument list; names the preview has but the
-// page has no use for (out, every, at) and names neither knows are refused.
+// The query as the preview's argument list, each name an option: the module
+// refuses what the preview does not know and what the page has no use for
+// (out, every, at, setup). `module` is the page's own choice of build.
 function queryArguments(query) {
   const args = [];
-  for (const [key, value] of query) {
-    if (key === 'module') continue;
-    if (!kPreviewOptions.has(key)) throw new Error(`the page takes no option '${key}'`);
-    args.push(`--${key}`, value);
-  }
+  for (const [key, value] of query) if (key !== 'module') args.push(`--${key}`, value);
   return args;
 }
 
@@ -158,13 +153,17 @@ class Tuner {
   constructor(module, defaults) {
     this.module = module;
     this.defaults = defaults;
-    this.init = {};
+    this.arguments = argumentEntries(defaults);  // the entries Noiseinit's arguments set
+    this.init = {};  // Noiseinit's size and the four arguments, by name
     this.generator = null;
-    this.inputs = new Map();  // entry index or init key -> its inputs
+    this.inputs = new Map();  // entry index or 'size' -> its inputs
     this.costs = [];
     this.frames = 0;
     this.clockStart = performance.now();
   }
+
+  // The names of Noiseinit's arguments, as the link writes them.
+  initKeys() { return [kSize.key, ...this.arguments.map((e) => e.argument)]; }
 
   // (Re)makes the generator from the init arguments, then the settings.
   restart(settings) {
@@ -180,20 +179,18 @@ class Tuner {
   // are that value as the argument, which is how the link and the set-up
   // block say it. So the arguments follow those entries.
   followEntries() {
-    for (const [key, index] of Object.entries(kInitEntries)) {
-      const text = this.generator.valueText(index);
-      this.init[key] = Number(text);
-      this.show(key, text);
-    }
+    for (const e of this.arguments) this.init[e.argument] = Number(this.generator.valueText(e.index));
   }
 
   // The table entries that differ from the table Noiseinit makes of the
-  // init arguments alone, as [index, value] pairs.
+  // init arguments alone, as [index, text] pairs.
   settings() {
     const plain = this.module.create(this.init, [], 0);
     const out = [];
-    for (let i = 0; i < this.defaults.entries.length; ++i)
-      if (this.generator.valueText(i) !== plain.valueText(i)) out.push([i, this.generator.get(i)]);
+    for (const e of this.defaults.entries) {
+      const text = this.generator.valueText(e.index);
+      if (text !== plain.valueText(e.index)) out.push([e.index, text]);
+    }
     plain.destroy();
     return out;
   }
@@ -203,10 +200,9 @@ class Tuner {
   // four entries the arguments give follow their arguments).
   query() {
     const query = new URLSearchParams();
-    for (const a of kInitArguments)
-      if (this.init[a.key] !== this.defaults[a.key]) query.append(a.key, String(this.init[a.key]));
-    for (const [index] of this.settings())
-      query.append('set', `${this.defaults.entries[index].name}=${this.generator.valueText(index)}`);
+    for (const key of this.initKeys())
+      if (this.init[key] !== this.defaults[key]) query.append(key, String(this.init[key]));
+    for (const [index, text] of this.settings()) query.append('set', `${this.defaults.entries[index].name}=${text}`);
     return query;
   }
 
@@ -220,8 +216,8 @@ class Tuner {
   }
 
   refreshControls() {
-    for (const a of kInitArguments) this.show(a.key, String(this.init[a.key]));
-    for (const index of shownEntries()) this.show(index, this.generator.valueText(index));
+    this.show(kSize.key, String(this.init.size));
+    for (const e of this.defaults.entries) if (e.shown) this.show(e.index, this.generator.valueText(e.index));
   }
 
   // Shows a value by its text (as --set reads it: true/false or a number).
@@ -235,8 +231,11 @@ class Tuner {
   }
 
   // A labelled control: a slider and a number box that follow each other,
-  // or a check box for a bool.
-  control(parent, key, label, kind, range, hint, onValue) {
+  // or a check box for a bool. `take(text)` gives the value to the water and
+  // returns '' or the refusal; a refused value stays out of the water and
+  // the link, the control shows the value it had, and the refusal (with the
+  // range and the unit) stands under it until a value is taken.
+  control(parent, key, label, spec, hint, take) {
     const row = document.createElement('div');
     row.className = 'control';
     const id = `control-${String(key).replace(/\W+/g, '-')}`;
@@ -244,12 +243,27 @@ class Tuner {
     name.htmlFor = id;
     name.textContent = label;
     row.append(name);
+    const note = document.createElement('span');
+    note.className = 'hint';
+    note.id = `${id}-hint`;
+    note.textContent = hint;
+    const refusal = document.createElement('span');
+    refusal.className = 'refusal';
+    refusal.id = `${id}-refusal`;
+    refusal.setAttribute('role', 'alert');
     const inputs = [];
-    if (kind === 'bool') {
+    const offer = (text) => {
+      const why = take(text);
+      refusal.textContent = why;
+      for (const input of inputs) input.setAttribute('aria-invalid', why ? 'true' : 'false');
+      if (why) this.refreshControls();
+      return !why;
+    };
+    if (spec.kind === 'bool') {
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.id = id;
-      box.addEventListener('change', () => onValue(box.checked));
+      box.addEventListener('change', () => offer(box.checked ? 'true' : 'false'));
       inputs.push(box);
       row.append(box);
     } else {
@@ -260,29 +274,23 @@ class Tuner {
       slider.type = 'range';
       slider.setAttribute('aria-label', `${label} (slider)`);
       for (const input of [number, slider]) {
-        input.min = range.min;
-        input.max = range.max;
-        input.step = kind === 'integer' ? 1 : 'any';
-        if (input === slider) input.step = range.step;
+        input.min = spec.min;
+        input.max = spec.max;
+        input.step = input === slider ? spec.step : spec.kind === 'integer' ? 1 : 'any';
         inputs.push(input);
       }
-      const take = (source) => {
-        const value = Number(source.value);
-        if (source.value === '' || !Number.isFinite(value)) return;
-        const other = source === number ? slider : number;
-        other.value = source.value;
-        onValue(kind === 'integer' ? Math.trunc(value) : value);
-      };
-      number.addEventListener('change', () => take(number));
-      slider.addEventListener('input', () => take(slider));
+      // A number box holds '' for text that is no number; the refusal
+      // quotes what was typed as far as the box keeps it.
+      number.addEventListener('change', () => {
+        if (offer(number.value)) slider.value = number.value;
+      });
+      slider.addEventListener('input', () => {
+        if (offer(slider.value)) number.value = slider.value;
+      });
       row.append(number, slider);
     }
-    const note = document.createElement('span');
-    note.className = 'hint';
-    note.id = `${id}-hint`;
-    note.textContent = hint;
-    inputs[0].setAttribute('aria-describedby', note.id);
-    row.append(note);
+    inputs[0].setAttribute('aria-describedby', `${note.id} ${refusal.id}`);
+    row.append(note, refusal);
     parent.append(row);
     this.inputs.set(key, inputs);
   }
@@ -304,38 +312,39 @@ class Tuner {
       return set;
     };
     const init = group('Noiseinit(size, 0, octaves, falloff, speed, multiplier)',
-      'A change makes a new generator, as a script calling Noiseinit again would; the table entries tuned below stay.');
-    for (const a of kInitArguments)
-      this.control(init, a.key, a.label, a.kind, a, `${a.hint} (default ${this.defaults[a.key]}, ${a.min} to ${a.max})`,
-        (value) => {
-          this.init[a.key] = value;
-          const kept = this.settings().filter(([i]) => !Object.values(kInitEntries).includes(i));
-          this.restart(kept);
-          this.saveInUrl();
-        });
-    for (const g of kEntryGroups) {
+      'A new size makes a new generator, as a script calling Noiseinit again would; the table entries tuned below ' +
+      'stay. The other four arguments are the entries marked with their names below.');
+    this.control(init, kSize.key, kSize.label, kSize,
+      `${kSize.meaning} (${kSize.kind}, default ${this.defaults.size}, ${kSize.range})`, (text) => {
+        const why = sizeRefusal(text);
+        if (why) return why;
+        this.init.size = Number(text);
+        this.restart(this.settings());
+        this.saveInUrl();
+        return '';
+      });
+    const others = [];
+    for (const g of entryGroups(this.defaults)) {
+      const drawn = g.entries.filter((e) => e.shown);
+      others.push(...g.entries.filter((e) => !e.shown));
+      if (!drawn.length) continue;
       const set = group(g.title);
-      for (const e of g.entries) {
-        const entry = this.defaults.entries[e.index];
-        const range = e.kind === 'bool' ? '' : `, ${e.min} to ${e.max}`;
-        const initKey = Object.values(kInitEntries).includes(e.index);
-        this.control(set, e.index, `#${e.index} ${entry.name}`, entry.kind, e,
-          `${entry.kind}, default ${entry.value}${entry.kind === 'bool' ? '' : range}`, (value) => {
-            this.generator.set(e.index, value);
-            if (initKey) this.followEntries();
+      for (const e of drawn) {
+        const argument = e.argument ? ` (Noiseinit's ${e.argument})` : '';
+        const range = e.kind === 'bool' ? '' : `, ${e.range}`;
+        this.control(set, e.index, `#${e.index} ${e.name}${argument}`, e,
+          `${e.meaning} (${e.kind}, default ${e.text}${range})`, (text) => {
+            const why = this.generator.set(e.index, text);
+            if (why) return why;
+            if (e.argument) this.followEntries();
             this.saveInUrl();
+            return '';
           });
       }
     }
-    // The viewer's list and this page's controls must name the same entries.
-    const viewer = this.module.shownEntries();
-    const shown = shownEntries();
-    const unlike = viewer.filter((i) => !shown.has(i)).concat([...shown].filter((i) => !viewer.includes(i)));
-    if (unlike.length) say(`The page's controls and the viewer's picture differ on entries ${unlike.join(', ')}.`, 'error');
-    const others = this.defaults.entries.map((e, i) => ({ ...e, i })).filter((e) => !shown.has(e.i));
     const rest = group('Not drawn here',
       'The game\'s own switches, which neither the noise nor this picture reads (set them with set= in the link): ' +
-      others.map((e) => `#${e.i} ${e.name}`).join(', ') + '.');
+      others.map((e) => `#${e.index} ${e.name}`).join(', ') + '.');
     rest.classList.add('others');
   }
 
@@ -353,7 +362,7 @@ class Tuner {
     ++this.frames;
     if (this.frames === 1 || this.frames % kCostRefresh === 0) {
       const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
-      const paused = this.generator.get(9) ? ' (animation paused)' : '';
+      const paused = this.generator.paused() ? ' (animation paused)' : '';
       $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
         `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
         paused;
@@ -381,7 +390,7 @@ async function runInteractive(query) {
   }
   for (const line of options.warnings) say(line);
   const tuner = new Tuner(module, defaults);
-  for (const a of kInitArguments) tuner.init[a.key] = options[a.key];
+  for (const key of tuner.initKeys()) tuner.init[key] = options[key];
   tuner.build();
   tuner.restart(options.settings);
   tuner.followEntries();
@@ -406,7 +415,7 @@ async function runInteractive(query) {
     }
   });
   $('reset').addEventListener('click', () => {
-    for (const a of kInitArguments) tuner.init[a.key] = defaults[a.key];
+    for (const key of tuner.initKeys()) tuner.init[key] = defaults[key];
     tuner.restart([]);
     tuner.saveInUrl();
   });

@@ -13,27 +13,11 @@
 
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
+#include "params/water_args.h"
 #include "platform/d3d9_api.h"
 #include "textures/memory_image.h"
 
 namespace swell {
-
-// The first member of WaterArgs. Nothing converts to it, so positional braces
-// (`WaterArgs{128, 8}`) do not compile and every argument is given by name
-// (`WaterArgs{.size = 128, .octaves = 8}`): two integers cannot be swapped.
-struct ByNameOnly {};
-
-// The initialisation's arguments that shape the water, in Noiseinit's order
-// (its second argument is never read, so it has no place here), with the
-// defaults every program starts from.
-struct WaterArgs {
-    ByNameOnly byName = {};
-    std::int32_t size = 128;  // the side of the vertex grid
-    std::int32_t octaves = 8;
-    float falloff = 0.5f;
-    float speed = 1.0f;
-    float multiplier = 1.0f;
-};
 
 // Where the table, the generator and the images get their memory. `allocate`
 // returns null to refuse; it never throws.
@@ -103,6 +87,25 @@ public:
 
     // Releases the textures and gives every block back; the water is empty.
     void destroy();
+
+    // The device textures (WaterFrames::deviceTextures): texture `which` (0
+    // or 1), null while it is released or could not be made; the device they
+    // live on. What a program hands to its renderer or its engine bitmaps.
+    IDirect3DTexture9* texture(int which) const { return generator_->textures[which]; }
+    IDirect3DDevice9* device() const { return generator_->device; }
+    // Releases both (before the device's Reset, or to stop filling them);
+    // the water keeps its animation.
+    void releaseTextures();
+    // Creates both again on `device`. Textures still alive on another device
+    // (one the caller has replaced) are released first, and no call goes to
+    // that device again; on the same device live textures stay. True when
+    // both exist afterwards.
+    bool createTextures(IDirect3DDevice9* device);
+
+    // The height query at world position (x, z) (NoiseGenerator::heightAt).
+    float heightAt(float x, float z) const { return generator_->heightAt(x, z); }
+    // Packed map `which` as the last update or seek left it, row by row.
+    const std::int32_t (&packedMap(int which) const)[kMapSide][kMapSide] { return generator_->packedMaps[which]; }
 
     explicit operator bool() const { return generator_ != nullptr; }
     ParameterTable& table() { return *table_; }

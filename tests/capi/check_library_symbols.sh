@@ -23,7 +23,8 @@ expected=$( (for f in swell_version swell_create swell_destroy swell_parameter_i
         swell_set_int_by_name swell_set_bool_by_name swell_get_float swell_get_int swell_get_bool swell_update \
         swell_read_level swell_height_at; do echo "SWELL_1 $f"; done
     for f in swell_version_number swell_status_text swell_create_seeded swell_time swell_seek swell_height; do
-        echo "SWELL_1.1 $f"; done) | LC_ALL=C sort)
+        echo "SWELL_1.1 $f"; done
+    for f in swell_parameter_info; do echo "SWELL_1.2 $f"; done) | LC_ALL=C sort)
 # expect_exports WHAT: fails the check unless $exported is $expected.
 expect_exports() {
     [ "$exported" = "$expected" ] && return

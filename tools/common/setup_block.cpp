@@ -25,22 +25,12 @@ std::string number(float value) {
 
 }  // namespace
 
-NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& table) {
-    NoiseinitArguments arguments;
-    arguments.size = size;
-    arguments.octaves = table.entries[PARAM_OCTAVES].value.i;
-    arguments.falloff = table.getFloat(PARAM_FALLOFF);
-    arguments.speed = table.getFloat(PARAM_ANIM_SPEED);
-    arguments.multiplier = table.getFloat(PARAM_ANIM_MULTI);
-    return arguments;
-}
-
-std::string noiseinitLine(const NoiseinitArguments& a) {
+std::string noiseinitLine(const WaterArgs& a) {
     return "Noiseinit(" + std::to_string(a.size) + ", 0, " + std::to_string(a.octaves) + ", " + number(a.falloff) +
            ", " + number(a.speed) + ", " + number(a.multiplier) + ");";
 }
 
-std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look) {
+std::string setupBlock(const WaterArgs& arguments, const WaterLook& look) {
     std::string text = "// " + noiseinitLine(arguments) + "\n";
     float values[kMeshTunedConstants][4];
     meshConstants(look, values);

@@ -8,36 +8,21 @@
 // print this text; it depends on nothing but the table and the look.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "common/defaults.h"
 #include "common/water_look.h"
-#include "params/parameter_table.h"
+#include "params/water_args.h"
 
 namespace swell::setup {
 
-// The arguments of Noiseinit(size, 0, octaves, falloff, speed, multiplier).
-struct NoiseinitArguments {
-    std::int32_t size = defaults::kSize;
-    std::int32_t octaves = defaults::kOctaves;
-    float falloff = defaults::kFalloff;
-    float speed = defaults::kSpeed;
-    float multiplier = defaults::kMultiplier;
-};
-
-// The arguments that give a table its octave, falloff and animation entries;
-// `size` reaches only the generator's vertex grid and is not in the table.
-NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& table);
-
 // "Noiseinit(128, 0, 8, 0.7, 2, 1.25);" (floats in their shortest exact form,
 // without an exponent unless they need one).
-std::string noiseinitLine(const NoiseinitArguments& arguments);
+std::string noiseinitLine(const WaterArgs& arguments);
 
 // The whole block: "// " and the Noiseinit line, then one line per tuned
 // material constant,
 // "float4 name : register(cN) = {x, y, z, w};  // <stages> shader; what it holds",
 // each line ending in a newline.
-std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look);
+std::string setupBlock(const WaterArgs& arguments, const WaterLook& look);
 
 }  // namespace swell::setup

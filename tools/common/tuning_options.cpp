@@ -16,18 +16,6 @@ namespace {
 // The most octaves the generator animates; it clamps a larger count to this.
 constexpr std::int32_t kGeneratorOctaveLimit = 32;
 
-bool parseBool(const std::string& text, bool& out) {
-    if (text == "true") {
-        out = true;
-        return true;
-    }
-    if (text == "false") {
-        out = false;
-        return true;
-    }
-    return false;
-}
-
 bool equalsIgnoringCase(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
@@ -55,50 +43,10 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
-// strtoll and strtof skip leading white space; the whole text must be the number.
-bool startsWithSpace(const std::string& text) {
-    return !text.empty() && std::isspace(static_cast<unsigned char>(text[0]));
-}
-
-// Numbers are decimal, integers and floats alike: strtof also reads
-// hexadecimal ("0x10", "0x1p-3"), which strtoll in base 10 refuses.
-bool isHexadecimal(const std::string& text) { return text.find_first_of("xX") != std::string::npos; }
-
 }  // namespace
 
-namespace {
-
-// Control characters (an escape sequence would colour or move the terminal)
-// are written as \xHH; every other byte as it is.
-void appendEscaped(std::string& out, const std::string& text, std::size_t length) {
-    static const char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-}
-
-}  // namespace
-
-std::string quoted(const std::string& text) {
-    std::string out(1, '\'');
-    if (text.size() <= kQuotedLength) {
-        appendEscaped(out, text, text.size());
-        return out.append(1, '\'');
-    }
-    appendEscaped(out, text, kQuotedLength);
-    out.append("...' (");
-    return out.append(std::to_string(text.size())).append(" characters)");
-}
-
-std::int32_t octaveEntry(const InitArguments& arguments) {
-    std::int32_t octaves = arguments.octaves;
+std::int32_t octaveEntry(const Tuning& arguments) {
+    std::int32_t octaves = arguments.water.octaves;
     for (const Setting& s : arguments.settings)
         if (s.index == PARAM_OCTAVES) octaves = s.i;
     return octaves;
@@ -115,65 +63,93 @@ std::string octaveWarning(std::int32_t octaves) {
     return {};
 }
 
-bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
-    if (text.empty() || startsWithSpace(text)) {
-        why = quoted(text) + " is not a whole number";
-        return false;
+std::string rangeText(int index) {
+    const EntryDescription& e = describeEntry(index);
+    if (e.kind == KIND_BOOL) return "true or false";
+    char text[96];
+    std::snprintf(text, sizeof text, "%g to %g (%s)", static_cast<double>(e.minimum), static_cast<double>(e.maximum),
+                  e.unit);
+    return text;
+}
+
+std::string rangeRefusal(int index, const std::string& text) {
+    std::string refusal = "\"";
+    refusal += describeEntry(index).name;
+    refusal += "\" takes ";
+    refusal += rangeText(index);
+    refusal += ", not ";
+    refusal += quoted(text);
+    return refusal;
+}
+
+bool parseEntryNumber(int index, const std::string& text, Setting& out, std::string& why, bool* outsideRange) {
+    const EntryDescription& e = describeEntry(index);
+    out.index = index;
+    out.kind = e.kind;
+    if (outsideRange != nullptr) *outsideRange = false;
+    if (e.kind == KIND_INT) {
+        if (!parseInt(text, out.i, why)) return false;
+        if (inRange(index, out.i)) return true;
+    } else {
+        bool overflowed = false;
+        if (!readNumber(text, out.f, overflowed)) {
+            why = quoted(text) + " is not a number";
+            return false;
+        }
+        // Infinities and NaNs are outside every range, as overflows are.
+        if (!overflowed && inRange(index, out.f)) return true;
     }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') {
-        why = quoted(text) + " is not a whole number";
-        return false;
-    }
-    if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        why = quoted(text) + " is outside the 32-bit integer range";
-        return false;
-    }
-    out = static_cast<std::int32_t>(value);
-    return true;
+    if (outsideRange != nullptr) *outsideRange = true;
+    why = rangeRefusal(index, text);
+    return false;
 }
 
 namespace {
 
-bool parseFloatText(const std::string& text, float& out, std::string& why, bool infinityAllowed) {
-    if (text.empty() || startsWithSpace(text) || isHexadecimal(text)) {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0') {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
-    if (std::isinf(value) && errno != ERANGE && infinityAllowed) {
-        out = value;
-        return true;
-    }
-    if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
-        why = quoted(text) + " is not a finite number";
-        return false;
-    }
-    if (std::isinf(value)) {
-        why = quoted(text) + " is too large for a 32-bit float";
-        return false;
-    }
-    out = value;  // an underflow to a tiny or zero value is still that number
-    return true;
+// A bound or a step as the tables write it.
+std::string shortNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 
 }  // namespace
 
-bool parseFloat(const std::string& text, float& out, std::string& why) {
-    return parseFloatText(text, out, why, false);
+std::string markdownEntryTable() {
+    ParameterTable table;
+    assignDefaults(table, kLibraryDefaults);
+    std::string text =
+        "| # | name | kind | default | range | step | unit | read by | meaning |\n"
+        "|---|---|---|---|---|---|---|---|---|\n";
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        const EntryDescription& e = describeEntry(i);
+        const bool isBool = e.kind == KIND_BOOL;
+        const std::string fallback = isBool ? "—" : "";
+        text += "| " + std::to_string(i) + " | " + e.name + " | " + kindName(e.kind) + " | ";
+        text += e.argument == InitArgument::none ? valueText(table.entries[i])
+                                                 : std::string("`") + argumentName(e.argument) + "` argument";
+        text += " | " + (isBool ? std::string("true or false")
+                                : shortNumber(e.minimum) + " to " + shortNumber(e.maximum));
+        text += " | " + (isBool ? std::string("toggles") : shortNumber(e.step));
+        text += " | " + (isBool ? fallback : std::string(e.unit));
+        text += std::string(" | ") + readerName(e.reader) + " | " + e.meaning + " |\n";
+    }
+    return text;
 }
 
-bool parseTuningFloat(const std::string& text, float& out, std::string& why) {
-    return parseFloatText(text, out, why, true);
+std::string entryListing(const WaterArgs& args) {
+    ParameterTable table;
+    assignDefaults(table, args);
+    std::string text;
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        const EntryDescription& e = describeEntry(i);
+        const std::string option = e.argument == InitArgument::none ? "" : std::string("  (--") + argumentName(e.argument) + ")";
+        char line[256];
+        std::snprintf(line, sizeof line, "  %2d %-31s %-7s %-6s %s%s\n", i, e.name, kindName(e.kind),
+                      valueText(table.entries[i]).c_str(), rangeText(i).c_str(), option.c_str());
+        text += line;
+    }
+    return text;
 }
 
 const char* nearestName(const std::string& name) {
@@ -213,111 +189,109 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
         error += " (--help lists the names)";
         return false;
     }
-    out.index = index;
-    out.kind = table.entries[index].kind;
-    std::string why;
-    switch (out.kind) {
-    case KIND_BOOL:
+    if (describeEntry(index).kind == KIND_BOOL) {
+        out.index = index;
+        out.kind = KIND_BOOL;
         if (parseBool(value, out.b)) return true;
         error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
         return false;
-    case KIND_INT:
-        if (parseInt(value, out.i, why)) return true;
-        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
-        return false;
-    case KIND_FLOAT:
-        if (parseTuningFloat(value, out.f, why)) return true;
-        error = "--set: '" + name + "' is a float and takes a number: " + why;
-        return false;
     }
-    error = "--set: '" + name + "' has an unknown kind";
+    std::string why;
+    bool outsideRange = false;
+    if (parseEntryNumber(index, value, out, why, &outsideRange)) return true;
+    if (outsideRange)
+        error = "--set: " + why;
+    else if (out.kind == KIND_INT)
+        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
+    else
+        error = "--set: '" + name + "' is a float and takes a number: " + why;
     return false;
 }
 
-namespace {
-
-const char* const kInitOptions[] = {"--size", "--octaves", "--falloff", "--speed",
-                                    "--multiplier", "--set", "--wind-direction", "--wind-speed"};
-
-}  // namespace
+void addInitOptions(cli::CommandLine& line, Tuning& into) {
+    const auto number = [](bool good, const std::string& name, const std::string& why) {
+        return good ? std::string() : name + ": " + why;
+    };
+    line.value("--size", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseInt(value, into.water.size, why), name, why);
+    }, {"N", "grid size (default " + std::to_string(into.water.size) + "). It sizes only the generator's vertex "
+             "grid, which nothing here draws: the pictures are the same for every size"});
+    // The four other arguments are entries of the table, with the entries'
+    // ranges: one option for each entry an argument sets, named for it.
+    ParameterTable defaults;
+    assignDefaults(defaults, into.water);
+    for (int index = 0; index < PARAM_COUNT; ++index) {
+        const EntryDescription& e = describeEntry(index);
+        const InitArgument argument = e.argument;
+        if (argument == InitArgument::none) continue;
+        const cli::CommandLine::Help help = {e.kind == KIND_INT ? "N" : "F",
+                                             std::string("\"") + e.name + "\": " + e.meaning + "; " + rangeText(index) +
+                                                 ", default " + valueText(defaults.entries[index])};
+        line.value(std::string("--") + argumentName(argument),
+                   [&into, number, index, argument](const std::string& name, const std::string& value) {
+                       into.named |= namedBit(argument);
+                       Setting entry;
+                       std::string why;
+                       if (!parseEntryNumber(index, value, entry, why)) return number(false, name, why);
+                       ParameterTable table;
+                       assignDefaults(table, into.water);
+                       applySettings(table, {entry});
+                       into.water = argumentsFromTable(table, into.water.size);
+                       return std::string();
+                   },
+                   help);
+    }
+    line.value("--set", [&into](const std::string&, const std::string& value) {
+        Setting setting;
+        std::string error;
+        if (parseSetting(value, setting, error)) into.settings.push_back(setting);
+        return error;
+    }, {"\"Name=value\"", "give a table entry a value, after the defaults (repeatable; bools take true or false, "
+                           "integers whole numbers, floats numbers, each within the entry's range)"});
+    line.value("--wind-direction", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.windDirection, why), name, why);
+    }, {"F", "the water material's wind: radians about the up axis from +x towards +z (default 0)"});
+    line.value("--wind-speed", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.windSpeed, why), name, why);
+    }, {"F", "its speed in world units per second; the water drifts with it (default 0)"});
+}
 
 bool isInitOption(const std::string& name) {
-    for (const char* option : kInitOptions)
-        if (name == option) return true;
-    return false;
+    Tuning scratch;
+    cli::CommandLine line;
+    addInitOptions(line, scratch);
+    return line.knows(name);
 }
 
-void addInitOptions(cli::CommandLine& line, InitArguments& into) {
-    for (const char* option : kInitOptions) {
-        line.value(option, [&into](const std::string& name, const std::string& value) {
-            std::string error;
-            parseInitOption(name, value, into, error);
-            return error;
-        });
+bool parseInitOption(const std::string& name, const std::string& value, Tuning& into, std::string& error) {
+    cli::CommandLine line;
+    addInitOptions(line, into);
+    if (!line.knows(name)) {
+        error = "unknown option " + quoted(name);
+        return false;
     }
+    error = line.parse({name, value});
+    return error.empty();
 }
 
-bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {
-    std::string why;
-    auto number = [&](bool good) {
-        if (!good) error = name + ": " + why;
-        return good;
-    };
-    if (name == "--size") return number(parseInt(value, into.size, why));
-    if (name == "--octaves") into.named |= kNamedOctaves;
-    if (name == "--falloff") into.named |= kNamedFalloff;
-    if (name == "--speed") into.named |= kNamedSpeed;
-    if (name == "--multiplier") into.named |= kNamedMultiplier;
-    if (name == "--octaves") return number(parseInt(value, into.octaves, why));
-    if (name == "--falloff") return number(parseTuningFloat(value, into.falloff, why));
-    if (name == "--speed") return number(parseTuningFloat(value, into.speed, why));
-    if (name == "--multiplier") return number(parseTuningFloat(value, into.multiplier, why));
-    if (name == "--wind-direction") return number(parseFloat(value, into.windDirection, why));
-    if (name == "--wind-speed") return number(parseFloat(value, into.windSpeed, why));
-    if (name == "--set") {
-        Setting setting;
-        if (!parseSetting(value, setting, error)) return false;
-        into.settings.push_back(setting);
-        return true;
-    }
-    error = "unknown option " + quoted(name);
-    return false;
-}
-
-bool checkSettings(const InitArguments& arguments, std::string& error) {
-    struct Named {
-        unsigned bit;
-        int index;
-        const char* option;
-    };
-    const Named named[] = {{kNamedOctaves, PARAM_OCTAVES, "--octaves"},
-                           {kNamedFalloff, PARAM_FALLOFF, "--falloff"},
-                           {kNamedSpeed, PARAM_ANIM_SPEED, "--speed"},
-                           {kNamedMultiplier, PARAM_ANIM_MULTI, "--multiplier"}};
-    const ParameterTable table;  // names only
+bool checkSettings(const Tuning& arguments, std::string& error) {
+    // The table the named options alone make, to compare each --set with.
+    ParameterTable named;
+    assignDefaults(named, arguments.water);
     for (const Setting& s : arguments.settings) {
-        for (const Named& n : named) {
-            if (s.index != n.index || (arguments.named & n.bit) == 0) continue;
-            std::string given, set;
-            bool same = false;
-            if (s.kind == KIND_INT) {
-                same = s.i == arguments.octaves;
-                given = std::to_string(arguments.octaves);
-                set = std::to_string(s.i);
-            } else {
-                const float option = n.index == PARAM_FALLOFF ? arguments.falloff
-                                     : n.index == PARAM_ANIM_SPEED ? arguments.speed
-                                                                   : arguments.multiplier;
-                same = std::memcmp(&option, &s.f, sizeof option) == 0;
-                given = floatText(option);
-                set = floatText(s.f);
-            }
-            if (same) continue;
-            const std::string entry = table.entries[n.index].name;
-            error = "--set \"" + entry + "=" + set + "\" and " + n.option + " " + given + " give \"" + entry +
-                    "\" two values: give one of them";
-            return false;
-        }
+        const InitArgument argument = describeEntry(s.index).argument;
+        if (argument == InitArgument::none || (arguments.named & namedBit(argument)) == 0) continue;
+        ParameterTable set = named;
+        applySettings(set, {s});
+        const Parameter& given = named.entries[s.index];
+        if (std::memcmp(&given.value, &set.entries[s.index].value, sizeof given.value) == 0) continue;
+        const std::string entry = given.name;
+        error = "--set \"" + entry + "=" + valueText(set.entries[s.index]) + "\" and --" + argumentName(argument) +
+                " " + valueText(given) + " give \"" + entry + "\" two values: give one of them";
+        return false;
     }
     return true;
 }

@@ -13,9 +13,10 @@
 // script can print each level's line apart.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "common/cli/command_line.h"
 #include "noise/simd_level.h"
 #include "noise/water.h"
 #include "textures/memory_image.h"
@@ -101,7 +102,7 @@ std::uint64_t runSetting(const Setting& setting) {
             for (int i = 0; i < 24; ++i) {
                 const float x = -5000.0f + 431.37f * static_cast<float>(i);
                 const float z = 2500.0f - 217.91f * static_cast<float>(i * i % 23);
-                hash.add(water.generator().heightAt(x, z));
+                hash.add(water.heightAt(x, z));
             }
         }
     }
@@ -112,16 +113,16 @@ std::uint64_t runSetting(const Setting& setting) {
 
 int main(int argc, char** argv) {
     bool each = false;
-    const char* only = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--each") == 0) {
-            each = true;
-        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
-            only = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: swell-fingerprint [--each] [--level NAME]\n");
-            return 2;
-        }
+    std::string only;
+    swell::cli::CommandLine line;
+    line.flag("--each", [&] { each = true; });
+    line.value("--level", [&](const std::string&, const std::string& value) {
+        only = value;
+        return std::string();
+    });
+    if (const std::string refusal = line.parse(std::vector<std::string>(argv + 1, argv + argc)); !refusal.empty()) {
+        std::fprintf(stderr, "swell-fingerprint: %s\nusage: swell-fingerprint [--each] [--level NAME]\n", refusal.c_str());
+        return 2;
     }
 
     struct LevelRun {
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     };
     std::vector<LevelRun> runs;
     for (SimdLevel level : availableSimdLevels()) {
-        if (only != nullptr && std::strcmp(simdLevelName(level), only) != 0) continue;
+        if (!only.empty() && only != simdLevelName(level)) continue;
         if (!setSimdLevel(level)) continue;
         LevelRun run{level, {}, 0};
         Hash total;
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
         runs.push_back(run);
     }
     if (runs.empty()) {
-        if (only != nullptr) {
-            std::fprintf(stderr, "swell-fingerprint: level %s is not available here\n", only);
+        if (!only.empty()) {
+            std::fprintf(stderr, "swell-fingerprint: level %s is not available here\n", only.c_str());
             return 1;
         }
         std::fprintf(stderr, "swell-fingerprint: no kernel level available\n");

@@ -18,9 +18,9 @@ namespace swell::preview {
 
 enum class Mode { Images, Probe, Help };
 
-// The initialisation arguments and the settings come from tuning::InitArguments,
+// The initialisation arguments and the settings come from tuning::Tuning,
 // with its defaults.
-struct Options : tuning::InitArguments {
+struct Options : tuning::Tuning {
     Mode mode = Mode::Images;
 
     std::int32_t frames = 240;  // updates to run
@@ -51,8 +51,15 @@ constexpr std::int32_t kMaxAnimationFrames = 256;
 
 using ParseResult = tuning::ParseResult<Options>;
 
-// Parses the arguments after the program name.
-ParseResult parseArguments(const std::vector<std::string>& args);
+// An option (or the command word) that a caller of the preview's parser does
+// not offer, and the refusal it gets.
+struct Withheld {
+    std::string name;
+    std::string refusal;
+};
+
+// Parses the arguments after the program name, without the `withheld` ones.
+ParseResult parseArguments(const std::vector<std::string>& args, const std::vector<Withheld>& withheld = {});
 
 // The text of --help, with the defaults and every table entry.
 std::string usageText();

@@ -9,12 +9,12 @@ std::string setupText(const Options& options) {
     // The table as the session holds it: the initialisation's defaults, then
     // the --set values.
     ParameterTable table;
-    assignDefaults(table, options.octaves, options.falloff, options.speed, options.multiplier);
+    assignDefaults(table, options.water);
     tuning::applySettings(table, options.settings);
     WaterLook look = lookFromTable(table);
     look.windDirection = options.windDirection;
     look.windSpeed = options.windSpeed;
-    return setup::setupBlock(setup::noiseinitFromTable(options.size, table), look);
+    return setup::setupBlock(argumentsFromTable(table, options.water.size), look);
 }
 
 }  // namespace swell::preview

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/water_look.h"
+#include "params/parameter_description.h"
 
 namespace swell {
 namespace {
@@ -185,7 +186,7 @@ TEST(Look, WindDriftsTheFullScreenWater) {
 
 TEST(Look, FollowsTheTableEntries) {
     ParameterTable table;
-    assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);
+    assignDefaults(table, {.octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.5f});
     float defaults[6][4];
     waterConstants(lookFromTable(table), defaults);
     float plain[6][4];

@@ -126,7 +126,9 @@ TEST(Outputs, ProbeCsvIsTheHeightQueryBitForBit) {
     EXPECT_EQ(listFolder(out.path()), (std::vector<std::string>{kManifestFile, "probe.png"}));
 
     const Options d;  // the tool's own defaults for the arguments not given
-    Reference reference({.size = d.size, .octaves = 16, .falloff = d.falloff, .speed = d.speed, .multiplier = d.multiplier});
+    WaterArgs args = d.water;
+    args.octaves = 16;
+    Reference reference(args);
     reference.generator.table.setFloat(PARAM_STRENGTH, 1.5f);
 
     std::istringstream csv(run.out);

@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "lock_timer.h"
 #include "viewer_display.h"
+#include "viewer_entries.h"
 #include "viewer_keys.h"
 #include "viewer_options.h"
 #include "viewer_window.h"
@@ -142,7 +143,7 @@ void backBufferSize(const Viewer& v, UINT* width, UINT* height) {
 // A Reset refused because the device is still lost is tried again later.
 bool resetDevice(Viewer& v, const char* why) {
     v.display.unbindTextures();
-    v.water.generator().releaseTextures();
+    v.water.releaseTextures();
     UINT width, height;
     backBufferSize(v, &width, &height);
     const HRESULT result = v.display.reset(width, height);
@@ -151,8 +152,7 @@ bool resetDevice(Viewer& v, const char* why) {
         return false;
     }
     v.window.resizePending = false;  // the back buffer now has the client's size
-    v.water.generator().createTextures();
-    if (v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
+    if (!v.water.createTextures(v.display.device())) {
         fail(v, "the noise textures could not be created again after the device reset");
         return false;
     }
@@ -201,7 +201,7 @@ std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
     // Entries are numbered from 0, as the README's table numbers them.
     char entry[96];
     std::snprintf(entry, sizeof entry, "#%d of 0-%d: ", table.selected, static_cast<int>(PARAM_COUNT) - 1);
-    std::vector<std::string> lines = {std::string(entry) + table.describe()};
+    std::vector<std::string> lines = {std::string(entry) + table.describe() + "  (" + stepText(table) + ")"};
     // The cost and the key hints, each in as many lines as the picture's
     // width needs.
     const int room = std::min(overlay.lineRoom(), pictureWidth - 8);
@@ -258,7 +258,7 @@ render::WaterLook viewerLook(const Viewer& v) {
 void drawFrame(Viewer& v, bool lastFrame) {
     const std::vector<std::string> lines =
         v.options.clean ? std::vector<std::string>{} : overlayLines(v, static_cast<int>(v.display.width()));
-    v.display.draw(v.water.generator(), viewerLook(v), v.options.clean, lines);
+    v.display.draw(v.water, viewerLook(v), v.options.clean, lines);
 
     if (v.screenshotPending) {
         v.screenshotPending = false;
@@ -267,7 +267,7 @@ void drawFrame(Viewer& v, bool lastFrame) {
     std::string error;
     if (lastFrame && !v.options.screenshot.empty() && !v.display.writeScreenshot(v.options.screenshot, true, error))
         fail(v, "screenshot: " + error);
-    if (lastFrame && !v.options.texels.empty() && !v.quit && !saveTexels(v.water.generator(), v.options.texels, error))
+    if (lastFrame && !v.options.texels.empty() && !v.quit && !saveTexels(v.water, v.options.texels, error))
         fail(v, "--texels: " + error);
 }
 
@@ -375,24 +375,19 @@ int viewerMain(const std::vector<std::string>& args) {
     // Set up as Noiseinit sets up (with a smoothed step of its own), then
     // the --set values, which the construction does not read. A script's
     // clock starts at 0.
-    const WaterArgs waterArgs{.size = v.options.size,
-                              .octaves = v.options.octaves,
-                              .falloff = v.options.falloff,
-                              .speed = v.options.speed,
-                              .multiplier = v.options.multiplier};
     v.startClockMs = v.scripted ? 0 : readClockMs();
     v.nowMs = v.startClockMs;
     const bool made = v.water.create(
-        waterArgs, {.clockMs = v.startClockMs, .frames = WaterFrames::deviceTextures, .device = v.display.device()});
+        v.options.water, {.clockMs = v.startClockMs, .frames = WaterFrames::deviceTextures, .device = v.display.device()});
     if (made) {
         v.defaults = v.water.table();
         tuning::applySettings(v.water.table(), v.options.settings);
     }
-    if (!made || v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
+    if (!made || v.water.texture(0) == nullptr || v.water.texture(1) == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;
     }
-    if (!render::timeTextureLocks(v.water.generator().textures[0]))
+    if (!render::timeTextureLocks(v.water.texture(0)))
         std::fprintf(stderr, "swell-viewer: the texture locks cannot be timed; their share shows as 0\n");
 
     // Where the desktop gives the window another client area than asked for,
