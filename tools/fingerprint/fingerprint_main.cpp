@@ -13,6 +13,7 @@
 // script can print each level's line apart.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
