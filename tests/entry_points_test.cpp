@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_layout.h"
 #include "support/memory_device.h"
 #include "support/noiseinit_args.h"
 #include "plugin/module_state.h"
@@ -30,10 +31,8 @@ using Kind = MemoryDevice::CallKind;
 // ---------------------------------------------------------------------------
 // The fake engine
 
-// The engine's layout as the engine lays it out, written here as numbers so
-// that a change of the header's offsets cannot move the fake engine with it.
-constexpr std::size_t kEngineResolverOffset = 2608;
-constexpr std::size_t kEngineBitmapTextureOffset = 36;
+using test::kEngineBitmapTextureOffset;
+using test::kEngineResolverOffset;
 
 TEST(EngineLayout, TheHeaderStatesTheEnginesOffsets) {
     EXPECT_EQ(static_cast<std::size_t>(SWELL_RESOLVER_OFFSET), kEngineResolverOffset) << "the resolver's byte in the engine block";

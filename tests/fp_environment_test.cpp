@@ -8,6 +8,7 @@
 
 #include "platform/fp_environment.h"
 #include "plugin/module_state.h"
+#include "support/engine_layout.h"
 #include "support/hostile_environment.h"
 #include "support/manual_clock.h"
 #include "support/memory_device.h"
@@ -137,9 +138,9 @@ Outcome runScript(const Script& script, Wrap&& call) {
     MemoryDevice device;
     g_hostDevice = &device;
     test::ManualClock clock(5000);
-    std::vector<unsigned char> block(SWELL_RESOLVER_OFFSET + sizeof(void*), 0);
+    std::vector<unsigned char> block(test::kEngineResolverOffset + sizeof(void*), 0);
     const SwellResolver resolver = &resolveToDevice;
-    std::memcpy(block.data() + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+    std::memcpy(block.data() + test::kEngineResolverOffset, &resolver, sizeof resolver);
     Outcome o;
     const auto record = [&](const FpWords& w) { o.words.push_back(w); };
     record(call([&] { A6_DLLAPI(block.data()); }));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../include/swell.h"
+#include "engine_layout.h"
 
 struct IDirect3DDevice9;
 struct IDirect3DTexture9;
@@ -57,8 +58,6 @@ struct ScriptedClock {
 // name with null, and notes every name it is asked.
 struct EngineBlock {
     static constexpr std::size_t kSize = 4096;
-    // The engine's layout written as a number, not taken from swell.h.
-    static constexpr std::size_t kResolverOffset = 2608;
     alignas(8) unsigned char bytes[kSize];
 
     static inline IDirect3DDevice9* device = nullptr;
@@ -74,8 +73,6 @@ struct EngineBlock {
 // texture word at byte 36. Everything but that word must keep the pattern.
 struct BitmapRecord {
     static constexpr std::size_t kSize = 96;
-    // The engine's layout written as a number, not taken from swell.h.
-    static constexpr std::size_t kTextureOffset = 36;
     static constexpr unsigned char kMarker = 0x5A;
     alignas(8) unsigned char bytes[kSize];
 
