@@ -32,6 +32,7 @@ from dataclasses import dataclass, field
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRATCH = os.path.join(ROOT, "build", "plant-faults")
 TREE = os.path.join(SCRATCH, "tree")
+MARKER = ".plant-faults-copy"
 JOBS = "4"
 
 
@@ -151,14 +152,26 @@ def run(cmd, log, cwd=TREE, env=None):
 
 def sync_tree():
     """Copies the working tree's files into TREE, writing only files whose
-    content differs, so that the build there sees only real changes."""
+    content differs, so that the build there sees only real changes, and
+    removes the files of an earlier copy that the working tree no longer has.
+    Returns an error text when TREE is not this script's own copy."""
+    marker = os.path.join(TREE, MARKER)
+    if os.path.lexists(TREE) and not os.path.isfile(marker):
+        return f"{TREE} exists and is not a copy this script made; move it away"
+    os.makedirs(TREE, exist_ok=True)
+    with open(marker, "w") as f:
+        f.write("a scratch copy of the working tree made by scripts/plant-faults.py\n")
     listed = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=ROOT,
                             capture_output=True, check=True).stdout.decode().split("\0")
+    wanted = set()
     for rel in filter(None, listed):
         src = os.path.join(ROOT, rel)
         if os.path.islink(src) or not os.path.isfile(src):
             continue  # links and deleted files are not copied
+        wanted.add(rel)
         dst = os.path.join(TREE, rel)
+        if os.path.islink(dst) or os.path.islink(os.path.dirname(dst)):
+            return f"{dst} is a link; the copy is not written through links"
         with open(src, "rb") as f:
             data = f.read()
         if os.path.isfile(dst):
@@ -169,6 +182,14 @@ def sync_tree():
         with open(dst, "wb") as f:
             f.write(data)
         shutil.copymode(src, dst)
+    for folder, dirs, files in os.walk(TREE):
+        if folder == TREE:
+            dirs[:] = [d for d in dirs if d != "build"]  # the build trees stay
+        for name in files:
+            rel = os.path.relpath(os.path.join(folder, name), TREE)
+            if rel != MARKER and rel not in wanted:
+                os.remove(os.path.join(folder, name))
+    return None
 
 
 def rewrite(rel, data):
@@ -244,8 +265,10 @@ def main():
               and not (args.native_only and f.suite == "windows")]
 
     subprocess.run([os.path.join(ROOT, "scripts", "setup.sh")], check=True)
-    os.makedirs(TREE, exist_ok=True)
-    sync_tree()
+    refused = sync_tree()
+    if refused:
+        print("plant-faults: " + refused, file=sys.stderr)
+        return 2
 
     suites, baseline, rows, status = {}, {}, [], 0
     for fault in chosen:
