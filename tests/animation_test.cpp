@@ -69,6 +69,19 @@ TEST(Amplitudes, AreTheNormalisedPowersOfTheFalloff) {
         {2.0f, 3, {static_cast<float>(1 / 7.0), static_cast<float>(2 / 7.0), static_cast<float>(4 / 7.0)}},
         {0.0f, 3, {1.0f, 0.0f, 0.0f}},  // 0 to the power 0 is 1
         {-0.5f, 3, {static_cast<float>(4 / 3.0), static_cast<float>(-2 / 3.0), static_cast<float>(1 / 3.0)}},
+        // Sums that floats do not hold exactly: each partial sum is rounded
+        // to float, so a sum kept in double gives other amplitudes. These
+        // values were computed apart from this code, in exact rational
+        // arithmetic (Python's fractions) rounded to float or double at each
+        // step of the rule: a = float(falloff^i), sum = float(sum + a),
+        // a / sum rounded to float.
+        {0.7f, 8, {0.31835237f, 0.22284666f, 0.15599266f, 0.10919486f, 0.0764364f, 0.05350548f, 0.037453834f,
+                   0.026217684f}},
+        {-0.6f, 7, {1.5564301f, -0.9338581f, 0.56031483f, -0.33618894f, 0.20171337f, -0.121028036f, 0.07261682f}},
+        {0.3f, 5, {0.70170516f, 0.21051155f, 0.06315347f, 0.01894604f, 0.005683813f}},
+        {0.8f, 16, {0.20579253f, 0.16463402f, 0.13170722f, 0.105365776f, 0.08429262f, 0.0674341f, 0.05394728f,
+                    0.043157823f, 0.03452626f, 0.027621008f, 0.022096807f, 0.017677447f, 0.014141958f, 0.011313566f,
+                    0.009050854f, 0.0072406824f}},
     };
     for (const Case& c : cases) {
         ManualClock clock{0};

@@ -1,8 +1,12 @@
-// The native and the 32-bit Windows builds must produce the same bits. The C
-// libraries' sines differ in the last bit for some angles; the weights are
-// truncated to integers, so the outputs still agree. This fingerprint of many
-// frames over a spread of settings was taken from the native build; the same
-// test runs under Wine against the DLL's compiler and C library.
+// The native and the 32-bit Windows builds must produce the same bits. This
+// fingerprint of many frames over a spread of settings was recorded once from
+// the native build: it has no source apart from this code, so it says only
+// that something changed, not what. It stays because it sees every frame of
+// every setting; the same test runs under Wine against the DLL's compiler,
+// and scripts/fingerprint.sh compares the builds with each other at run
+// time. What the amplitudes must be is held, with values computed apart from
+// this code, by the Amplitudes rows of animation_test; the texels by the
+// golden cells of noise_golden_test and the oracle of fast_path_test.
 #include <gtest/gtest.h>
 
 #include <cstring>

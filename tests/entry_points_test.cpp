@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_layout.h"
 #include "support/memory_device.h"
 #include "support/noiseinit_args.h"
 #include "params/parameter_description.h"
@@ -30,6 +31,14 @@ using Kind = MemoryDevice::CallKind;
 
 // ---------------------------------------------------------------------------
 // The fake engine
+
+using test::kEngineBitmapTextureOffset;
+using test::kEngineResolverOffset;
+
+TEST(EngineLayout, TheHeaderStatesTheEnginesOffsets) {
+    EXPECT_EQ(static_cast<std::size_t>(SWELL_RESOLVER_OFFSET), kEngineResolverOffset) << "the resolver's byte in the engine block";
+    EXPECT_EQ(static_cast<std::size_t>(SWELL_BITMAP_TEXTURE_OFFSET), kEngineBitmapTextureOffset) << "the texture word's byte in a bitmap";
+}
 
 std::vector<std::string> g_askedNames;
 void* g_deviceFromDrawBegin = nullptr;
@@ -57,14 +66,14 @@ struct Bitmap {
     void* record() { return bytes.data(); }
     IDirect3DTexture9* texture() const {
         IDirect3DTexture9* t;
-        std::memcpy(&t, bytes.data() + SWELL_BITMAP_TEXTURE_OFFSET, sizeof t);
+        std::memcpy(&t, bytes.data() + kEngineBitmapTextureOffset, sizeof t);
         return t;
     }
-    void setTexture(IDirect3DTexture9* t) { std::memcpy(bytes.data() + SWELL_BITMAP_TEXTURE_OFFSET, &t, sizeof t); }
+    void setTexture(IDirect3DTexture9* t) { std::memcpy(bytes.data() + kEngineBitmapTextureOffset, &t, sizeof t); }
     // Every byte outside the texture word still holds the fill.
     bool restUntouched() const {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const bool word = i >= SWELL_BITMAP_TEXTURE_OFFSET && i < SWELL_BITMAP_TEXTURE_OFFSET + sizeof(void*);
+            const bool word = i >= kEngineBitmapTextureOffset && i < kEngineBitmapTextureOffset + sizeof(void*);
             if (!word && bytes[i] != kFill) return false;
         }
         return true;
@@ -122,7 +131,7 @@ struct EntryPoints : ::testing::Test {
     }
 
     void setResolverWord(SwellResolver resolver) {
-        std::memcpy(block.data() + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+        std::memcpy(block.data() + kEngineResolverOffset, &resolver, sizeof resolver);
     }
 
     void bind() { ASSERT_EQ(A6_DLLAPI(block.data()), 630); }
@@ -141,7 +150,7 @@ struct EntryPoints : ::testing::Test {
 
     ManualClock clock{1000};
     MemoryDevice device;  // outlives TearDown, which releases live textures
-    std::vector<unsigned char> block = std::vector<unsigned char>(SWELL_RESOLVER_OFFSET + 64, 0x77);
+    std::vector<unsigned char> block = std::vector<unsigned char>(kEngineResolverOffset + 64, 0x77);
 };
 
 // ---------------------------------------------------------------------------
@@ -451,6 +460,20 @@ void expectRunsWithoutDevice(EntryPoints& t) {
     EXPECT_TRUE(t.device.calls().empty());
 }
 
+// Bound, the device fetched, then bound again by `rebind` with no way to
+// find draw_begin: the earlier binding's draw_begin is forgotten, so
+// NoiseDeviceinit calls nothing and the device fetched before stays.
+void boundAgain(EntryPoints& t, void (*rebind)(EntryPoints&)) {
+    t.bind();
+    NoiseDeviceinit();
+    ASSERT_EQ(g_drawBeginCalls, 1);
+    rebind(t);
+    NoiseDeviceinit();
+    EXPECT_EQ(g_drawBeginCalls, 1) << "NoiseDeviceinit called the earlier binding's draw_begin";
+    EXPECT_EQ(g_device, t.device.device()) << "the device fetched before was not kept";
+    expectNormalStart(t);
+}
+
 void creationRefused(EntryPoints& t, bool refuse0, bool refuse1) {
     t.device.refuseCreate = [=](int n) { return (n == 0 && refuse0) || (n == 1 && refuse1); };
     t.start();
@@ -618,6 +641,22 @@ const MisuseCase kMisuseCases[] = {
          NoiseDeviceinit();
          expectRunsWithoutDevice(t);
      }},
+    {"BoundAgainWithANullResolver",
+     [](EntryPoints& t) {
+         boundAgain(t, [](EntryPoints& u) {
+             u.setResolverWord(nullptr);
+             u.bind();
+         });
+     }},
+    {"BoundAgainWithAResolverWithoutDrawBegin",
+     [](EntryPoints& t) {
+         boundAgain(t, [](EntryPoints& u) {
+             g_resolverKnowsDrawBegin = false;
+             u.bind();
+         });
+     }},
+    {"BoundAgainWithANullBlock",
+     [](EntryPoints& t) { boundAgain(t, [](EntryPoints&) { EXPECT_EQ(A6_DLLAPI(nullptr), 630); }); }},
     {"NullEngineBlock",
      [](EntryPoints& t) {
          EXPECT_EQ(A6_DLLAPI(nullptr), 630);

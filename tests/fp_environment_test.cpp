@@ -8,6 +8,7 @@
 
 #include "platform/fp_environment.h"
 #include "plugin/module_state.h"
+#include "support/engine_layout.h"
 #include "support/hostile_environment.h"
 #include "support/manual_clock.h"
 #include "support/memory_device.h"
@@ -42,7 +43,27 @@ const HostWords kHostWords[] = {
     {"RoundDownWithFlagsRaised", 0x3F80 | 0x003F, 0x077F},
     {"RoundUpSinglePrecision", 0x5F80, 0x087F},
     {"EverythingUnmasked", 0x0000, 0x0040},
+    {"FlushToZeroAndDenormalsAreZero", 0x1F80 | 0x8000 | 0x0040, 0x037F},
 };
+
+// The words the guard computes in, as documented: MXCSR 0x1F80 (round to
+// nearest, every exception masked, no flush-to-zero, no denormals-are-zero)
+// and x87 0x037F (round to nearest, every exception masked, 64-bit
+// precision). Written here as numbers, not as the guard's own constants.
+constexpr std::uint32_t kDocumentedMxcsr = 0x1F80;
+constexpr std::uint16_t kDocumentedX87Control = 0x037F;
+
+// Results that a flush-to-zero (a denormal result) or a denormals-are-zero
+// (a denormal operand) environment turns into zero.
+struct Denormals {
+    float halfOfTheSmallestNormal;  // 2^-126 / 2 = 2^-127
+    float denormalPlusZero;         // 2^-140 + 0
+};
+
+Denormals computeDenormals() {
+    volatile float smallestNormal = 0x1p-126f, half = 0.5f, denormal = 0x1p-140f, zero = 0.0f;
+    return {smallestNormal * half, denormal + zero};
+}
 
 class GuardOnHostWords : public ::testing::TestWithParam<HostWords> {};
 
@@ -50,6 +71,7 @@ TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
     const HostWords host = GetParam();
     const FpWords own{readMxcsr(), readX87Control()};
     FpWords inside{}, after{};
+    Denormals denormals{};
     std::uint16_t statusAfter = 0;
     // A host x87 flag that must survive the call: 1 / 0 raises zero-divide.
     asm volatile("fnclex; fld1; fldz; fdivrp; fstp %%st(0)" : : : "memory");
@@ -59,6 +81,7 @@ TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
     {
         const FpEnvironmentGuard guard;
         inside = {readMxcsr(), readX87Control()};
+        denormals = computeDenormals();
     }
     after = {readMxcsr(), readX87Control()};
     statusAfter = x87Status() & 0x3F;
@@ -66,8 +89,10 @@ TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
     asm volatile("fnclex");
     writeX87Control(own.x87Control);
 
-    EXPECT_EQ(inside.mxcsr, kComputeMxcsr);
-    EXPECT_EQ(inside.x87Control, kComputeX87Control);
+    EXPECT_EQ(inside.mxcsr, kDocumentedMxcsr) << "the guard's MXCSR is not the documented word";
+    EXPECT_EQ(inside.x87Control, kDocumentedX87Control) << "the guard's x87 control word is not the documented word";
+    EXPECT_EQ(denormals.halfOfTheSmallestNormal, 0x1p-127f) << "a denormal result was flushed to zero inside the guard";
+    EXPECT_EQ(denormals.denormalPlusZero, 0x1p-140f) << "a denormal operand was read as zero inside the guard";
     EXPECT_EQ(after.mxcsr, host.mxcsr);
     EXPECT_EQ(after.x87Control, host.x87Control);
     EXPECT_NE(statusBefore & 0x04, 0);
@@ -166,9 +191,9 @@ Outcome runScript(const Script& script, Wrap&& call) {
     MemoryDevice device;
     g_hostDevice = &device;
     test::ManualClock clock(5000);
-    std::vector<unsigned char> block(SWELL_RESOLVER_OFFSET + sizeof(void*), 0);
+    std::vector<unsigned char> block(test::kEngineResolverOffset + sizeof(void*), 0);
     const SwellResolver resolver = &resolveToDevice;
-    std::memcpy(block.data() + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+    std::memcpy(block.data() + test::kEngineResolverOffset, &resolver, sizeof resolver);
     Outcome o;
     const auto record = [&](const FpWords& w) { o.words.push_back(w); };
     record(call([&] { A6_DLLAPI(block.data()); }));

@@ -197,18 +197,16 @@ TEST(LevelList, EveryVectorLevelHasItsOwnKernels) {
     }
 }
 
-TEST(LevelList, EveryLevelTheProcessorRunsIsOffered) {
-    std::vector<std::string> offered;
-    for (SimdLevel level : availableSimdLevels()) offered.push_back(simdLevelName(level));
-    ASSERT_FALSE(offered.empty());
-    EXPECT_EQ(offered.front(), "plain");
-    struct Feature {
-        const char* name;
-        bool runs;
-    };
+// What the processor runs, asked of it directly rather than through the list.
+struct Feature {
+    const char* name;
+    bool runs;
+};
+
+std::vector<Feature> processorFeatures() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    const Feature features[] = {
+    return {
         {"sse2", __builtin_cpu_supports("sse2") != 0},
         {"sse4.1", __builtin_cpu_supports("sse4.1") != 0},
         {"avx2", __builtin_cpu_supports("avx2") != 0},
@@ -217,21 +215,50 @@ TEST(LevelList, EveryLevelTheProcessorRunsIsOffered) {
     };
 #elif defined(__wasm_simd128__)
     // A module with SIMD128 runs only on an engine that has it.
-    const Feature features[] = {{"sse2", true},     {"sse4.1", true}, {"avx2", false},
-                                {"wasm128", true}, {"neon", false}};
+    return {{"sse2", true}, {"sse4.1", true}, {"avx2", false}, {"wasm128", true}, {"neon", false}};
 #elif defined(__aarch64__) && defined(__linux__)
-    const Feature features[] = {{"sse2", false},     {"sse4.1", false}, {"avx2", false},
-                                {"wasm128", false}, {"neon", (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0}};
+    return {{"sse2", false},
+            {"sse4.1", false},
+            {"avx2", false},
+            {"wasm128", false},
+            {"neon", (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0}};
 #else
-    const Feature features[] = {{"sse2", false},     {"sse4.1", false}, {"avx2", false},
-                                {"wasm128", false}, {"neon", false}};
+    return {{"sse2", false}, {"sse4.1", false}, {"avx2", false}, {"wasm128", false}, {"neon", false}};
 #endif
-    for (const auto& f : features) {
+}
+
+// The best level both this build holds and the processor runs, found from
+// the descriptors' tables and the processor alone.
+std::string bestLevelName() {
+    std::string best = "plain";
+    for (int i = 0; i < simd::kLevelDescriptorCount; ++i) {
+        const simd::LevelDescriptor& d = simd::kLevelDescriptors[i];
+        if (d.kernels == nullptr) continue;
+        for (const Feature& f : processorFeatures())
+            if (f.runs && std::string(f.name) == d.name) best = d.name;
+    }
+    return best;
+}
+
+TEST(LevelList, EveryLevelTheProcessorRunsIsOffered) {
+    std::vector<std::string> offered;
+    for (SimdLevel level : availableSimdLevels()) offered.push_back(simdLevelName(level));
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "plain");
+    for (const auto& f : processorFeatures()) {
         const bool isOffered = std::find(offered.begin(), offered.end(), f.name) != offered.end();
         EXPECT_EQ(isOffered, f.runs) << f.name;
     }
-    // The best level offered is the one chosen at the first use.
-    EXPECT_EQ(simdLevelName(availableSimdLevels().back()), offered.back());
+    EXPECT_EQ(offered.back(), bestLevelName());
+}
+
+// No test of this program sets a level, and ctest runs each test in a process
+// of its own: what simdLevel() answers here is the choice of the first use,
+// and the frame driver runs that level's own table.
+TEST(LevelList, TheFirstUseChoosesTheBestLevelAndItsKernels) {
+    const SimdLevel chosen = simdLevel();
+    EXPECT_EQ(simdLevelName(chosen), bestLevelName()) << "the first use chose another level than the best one";
+    EXPECT_EQ(&activeKernels(), &tableOf(chosen)) << "the active kernels are not the chosen level's";
 }
 
 }  // namespace

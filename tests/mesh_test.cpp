@@ -32,12 +32,32 @@ void expectInitialised(HeightGrid& grid, std::int32_t width, std::int32_t height
         }
 }
 
+// computeNormals on a grid without vertices: whatever width and height say,
+// it reads and writes no vertex (through the null array it would crash) and
+// leaves every field of the record as it was.
+void expectComputeNormalsChangesNothing(HeightGrid& grid) {
+    const GridVertex* vertices = grid.vertices;
+    const std::int32_t width = grid.width, height = grid.height;
+    const float floatWidth = grid.floatWidth, floatHeight = grid.floatHeight;
+    grid.computeNormals();
+    EXPECT_EQ(grid.vertices, vertices);
+    EXPECT_EQ(grid.width, width);
+    EXPECT_EQ(grid.height, height);
+    EXPECT_EQ(grid.floatWidth, floatWidth);
+    EXPECT_EQ(grid.floatHeight, floatHeight);
+}
+
 TEST(HeightGrid, StartsWithoutVertices) {
     HeightGrid grid;
     EXPECT_EQ(grid.vertices, nullptr);
-    grid.computeNormals();  // nothing to do
-    grid.release();
+    EXPECT_EQ(grid.width, 0);
+    EXPECT_EQ(grid.height, 0);
+    EXPECT_EQ(grid.floatWidth, 0.0f);
+    EXPECT_EQ(grid.floatHeight, 0.0f);
+    expectComputeNormalsChangesNothing(grid);
+    grid.release();  // nothing to free
     EXPECT_EQ(grid.vertices, nullptr);
+    EXPECT_EQ(grid.width, 0);
 }
 
 TEST(HeightGrid, ResizeThreeByTwo) {
@@ -197,8 +217,7 @@ TEST(HeightGrid, SidesBelowTwoOrTooManyVerticesLeaveNoVertices) {
         EXPECT_EQ(grid.height, c.height);
         EXPECT_EQ(grid.floatWidth, static_cast<float>(c.width));
         EXPECT_EQ(grid.floatHeight, static_cast<float>(c.height));
-        grid.computeNormals();  // no vertices: nothing happens
-        EXPECT_EQ(grid.vertices, nullptr);
+        expectComputeNormalsChangesNothing(grid);
         // The grid is usable again afterwards.
         grid.resize(2, 2);
         expectInitialised(grid, 2, 2);
@@ -216,7 +235,7 @@ TEST(HeightGrid, ReleaseFreesTheVerticesAndKeepsTheSize) {
     EXPECT_EQ(grid.floatHeight, 3.0f);
     grid.release();  // a second release has nothing to free
     EXPECT_EQ(grid.vertices, nullptr);
-    grid.computeNormals();  // width and height say 5 x 3, but there are no vertices
+    expectComputeNormalsChangesNothing(grid);  // width and height say 5 x 3, but there are no vertices
     grid.resize(4, 4);
     expectInitialised(grid, 4, 4);
 }
@@ -225,9 +244,7 @@ TEST(HeightGrid, ComputeNormalsWithoutVerticesDoesNothing) {
     HeightGrid grid;
     grid.width = 64;
     grid.height = 64;
-    grid.computeNormals();
-    EXPECT_EQ(grid.vertices, nullptr);
-    EXPECT_EQ(grid.width, 64);
+    expectComputeNormalsChangesNothing(grid);
 }
 
 }  // namespace

@@ -250,6 +250,7 @@ TEST(ParameterTableEditing, IntegerEntriesStepByOneAndScaleByTen) {
         {0, Op::StepDown, -1},  // no lower bound
         {-5, Op::ScaleDown, -15},
         {4, Op::Reset, 4},  // reset leaves integers alone
+        {3, Op::Reset, 3},
         {-9, Op::Reset, -9},
         // Plain 32-bit arithmetic: the ends wrap around.
         {INT32_MAX, Op::StepUp, INT32_MIN},
@@ -266,20 +267,6 @@ TEST(ParameterTableEditing, IntegerEntriesStepByOneAndScaleByTen) {
     }
 }
 
-TEST(ParameterTableEditing, IntegerSequenceFromFour) {
-    ParameterTable table;
-    table.setInt(PARAM_OCTAVES, 4);
-    table.select(PARAM_OCTAVES);
-    table.scaleUp();
-    EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, 14);
-    table.scaleDown();
-    EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, 4);
-    table.stepDown();
-    EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, 3);
-    table.resetSelected();
-    EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, 3);
-}
-
 TEST(ParameterTableEditing, FloatEntriesStepScaleAndReset) {
     struct Case {
         float before;
@@ -287,14 +274,17 @@ TEST(ParameterTableEditing, FloatEntriesStepScaleAndReset) {
         float after;
     };
     const Case cases[] = {
-        // The step is the float 0.0001 added in single precision.
-        {0.9f, Op::StepUp, 0.9f + 0.0001f},
-        {0.9f, Op::StepDown, 0.9f - 0.0001f},
+        // The step is the float 0.0001 added in single precision. (The
+        // expected values of this table were rounded from the exact sums and
+        // products with Python's fractions, not by the compiler.)
+        {0.9f, Op::StepUp, 0.9001f},
+        {0.9f, Op::StepDown, 0.89989996f},
         {1e10f, Op::StepUp, 1e10f},  // below half an ulp: no change
-        {-0.00005f, Op::StepUp, -0.00005f + 0.0001f},
-        // The factors are doubles: widen, multiply, round once.
-        {0.9f, Op::ScaleUp, static_cast<float>(static_cast<double>(0.9f) * 1.05)},
-        {0.9f, Op::ScaleDown, static_cast<float>(static_cast<double>(0.9f) * 0.95)},
+        {-0.00005f, Op::StepUp, 5e-05f},
+        // The factors are doubles: widen, multiply, round once. In float
+        // arithmetic 0.9 * 1.05 would give 0.94499993 instead.
+        {0.9f, Op::ScaleUp, 0.945f},
+        {0.9f, Op::ScaleDown, 0.85499996f},
         {-2.0f, Op::ScaleUp, -2.1f},
         {-2.0f, Op::ScaleDown, -1.9f},
         {0.0f, Op::ScaleUp, 0.0f},
@@ -316,20 +306,6 @@ TEST(ParameterTableEditing, FloatEntriesStepScaleAndReset) {
         EXPECT_EQ(slotBits(table, PARAM_STRENGTH), std::bit_cast<std::uint32_t>(c.after))
             << opName(c.op) << " on " << c.before << " gave " << table.getFloat(PARAM_STRENGTH);
     }
-}
-
-TEST(ParameterTableEditing, FloatStepAndScaleFromNinetyHundredths) {
-    // The results are the single-precision values nearest 0.9001 and 0.945.
-    EXPECT_EQ(0.9f + 0.0001f, 0.9001f);
-    EXPECT_EQ(static_cast<float>(static_cast<double>(0.9f) * 1.05), 0.945f);
-    ParameterTable table;
-    table.setFloat(PARAM_SCALE, 0.9f);
-    table.select(PARAM_SCALE);
-    table.stepUp();
-    EXPECT_EQ(table.getFloat(PARAM_SCALE), 0.9001f);
-    table.setFloat(PARAM_SCALE, 0.9f);
-    table.scaleUp();
-    EXPECT_EQ(table.getFloat(PARAM_SCALE), 0.945f);
 }
 
 TEST(ParameterTableEditing, EditsTouchTheSelectedEntryAlone) {

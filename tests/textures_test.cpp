@@ -258,8 +258,9 @@ TEST_F(TextureFixture, CreationIsTheLastActOfConstruction) {
 TEST(TextureCreation, WithoutADeviceNothingIsCreatedOrFilled) {
     FreshGenerator g;
     g->createTextures();
+    EXPECT_EQ(g->textures[0], nullptr) << "a texture slot was set without a device";
+    EXPECT_EQ(g->textures[1], nullptr) << "a texture slot was set without a device";
     g.upload();
-    g->releaseTextures();
     EXPECT_EQ(g->textures[0], nullptr);
     EXPECT_EQ(g->textures[1], nullptr);
 }

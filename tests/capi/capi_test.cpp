@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -357,9 +358,28 @@ TEST(CoreLibrary, TableEntriesByIndexAndByName) {
     EXPECT_EQ(swell_set_int_by_name(g, "Octaves", 3), SWELL_OK);
     EXPECT_EQ(swell_get_int(g, PARAM_OCTAVES, &i), SWELL_OK);
     EXPECT_EQ(i, 3);
-    EXPECT_EQ(swell_set_bool_by_name(g, "Pause animation", 7), SWELL_OK);
-    EXPECT_EQ(swell_get_bool(g, PARAM_PAUSED, &b), SWELL_OK);
-    EXPECT_EQ(b, 1);
+    // Any int but 0 is true, whatever its low byte holds; each row starts
+    // from the other value.
+    const struct {
+        int value;
+        int expected;
+    } bools[] = {{0, 0}, {1, 1}, {7, 1}, {256, 1}, {-1, 1}, {INT_MIN, 1}, {0x7FFFFF00, 1}};
+    const struct {
+        const char* what;
+        swell_status (*set)(swell_generator*, int);
+    } setters[] = {
+        {"swell_set_bool", [](swell_generator* h, int v) { return swell_set_bool(h, PARAM_PAUSED, v); }},
+        {"swell_set_bool_by_name",
+         [](swell_generator* h, int v) { return swell_set_bool_by_name(h, "Pause animation", v); }},
+    };
+    for (const auto& setter : setters)
+        for (const auto& row : bools) {
+            ASSERT_EQ(swell_set_bool(g, PARAM_PAUSED, 1 - row.expected), SWELL_OK);
+            EXPECT_EQ(setter.set(g, row.value), SWELL_OK);
+            EXPECT_EQ(swell_get_bool(g, PARAM_PAUSED, &b), SWELL_OK);
+            EXPECT_EQ(b, row.expected) << setter.what << " of " << row.value;
+        }
+    ASSERT_EQ(swell_set_bool(g, PARAM_PAUSED, 1), SWELL_OK);
 
     // Refused calls change nothing.
     const struct {
@@ -467,7 +487,8 @@ TEST(CoreLibrary, ArgumentsNeverTrapUnderTheHostsUnmaskedTraps) {
     swell_destroy(g);
 }
 
-TEST(CoreLibrary, VersionIsTheProjects) { EXPECT_STREQ(swell_version(), SWELL_VERSION_TEXT); }
+// SWELL_WRITTEN_VERSION: the project's version as its CMakeLists.txt writes it.
+TEST(CoreLibrary, VersionIsTheProjects) { EXPECT_STREQ(swell_version(), SWELL_WRITTEN_VERSION); }
 
 }  // namespace
 }  // namespace swell

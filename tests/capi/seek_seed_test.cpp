@@ -362,11 +362,17 @@ TEST(Header, StatusTextsVersionNumberAndKinds) {
     for (int other : {-1, 4, 255, 256, INT32_MIN, INT32_MAX})
         EXPECT_STREQ(swell_status_text(static_cast<swell_status>(other)), "unknown status") << other;
 
-    EXPECT_EQ(swell_version_number(), static_cast<std::uint32_t>(SWELL_VERSION_NUMBER));
+    // SWELL_WRITTEN_VERSION(_NUMBER): the project's version as its
+    // CMakeLists.txt writes it, a source apart from the generated header.
+    EXPECT_EQ(swell_version_number(), static_cast<std::uint32_t>(SWELL_WRITTEN_VERSION_NUMBER));
+    EXPECT_EQ(SWELL_VERSION_NUMBER, SWELL_WRITTEN_VERSION_NUMBER);
     EXPECT_EQ(SWELL_VERSION_NUMBER_OF(1, 1, 0), 1001000);
+    EXPECT_EQ(SWELL_VERSION_NUMBER_OF(12, 0, 345), 12000345);
+    EXPECT_STREQ(SWELL_VERSION_STRING, SWELL_WRITTEN_VERSION);
     EXPECT_EQ(std::to_string(SWELL_VERSION_MAJOR) + "." + std::to_string(SWELL_VERSION_MINOR) + "." +
                   std::to_string(SWELL_VERSION_PATCH),
-              swell_version());
+              SWELL_WRITTEN_VERSION);
+    EXPECT_STREQ(swell_version(), SWELL_WRITTEN_VERSION);
 
     const swell_kind none = swell_parameter_kind(SWELL_PARAMETER_COUNT);
     EXPECT_EQ(none, SWELL_KIND_NONE);

@@ -127,8 +127,8 @@ DWORD WINAPI ScriptedClock::timeGetTimeForDll() {
 EngineBlock::EngineBlock() {
     std::memset(bytes, 0, sizeof bytes);
     const auto resolver = &EngineBlock::resolve;
-    static_assert(SWELL_RESOLVER_OFFSET + sizeof resolver <= kSize);
-    std::memcpy(bytes + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+    static_assert(test::kEngineResolverOffset + sizeof resolver <= kSize);
+    std::memcpy(bytes + test::kEngineResolverOffset, &resolver, sizeof resolver);
 }
 
 void* __cdecl EngineBlock::resolve(const char* name) {
@@ -147,13 +147,13 @@ BitmapRecord::BitmapRecord() { std::memset(bytes, kMarker, sizeof bytes); }
 
 IDirect3DTexture9* BitmapRecord::texture() const {
     IDirect3DTexture9* t = nullptr;
-    std::memcpy(&t, bytes + SWELL_BITMAP_TEXTURE_OFFSET, sizeof t);
+    std::memcpy(&t, bytes + test::kEngineBitmapTextureOffset, sizeof t);
     return t;
 }
 
 bool BitmapRecord::onlyTextureWordWritten() const {
     for (std::size_t i = 0; i < kSize; ++i) {
-        const bool inWord = i >= SWELL_BITMAP_TEXTURE_OFFSET && i < SWELL_BITMAP_TEXTURE_OFFSET + sizeof(void*);
+        const bool inWord = i >= test::kEngineBitmapTextureOffset && i < test::kEngineBitmapTextureOffset + sizeof(void*);
         if (!inWord && bytes[i] != kMarker) return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../include/swell.h"
+#include "engine_layout.h"
 
 struct IDirect3DDevice9;
 struct IDirect3DTexture9;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "noise/simd_level.h"
+#include "support/engine_layout.h"
 #include "support/memory_device.h"
 #include "plugin/module_state.h"
 #include "support/plugin_seams.h"
@@ -99,7 +100,7 @@ std::uint32_t pointerSlot(void* pointer) { return static_cast<std::uint32_t>(rei
 
 IDirect3DTexture9* textureWord(const std::array<unsigned char, 64>& bitmap) {
     IDirect3DTexture9* texture;
-    std::memcpy(&texture, bitmap.data() + SWELL_BITMAP_TEXTURE_OFFSET, sizeof texture);
+    std::memcpy(&texture, bitmap.data() + test::kEngineBitmapTextureOffset, sizeof texture);
     return texture;
 }
 
@@ -126,7 +127,7 @@ Texels runScript(const EntryPoints& entry, std::uint32_t offset) {
     g_scriptDevice = &device;
     std::array<unsigned char, 4096> block{};
     const SwellResolver resolver = &resolve;
-    std::memcpy(block.data() + SWELL_RESOLVER_OFFSET, &resolver, sizeof resolver);
+    std::memcpy(block.data() + test::kEngineResolverOffset, &resolver, sizeof resolver);
     std::array<unsigned char, 64> bitmap0{}, bitmap1{};
 
     const std::uint32_t bindArgs[] = {pointerSlot(block.data())};
