@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks the export and import tables of swell.dll with objdump -p:
-# exactly the eight entry points, undecorated, and imports from Windows
+# exactly the entry points below, undecorated, and imports from Windows
 # system DLLs only; and with nm, when given, that the DLL holds none of the
 # test-support library (the memory device, the oracle, the plug-in's test
 # seams) and no winpthreads.
@@ -18,8 +18,21 @@ exports=$(printf '%s\n' "$tables" |
     awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
          on && /^[[:space:]]*$/ { on = 0 }
          on && /\[/ { print $NF }' | LC_ALL=C sort)
-expected=$(printf '%s\n' A6_DLLAPI BmapToNoise BmapToNoiseUnder NoiseDeviceinit NoiseUpdate Noiseinit \
-    recreate_noise reset_noise | LC_ALL=C sort)
+# The binding and the seven entry points of the first release, then the
+# height, the normal and the displaced grid.
+expected=$(printf '%s\n' \
+    A6_DLLAPI \
+    BmapToNoise \
+    BmapToNoiseUnder \
+    NoiseDeviceinit \
+    NoiseUpdate \
+    Noiseinit \
+    recreate_noise \
+    reset_noise \
+    NoiseHeightAt \
+    NoiseNormalAt \
+    NoiseGrid \
+    | LC_ALL=C sort)
 
 imports=$(printf '%s\n' "$tables" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' |
     tr '[:upper:]' '[:lower:]' | LC_ALL=C sort -u)
@@ -27,7 +40,7 @@ allowed=$(printf '%s\n' kernel32.dll msvcrt.dll winmm.dll)
 
 status=0
 if [ "$exports" != "$expected" ]; then
-    echo "exports differ from the eight entry points:" >&2
+    echo "exports differ from the entry points:" >&2
     echo "  got:      $(echo $exports)" >&2
     echo "  expected: $(echo $expected)" >&2
     status=1
