@@ -31,6 +31,7 @@ struct HostWords {
     const char* name;
     std::uint32_t mxcsr;
     std::uint16_t x87Control;
+    bool raiseInside = false;  // the call raises flags of its own
 };
 
 const HostWords kHostWords[] = {
@@ -39,6 +40,10 @@ const HostWords kHostWords[] = {
     {"RoundDownWithFlagsRaised", 0x3F80 | 0x003F, 0x077F},
     {"RoundUpSinglePrecision", 0x5F80, 0x087F},
     {"EverythingUnmasked", 0x0000, 0x0040},
+    {"DefaultsWithFlagsRaisedInside", 0x1F80, 0x037F, true},
+    {"HostileWithFlagsRaisedInside", kHostileMxcsr, kHostileX87Control, true},
+    {"RoundUpSinglePrecisionWithFlagsRaisedInside", 0x5F80, 0x087F, true},
+    {"EverythingUnmaskedWithFlagsRaisedInside", 0x0000, 0x0040, true},
 };
 
 class GuardOnHostWords : public ::testing::TestWithParam<HostWords> {};
@@ -56,6 +61,14 @@ TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
     {
         const FpEnvironmentGuard guard;
         inside = {readMxcsr(), readX87Control()};
+        // Flags raised inside are the plug-in's, dropped on the way out:
+        // x87 invalid (0 / 0) and SSE zero-divide.
+        if (host.raiseInside) {
+            asm volatile("fldz; fldz; fdivrp; fstp %%st(0)" : : : "memory");
+            volatile double zero = 0.0;
+            volatile double quotient = 1.0 / zero;
+            (void)quotient;
+        }
     }
     after = {readMxcsr(), readX87Control()};
     statusAfter = x87Status() & 0x3F;
