@@ -8,6 +8,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/water_look.h"
 
@@ -65,7 +67,8 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
                 << constant.name << " component " << k;
         }
     }
-    // One technique of one pass, and both samplers wrap and filter linearly.
+    // Two techniques (flat and displaced) of one pass each, and both
+    // samplers wrap and filter linearly.
     int techniques = 0, passes = 0;
     std::istringstream lines(source);
     for (std::string line; std::getline(lines, line);) {
@@ -73,14 +76,71 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
         techniques += line.rfind("technique ", 0) == 0;
         passes += line.rfind("pass ", 0) == 0;
     }
-    EXPECT_EQ(techniques, 1);
-    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(techniques, 2);
+    EXPECT_EQ(passes, 2);
     for (const char* state : {"AddressU = Wrap;", "AddressV = Wrap;", "MinFilter = Linear;", "MagFilter = Linear;",
                               "MipFilter = Linear;"}) {
         std::size_t count = 0;
         for (std::size_t at = source.find(state); at != std::string::npos; at = source.find(state, at + 1)) ++count;
         EXPECT_EQ(count, 2u) << state;
     }
+}
+
+// The tags of a text in order: [M1], [D1], [P4] and the like.
+std::vector<std::string> tagsOf(const std::string& text) {
+    std::vector<std::string> tags;
+    const std::regex tag(R"(\[([MDWP][0-9]+)\])");
+    for (std::sregex_iterator it(text.begin(), text.end(), tag), end; it != end; ++it) tags.push_back((*it)[1]);
+    return tags;
+}
+
+// The body of the HLSL function `name`: from its signature to the first
+// closing brace at the start of a line.
+std::string functionBody(const std::string& source, const std::string& name) {
+    const std::size_t start = source.find(" " + name + "(");
+    EXPECT_NE(start, std::string::npos) << name << " is not in water_mesh.fx";
+    if (start == std::string::npos) return "";
+    return source.substr(start, source.find("\n}", start) - start);
+}
+
+// The tags of the assembly's blocks: the comment lines that start with one.
+std::vector<std::string> blockTags(const std::string& path) {
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << "cannot read " << path;
+    std::string blocks;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("// [", 0) == 0) blocks += line.substr(0, line.find(']') + 1);
+    return tagsOf(blocks);
+}
+
+// Each assembly twin of the mesh material implements its HLSL function's
+// blocks, all of them and in their order: the vertex shaders placeVertex's
+// and their own, the pixel shader meshPixel's.
+TEST(Look, MeshMaterialAssemblyHasTheBlocksOfItsHlsl) {
+    std::ifstream file(SWELL_EXAMPLES_DIR "/water_mesh.fx");
+    ASSERT_TRUE(file) << "cannot read examples/water_mesh.fx";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    const auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> place = tagsOf(functionBody(source, "placeVertex"));
+    struct Twin {
+        const char* assembly;
+        std::vector<std::string> expected;
+    };
+    const Twin twins[] = {
+        {"water_mesh_vs30.asm", joined(place, tagsOf(functionBody(source, "meshVertex")))},
+        {"water_displaced_vs30.asm", joined(place, tagsOf(functionBody(source, "displacedVertex")))},
+        {"water_mesh_ps30.asm", tagsOf(functionBody(source, "meshPixel"))},
+    };
+    for (const Twin& twin : twins) {
+        EXPECT_GE(twin.expected.size(), 5u) << twin.assembly;
+        EXPECT_EQ(blockTags(std::string(SWELL_EXAMPLES_DIR "/") + twin.assembly), twin.expected) << twin.assembly;
+    }
+    EXPECT_EQ(tagsOf(functionBody(source, "displacedVertex")), std::vector<std::string>{"D1"});
 }
 
 // The wind moves the water past the eye: the full-screen eye stands upwind
