@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/water_look.h"
@@ -16,12 +17,18 @@
 namespace swell {
 namespace {
 
-TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
-    std::ifstream file(SWELL_EXAMPLES_DIR "/water.hlsl");
-    ASSERT_TRUE(file) << "cannot read examples/water.hlsl";
+// The text of examples/`name`; empty, with a failure, when it cannot be read.
+std::string exampleFile(const std::string& name) {
+    std::ifstream file(SWELL_EXAMPLES_DIR "/" + name);
+    EXPECT_TRUE(file) << "cannot read examples/" << name;
     std::stringstream text;
     text << file.rdbuf();
-    const std::string source = text.str();
+    return text.str();
+}
+
+TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
+    const std::string source = exampleFile("water.hlsl");
+    ASSERT_FALSE(source.empty());
 
     float c[6][4];
     waterConstants(WaterLook{}, c);
@@ -45,11 +52,8 @@ TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
 // names and registers the set-up block prints, with the default look as
 // their initial values.
 TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
-    std::ifstream file(SWELL_EXAMPLES_DIR "/water_mesh.fx");
-    ASSERT_TRUE(file) << "cannot read examples/water_mesh.fx";
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string source = text.str();
+    const std::string source = exampleFile("water_mesh.fx");
+    ASSERT_FALSE(source.empty());
 
     float c[kMeshTunedConstants][4];
     meshConstants(WaterLook{}, c);
@@ -103,25 +107,32 @@ std::string functionBody(const std::string& source, const std::string& name) {
     return source.substr(start, source.find("\n}", start) - start);
 }
 
-// The tags of the assembly's blocks: the comment lines that start with one.
-std::vector<std::string> blockTags(const std::string& path) {
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << "cannot read " << path;
-    std::string blocks;
-    for (std::string line; std::getline(file, line);)
-        if (line.rfind("// [", 0) == 0) blocks += line.substr(0, line.find(']') + 1);
-    return tagsOf(blocks);
+// The blocks of an assembly file: from each comment line that starts with a
+// tag to the next, by tag, in their order.
+std::vector<std::pair<std::string, std::string>> assemblyBlocks(const std::string& name) {
+    std::vector<std::pair<std::string, std::string>> blocks;
+    std::istringstream lines(exampleFile(name));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("// [", 0) == 0)
+            blocks.emplace_back(tagsOf(line.substr(0, line.find(']') + 1)).at(0), "");
+        else if (!blocks.empty())
+            blocks.back().second += line + "\n";
+    }
+    return blocks;
+}
+
+std::vector<std::string> blockTags(const std::string& name) {
+    std::vector<std::string> tags;
+    for (const auto& block : assemblyBlocks(name)) tags.push_back(block.first);
+    return tags;
 }
 
 // Each assembly twin of the mesh material implements its HLSL function's
 // blocks, all of them and in their order: the vertex shaders placeVertex's
 // and their own, the pixel shader meshPixel's.
 TEST(Look, MeshMaterialAssemblyHasTheBlocksOfItsHlsl) {
-    std::ifstream file(SWELL_EXAMPLES_DIR "/water_mesh.fx");
-    ASSERT_TRUE(file) << "cannot read examples/water_mesh.fx";
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string source = text.str();
+    const std::string source = exampleFile("water_mesh.fx");
+    ASSERT_FALSE(source.empty());
     const auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -138,9 +149,17 @@ TEST(Look, MeshMaterialAssemblyHasTheBlocksOfItsHlsl) {
     };
     for (const Twin& twin : twins) {
         EXPECT_GE(twin.expected.size(), 5u) << twin.assembly;
-        EXPECT_EQ(blockTags(std::string(SWELL_EXAMPLES_DIR "/") + twin.assembly), twin.expected) << twin.assembly;
+        EXPECT_EQ(blockTags(twin.assembly), twin.expected) << twin.assembly;
     }
     EXPECT_EQ(tagsOf(functionBody(source, "displacedVertex")), std::vector<std::string>{"D1"});
+
+    // The blocks of placeVertex stand in both vertex shaders to the letter.
+    const auto flat = assemblyBlocks("water_mesh_vs30.asm");
+    const auto displaced = assemblyBlocks("water_displaced_vs30.asm");
+    for (std::size_t k = 0; k < place.size(); ++k) {
+        ASSERT_LT(k, std::min(flat.size(), displaced.size()));
+        EXPECT_EQ(displaced[k], flat[k]) << "[" << place[k] << "] differs between the two vertex shaders";
+    }
 }
 
 // The wind moves the water past the eye: the full-screen eye stands upwind
