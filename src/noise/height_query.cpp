@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "noise/fixed_point.h"
 #include "noise/noise_generator.h"
@@ -111,10 +112,15 @@ GridFill NoiseGenerator::fillGrid(std::int32_t columns, std::int32_t rows, float
     // The last vertex must end inside the address space.
     if ((count - 1) > (static_cast<std::int64_t>(PTRDIFF_MAX) - kVertexBytes) / stride) return kRefused;
     if (!(spacing > 0.0f) || !std::isfinite(spacing) || !std::isfinite(x0) || !std::isfinite(z0)) return kRefused;
-    const auto along = [&](float origin, std::int32_t k) {
-        return static_cast<float>(static_cast<double>(origin) + static_cast<double>(k) * spacing);
+    // x and z in double, rounded to float once; the far corner must lie
+    // within the float range.
+    const auto exact = [&](float origin, std::int32_t k) {
+        return static_cast<double>(origin) + static_cast<double>(k) * spacing;
     };
-    if (!std::isfinite(along(x0, columns - 1)) || !std::isfinite(along(z0, rows - 1))) return kRefused;
+    const auto along = [&](float origin, std::int32_t k) { return static_cast<float>(exact(origin, k)); };
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (!(std::fabs(exact(x0, columns - 1)) <= kFloatMax) || !(std::fabs(exact(z0, rows - 1)) <= kFloatMax))
+        return kRefused;
     const bool keepsArray = grid.vertices != nullptr && grid.width == columns && grid.height == rows;
     if (!keepsArray && mayAllocate != nullptr && !mayAllocate()) return GridFill::noMemory;
     if (!grid.reshape(columns, rows)) return GridFill::noMemory;
