@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and prints their tables: natively with Google
 # Benchmark (the plain path, every vector level this machine runs, libnoise's
-# Perlin module and a memset of the bytes a frame writes), then the real
-# 32-bit swell.dll under Wine (swell-dll-timing.exe), then libswell's update
+# Perlin module and a memset of the bytes a frame writes), libswell's C
+# functions (update, seek, and the height, normal and grid of floating
+# objects), then the real
+# 32-bit swell.dll under Wine (swell-dll-timing.exe, with the height, the
+# normal and a 65 x 65 grid refill beside NoiseUpdate), then libswell's update
 # natively beside its WebAssembly modules in node and in headless Chromium.
 # Arguments go to the native benchmark program, e.g. --benchmark_filter=avx2.
 set -euo pipefail
@@ -12,7 +15,7 @@ scripts/setup.sh
 native=build/bench-native
 windows=build/bench-windows
 cmake --preset native -B "$native" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
-cmake --build "$native" --target swell-bench swell-library-timing
+cmake --build "$native" --target swell-bench swell-library-timing swell-capi-bench
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm --target swell_web_page
 cmake --preset windows -B "$windows" -DSWELL_TESTS=OFF -DSWELL_TOOLS=OFF -DSWELL_BENCH=ON >/dev/null
@@ -23,6 +26,9 @@ lscpu | grep -E '^(Model name|CPU\(s\)|Thread\(s\) per core|Core\(s\) per socket
 
 echo "=== native ==="
 "$native/bin/swell-bench" "$@"
+
+echo "=== libswell's C functions: update, seek, height, normal, 65 x 65 grid ==="
+"$native/bin/swell-capi-bench"
 
 echo "=== swell.dll under Wine ==="
 export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
