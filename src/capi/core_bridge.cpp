@@ -74,8 +74,8 @@ void normalAt(Instance& instance, float x, float z, float out[3]) {
     out[2] = n.z;
 }
 
-swell_status fillGrid(Instance& instance, std::int32_t columns, std::int32_t rows, float x0, float z0, float spacing,
-              void* out, std::int32_t stride) {
+swell_status fillGrid(Instance& instance, std::int32_t columns, std::int32_t rows, float x0, float z0,
+                      float spacing, void* out, std::int32_t stride) {
     const FpEnvironmentGuard environment;
     switch (instance.water.generator().fillGrid(columns, rows, x0, z0, spacing, out, stride)) {
     case GridFill::filled: return SWELL_OK;

@@ -56,7 +56,7 @@ void normalAt(Instance& instance, float x, float z, float out[3]);
 
 // The vertex grid filled and copied (NoiseGenerator::fillGrid): SWELL_OK,
 // or SWELL_ERROR_ARGUMENT or SWELL_ERROR_MEMORY with nothing written.
-swell_status fillGrid(Instance& instance, std::int32_t columns, std::int32_t rows, float x0, float z0, float spacing,
-              void* out, std::int32_t stride);
+swell_status fillGrid(Instance& instance, std::int32_t columns, std::int32_t rows, float x0, float z0,
+                      float spacing, void* out, std::int32_t stride);
 
 }  // namespace swell::capi

@@ -31,14 +31,15 @@ std::int32_t NoiseGenerator::summedMaps() const {
 }
 
 Vec3 NoiseGenerator::normalAt(float x, float z) {
-    refreshPackedMaps();
+    refreshPackedMaps();  // maps 2 and 3 may still be owed by update()
     const float s = mapUnitsPerWorldUnit();
     std::int32_t u = truncToInt32(static_cast<double>(x) * s);
     std::int32_t v = truncToInt32(static_cast<double>(z) * s);
     // 1. The slope of each map's bilinear interpolant inside the cell the
     //    query samples, in map heights (14 fraction bits) per map unit of
-    //    that map, weighted by its frequency 16^p: exact in double, since
-    //    every product stays below 2^53.
+    //    that map, weighted by its frequency 16^p. Each map's term is exact
+    //    in double (every product stays below 2^53); the sum over the maps
+    //    rounds as it goes.
     double slopeU = 0.0, slopeV = 0.0, frequency = 1.0;
     const std::int32_t n = summedMaps();
     for (std::int32_t p = 0; p < n; ++p) {
