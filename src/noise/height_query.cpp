@@ -62,9 +62,17 @@ Vec3 NoiseGenerator::normalAt(float x, float z) {
         frequency *= 1 << kMapFrequencyBits;
     }
     // 2. To world units: map units per world unit, times the strength over
-    //    the 14 fraction bits.
+    //    the 14 fraction bits. A scale or strength past the float range makes
+    //    the gain infinite: a cell without slope keeps none, any other slope
+    //    is the steepest a double holds, so that the normal stays a unit
+    //    vector wherever the height is a number.
     const double gain = static_cast<double>(s) * parameters->entries[PARAM_STRENGTH].value.f / kOne;
-    const double dhdx = slopeU * gain, dhdz = slopeV * gain;
+    const auto toWorld = [gain](double slope) {
+        if (slope == 0.0) return 0.0;
+        const double world = slope * gain;
+        return std::isinf(world) ? std::copysign(std::numeric_limits<double>::max(), world) : world;
+    };
+    const double dhdx = toWorld(slopeU), dhdz = toWorld(slopeV);
     // 3. (-dh/dx, 1, -dh/dz) to unit length. Divided by its largest component
     //    first, so that no square overflows for any strength or scale.
     double big = std::fabs(dhdx) > std::fabs(dhdz) ? std::fabs(dhdx) : std::fabs(dhdz);

@@ -280,6 +280,49 @@ TEST(SurfaceQueries, BeforeNoiseinitWriteNothingAndNullIsIgnored) {
     EXPECT_EQ(swell_fill_grid(nullptr, 4, 4, 0.0f, 0.0f, 1.0f, vertices.data(), 32), SWELL_ERROR_ARGUMENT);
 }
 
+// Table values at the ends of the float range: wherever the height is a
+// number the normal is a unit vector pointing up, and both sides agree.
+TEST(SurfaceQueries, ExtremeScalesAndStrengthsKeepTheNormalAUnitVector) {
+    Twins twins(16, 0.9f, 3.0f, 1.2f);
+    for (std::uint32_t k = 1; k <= 6; ++k) twins.update(1000 + 40 * k);
+    struct Case {
+        const char* what;
+        float scale, strength;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"scale 0", 0.0f, 0.9f},
+        {"a tiny scale", 1e-30f, 0.9f},
+        {"a scale whose map units overflow the float", 1e35f, 0.9f},
+        {"the largest strength", 0.38f, std::numeric_limits<float>::max()},
+        {"an infinite strength", 0.38f, inf},
+        {"both huge", 3e38f, 3e38f},
+        {"a negative strength", 0.38f, -0.9f},
+    };
+    for (const Case& c : cases) {
+        g_parameters->setFloat(PARAM_SCALE, c.scale);
+        g_parameters->setFloat(PARAM_STRENGTH, c.strength);
+        ASSERT_EQ(swell_set_float(twins.library(), PARAM_SCALE, c.scale), SWELL_OK);
+        ASSERT_EQ(swell_set_float(twins.library(), PARAM_STRENGTH, c.strength), SWELL_OK);
+        for (const Place& place : kPlaces) {
+            const std::string what = std::string(c.what) + ", " + place.what;
+            float height = 0.0f, normal[3] = {}, libraryHeight = 0.0f, libraryNormal[3] = {};
+            NoiseHeightAt(place.x, place.z, &height);
+            NoiseNormalAt(place.x, place.z, normal);
+            swell_height(twins.library(), place.x, place.z, &libraryHeight);
+            swell_normal(twins.library(), place.x, place.z, libraryNormal);
+            EXPECT_EQ(bitsOf(height), bitsOf(libraryHeight)) << what;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(bitsOf(normal[k]), bitsOf(libraryNormal[k])) << what << " " << k;
+            if (!std::isfinite(height)) continue;
+            const double length = std::sqrt(static_cast<double>(normal[0]) * normal[0] +
+                                            static_cast<double>(normal[1]) * normal[1] +
+                                            static_cast<double>(normal[2]) * normal[2]);
+            EXPECT_NEAR(length, 1.0, 1e-6) << what;
+            EXPECT_GE(normal[1], 0.0f) << what;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The vertex grid
 
