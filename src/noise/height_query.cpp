@@ -33,8 +33,13 @@ std::int32_t NoiseGenerator::summedMaps() const {
 Vec3 NoiseGenerator::normalAt(float x, float z) {
     refreshPackedMaps();  // maps 2 and 3 may still be owed by update()
     const float s = mapUnitsPerWorldUnit();
-    std::int32_t u = truncToInt32(static_cast<double>(x) * s);
-    std::int32_t v = truncToInt32(static_cast<double>(z) * s);
+    const double productU = static_cast<double>(x) * s, productV = static_cast<double>(z) * s;
+    std::int32_t u = truncToInt32(productU);
+    std::int32_t v = truncToInt32(productV);
+    // Where the conversion saturates (or meets a NaN) the query's height no
+    // longer changes along that axis, so neither does its slope.
+    const auto converts = [](double product) { return product > -2147483649.0 && product < 2147483648.0; };
+    const bool alongU = converts(productU), alongV = converts(productV);
     // 1. The slope of each map's bilinear interpolant inside the cell the
     //    query samples, in map heights (14 fraction bits) per map unit of
     //    that map, weighted by its frequency 16^p. Each map's term is exact
@@ -62,17 +67,16 @@ Vec3 NoiseGenerator::normalAt(float x, float z) {
         frequency *= 1 << kMapFrequencyBits;
     }
     // 2. To world units: map units per world unit, times the strength over
-    //    the 14 fraction bits. A scale or strength past the float range makes
-    //    the gain infinite: a cell without slope keeps none, any other slope
-    //    is the steepest a double holds, so that the normal stays a unit
-    //    vector wherever the height is a number.
+    //    the 14 fraction bits. An infinite strength makes the gain infinite:
+    //    a cell without slope keeps none, any other slope is the steepest a
+    //    double holds.
     const double gain = static_cast<double>(s) * parameters->entries[PARAM_STRENGTH].value.f / kOne;
     const auto toWorld = [gain](double slope) {
         if (slope == 0.0) return 0.0;
         const double world = slope * gain;
         return std::isinf(world) ? std::copysign(std::numeric_limits<double>::max(), world) : world;
     };
-    const double dhdx = toWorld(slopeU), dhdz = toWorld(slopeV);
+    const double dhdx = alongU ? toWorld(slopeU) : 0.0, dhdz = alongV ? toWorld(slopeV) : 0.0;
     // 3. (-dh/dx, 1, -dh/dz) to unit length. Divided by its largest component
     //    first, so that no square overflows for any strength or scale.
     double big = std::fabs(dhdx) > std::fabs(dhdz) ? std::fabs(dhdx) : std::fabs(dhdz);

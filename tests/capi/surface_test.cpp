@@ -94,8 +94,14 @@ Normal expectedNormal(const NoiseGenerator& g, float x, float z) {
         dhdu += perCellU / 4096 * frequency;
         dhdv += perCellV / 4096 * frequency;
     }
+    // Where the coordinate saturates or is not a number the height stays the
+    // same along that axis: no slope.
+    const auto varies = [s](float world) {
+        const long double product = static_cast<long double>(world) * s;
+        return product > -2147483649.0L && product < 2147483648.0L;
+    };
     const long double gain = static_cast<long double>(s) * g.parameters->getFloat(PARAM_STRENGTH) / 16384;
-    const long double nx = -dhdu * gain, nz = -dhdv * gain;
+    const long double nx = varies(x) ? -dhdu * gain : 0, nz = varies(z) ? -dhdv * gain : 0;
     const long double length = std::sqrt(nx * nx + 1 + nz * nz);
     return {nx / length, 1 / length, nz / length};
 }
@@ -298,6 +304,8 @@ TEST(SurfaceQueries, ExtremeScalesAndStrengthsKeepTheNormalAUnitVector) {
         {"an infinite strength", 0.38f, inf},
         {"both huge", 3e38f, 3e38f},
         {"a negative strength", 0.38f, -0.9f},
+        {"a scale that is not a number", std::numeric_limits<float>::quiet_NaN(), 0.9f},
+        {"an infinite scale", inf, 0.9f},
     };
     for (const Case& c : cases) {
         g_parameters->setFloat(PARAM_SCALE, c.scale);
