@@ -15,6 +15,11 @@
 // writes (both textures with all levels, plus the packed maps it keeps). Each
 // figure is the median over the rounds of the mean time per frame.
 //
+// Then the surface a game floats things on, for 8 and 16 octaves: one
+// NoiseHeightAt, one NoiseNormalAt, and one NoiseGrid refill of a 65 x 65
+// grid (the heights, the normals and the copy), beside its 4,225 height
+// queries made one by one, with what a refill allocates.
+//
 //   swell-dll-timing.exe [rounds]
 #include <windows.h>
 
@@ -191,6 +196,54 @@ int main(int argc, char** argv) {
         for (auto& t : levelTimes) std::printf(" %.2f |", median(t));
         std::printf(" %.2f | %.1fx | %.2fx | %zu | %g |\n", memsetUs, plainUs / dll, dll / memsetUs, bytes,
                     g_malloc ? static_cast<double>(allocations) / static_cast<double>(frames) : -1.0);
+    }
+
+    constexpr int kSide = 65, kQueriesPerRound = 20000, kFillsPerRound = 20;
+    std::vector<unsigned char> vertices(kSide * kSide * 32);
+    std::printf("\nThe surface (swell.dll), median of %d rounds:\n\n", rounds);
+    std::printf("| octaves | NoiseHeightAt (ns) | NoiseNormalAt (ns) | NoiseGrid 65 x 65 (us) | "
+                "its 4,225 NoiseHeightAt (us) | fill / queries | DLL allocs/refill |\n|---|---|---|---|---|---|---|\n");
+    for (int octaves : {8, 16}) {
+        plugin.init(kMapSide, 0, octaves, 0.5f, 1.0f, 1.3f);
+        for (int i = 0; i < 20; ++i) plugin.update();
+        plugin.grid(kSide, kSide, -20.0f, -20.0f, 0.625f, vertices.data(), 32);
+        std::vector<double> heightTimes, normalTimes, fillTimes, queryTimes;
+        long allocations = 0, fills = 0;
+        float sink = 0.0f;
+        for (int round = 0; round < rounds; ++round) {
+            float x = 0.37f * static_cast<float>(round), result[3];
+            heightTimes.push_back(1000.0 * timeFrames(kQueriesPerRound, [&] {
+                plugin.heightAt(x, 2.0f * x, result);
+                x += 0.173f;
+                sink += result[0];
+            }));
+            normalTimes.push_back(1000.0 * timeFrames(kQueriesPerRound, [&] {
+                plugin.normalAt(x, 2.0f * x, result);
+                x += 0.173f;
+                sink += result[1];
+            }));
+            const long before = g_dllAllocations;
+            fillTimes.push_back(timeFrames(kFillsPerRound, [&] {
+                plugin.grid(kSide, kSide, x, -20.0f, 0.625f, vertices.data(), 32);
+                x += 0.5f;
+            }));
+            allocations += g_dllAllocations - before;
+            fills += kFillsPerRound;
+            queryTimes.push_back(timeFrames(kFillsPerRound, [&] {
+                for (int i = 0; i < kSide; ++i)
+                    for (int j = 0; j < kSide; ++j) {
+                        plugin.heightAt(x + 0.625f * static_cast<float>(j), -20.0f + 0.625f * static_cast<float>(i),
+                                        result);
+                        sink += result[0];
+                    }
+                x += 0.5f;
+            }));
+        }
+        const double fill = median(fillTimes), queries = median(queryTimes);
+        std::printf("| %d | %.1f | %.1f | %.1f | %.1f | %.2fx | %g |\n", octaves, median(heightTimes),
+                    median(normalTimes), fill, queries, fill / queries,
+                    g_malloc ? static_cast<double>(allocations) / static_cast<double>(fills) : -1.0);
+        asm volatile("" : : "r"(&sink) : "memory");
     }
     return 0;
 }

@@ -1,16 +1,25 @@
 // The water material for a mesh, for Direct3D 9 (shader model 3): an effect
-// file with one technique of one pass.
+// file with two techniques of one pass each, which share the pixel shader.
 //
-// Put it on a water surface mesh: a flat grid in the plane y = 0 of its
-// object space (y is up), as large as the water. It samples swell's two
-// textures as examples/water.hlsl does, and lights them with the same look
-// (sun, glint, water colour, sky, fresnel, haze), seen from the game's camera
-// instead of a fixed eye. The wind scrolls both textures' coordinates, so
-// that the water drifts; a wind speed of 0 keeps it in place.
+// Technique `water`: put it on a water surface mesh, a flat grid in the plane
+// y = 0 of its object space (y is up), as large as the water. It samples
+// swell's two textures as examples/water.hlsl does, and lights them with the
+// same look (sun, glint, water colour, sky, fresnel, haze), seen from the
+// game's camera instead of a fixed eye. The wind scrolls both textures'
+// coordinates, so that the water drifts; a wind speed of 0 keeps it in place.
 //
-// examples/water_mesh_vs30.asm and examples/water_mesh_ps30.asm are the same
-// two shaders written by hand in assembly ([Mn] and [Wn] tags mark the
-// blocks), the form swell's own tests assemble and draw. Keep the forms equal.
+// Technique `displaced`: put it on the displaced grid that NoiseGrid fills
+// (position, normal, u, v: 32 bytes a vertex), whose vertices stand on the
+// water's heights, so that the silhouette moves and floating objects sit on
+// the drawn surface. The grid's own slope, from its normals, is added to the
+// textures' slopes, which give the detail between the vertices; on a flat
+// grid the two techniques draw the same picture. Draw it without wind (the
+// grid does not drift; refill it where the water should be instead).
+//
+// examples/water_mesh_vs30.asm, examples/water_displaced_vs30.asm and
+// examples/water_mesh_ps30.asm are the three shaders written by hand in
+// assembly ([Mn] and [Wn] tags mark the blocks), the form swell's own tests
+// assemble and draw. Keep the forms equal.
 //
 // What the game sets, and when:
 //
@@ -98,12 +107,15 @@ float2 heightDifferences(sampler2D heights, float2 uv)
 
 struct MeshVertex
 {
-    float4 position : POSITION;
-    float4 uv       : TEXCOORD0;  // xy: texture 0's coordinates, zw: texture 1's
-    float3 place    : TEXCOORD1;  // the world position
+    float4 position  : POSITION;
+    float4 uv        : TEXCOORD0;  // xy: texture 0's coordinates, zw: texture 1's
+    float3 place     : TEXCOORD1;  // the world position
+    float2 gridSlope : TEXCOORD2;  // the mesh's own slope, dy/dx and dy/dz in world units
 };
 
-MeshVertex meshVertex(float4 position : POSITION)
+// What both vertex shaders do: the clip position, the world position and
+// the textures' coordinates.
+MeshVertex placeVertex(float4 position)
 {
     MeshVertex output;
     // [M1] the clip position
@@ -121,7 +133,25 @@ MeshVertex meshVertex(float4 position : POSITION)
     return output;
 }
 
-float4 meshPixel(float4 uv : TEXCOORD0, float3 place : TEXCOORD1) : COLOR0
+MeshVertex meshVertex(float4 position : POSITION)
+{
+    MeshVertex output = placeVertex(position);
+    // [M5] a flat mesh has no slope of its own
+    output.gridSlope = float2(0.0, 0.0);
+    return output;
+}
+
+MeshVertex displacedVertex(float4 position : POSITION, float3 normal : NORMAL)
+{
+    MeshVertex output = placeVertex(position);
+    // [D1] the grid's slope from its normal in world space (of any length,
+    // pointing up): a normal (-sx, 1, -sz) scaled is a slope (sx, sz)
+    float3 up = mul(normal, (float3x3)world);
+    output.gridSlope = -up.xz / up.y;
+    return output;
+}
+
+float4 meshPixel(float4 uv : TEXCOORD0, float3 place : TEXCOORD1, float2 gridSlope : TEXCOORD2) : COLOR0
 {
     // [W1] the eye ray from the camera to this point, and its length
     float3 toPoint = place - eyePosition.xyz;
@@ -135,8 +165,9 @@ float4 meshPixel(float4 uv : TEXCOORD0, float3 place : TEXCOORD1) : COLOR0
     // [P4] [P5] slopes of both textures
     float2 slope0 = heightDifferences(coarseHeights, uv.xy);
     float2 slope1 = heightDifferences(fineHeights, uv.zw);
-    // [P6] world-space slope of the summed height and the surface normal
-    float2 slope = slope0 * gain0 + slope1 * gain1;
+    // [P6] world-space slope of the summed height, with the mesh's own, and
+    // the surface normal
+    float2 slope = gridSlope + slope0 * gain0 + slope1 * gain1;
     float3 normal = normalize(float3(-slope.x, 1.0, -slope.y));
     // [P7] fresnel (Schlick)
     float facing = saturate(dot(normal, -eyeRay));
@@ -165,6 +196,15 @@ technique water
     pass p0
     {
         VertexShader = compile vs_3_0 meshVertex();
+        PixelShader = compile ps_3_0 meshPixel();
+    }
+}
+
+technique displaced
+{
+    pass p0
+    {
+        VertexShader = compile vs_3_0 displacedVertex();
         PixelShader = compile ps_3_0 meshPixel();
     }
 }

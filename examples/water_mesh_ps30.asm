@@ -19,7 +19,7 @@
 //   c20 to c23 are the literals below.
 //
 // Input: v0 xy: texture 0's coordinates, zw: texture 1's; v1 xyz: the world
-// position.
+// position; v2 xy: the mesh's own slope (0 for a flat mesh).
 // Temporaries: r0 eyeRay, r1.x reach, r1.zw slope gains, r2 uv0, r3 uv1,
 // r4 and r5 samples, r6 slope0 then slope, r7 slope1, r8 normal, r9 fresnel,
 // r10 mirrored, r11 sky, r12 skyRise, r13 body, r14.x glint, r14.y haze,
@@ -31,6 +31,7 @@ def c22, 0.0078125, 0.0, 0.0, 0.0            // (kTexel, 0)
 def c23, 0.0, 0.0078125, 0.0, 0.0            // (0, kTexel)
 dcl_texcoord0 v0
 dcl_texcoord1 v1.xyz
+dcl_texcoord2 v2.xy
 dcl_2d s0
 dcl_2d s1
 
@@ -83,9 +84,10 @@ texld r5, r5, s1
 mad r5.x, r5.x, c20.x, c20.y
 add r7.y, r4.x, -r5.x
 
-// [P6] slope = slope0 * gain0 + slope1 * gain1; normal = normalize(float3(-slope.x, 1.0, -slope.y));
+// [P6] slope = gridSlope + slope0 * gain0 + slope1 * gain1; normal = normalize(float3(-slope.x, 1.0, -slope.y));
 mul r6.xy, r6, r1.z
 mad r6.xy, r7, r1.w, r6
+add r6.xy, r6, v2
 mov r7.x, -r6.x
 mov r7.y, c20.z
 mov r7.z, -r6.y

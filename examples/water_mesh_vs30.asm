@@ -18,13 +18,14 @@
 //
 // Input: v0 the vertex position in object space (float3 or float4).
 // Output: o0 clip position; o1 xy: texture 0's coordinates, zw: texture 1's;
-// o2 xyz: the world position.
+// o2 xyz: the world position; o3 xy: the mesh's own slope (none: 0).
 vs_3_0
 def c20, 0.0078125, 16.0, 0.0, 1.0           // 1 / 128, texture 1's tiling over texture 0's
 dcl_position v0
 dcl_position o0
 dcl_texcoord0 o1
 dcl_texcoord1 o2.xyz
+dcl_texcoord2 o3.xy
 
 // [M1] output.position = mul(position, worldViewProjection);
 dp4 o0.x, v0, c10
@@ -50,3 +51,6 @@ mul r3.x, r3.x, c20.x
 mul r4.xy, r2, r3.x
 mul r4.zw, r4.xyxy, c20.y
 mov o1, r4
+
+// [M5] output.gridSlope = float2(0.0, 0.0);
+mov o3.xy, c20.z

@@ -595,8 +595,9 @@ private:
         case Op::HeightAt: {
             const float x = in_.real(), z = in_.real();
             if (g_generator) {
-                g_generator->heightAt(x, z);
+                const float height = g_generator->heightAt(x, z);
                 checkCursor();
+                checkNormal(g_generator->normalAt(x, z), height);
             }
             break;
         }
@@ -858,6 +859,15 @@ private:
         const std::int32_t summed = count < 0 ? 0 : count > kPackedMapCount ? kPackedMapCount : count;
         if (g_generator->mapCursor != &g_generator->packedMaps[0][0][0] + summed * kMapCells)
             problem("the map cursor is not just past the last map summed");
+    }
+
+    // Wherever the height is a number, the normal there is a unit vector
+    // that points up.
+    void checkNormal(const Vec3& n, float height) {
+        if (!std::isfinite(height)) return;
+        const double length = std::sqrt(static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
+                                        static_cast<double>(n.z) * n.z);
+        if (!(std::fabs(length - 1.0) <= 1e-6) || !(n.y >= 0.0f)) problem("a normal that is not a unit vector up");
     }
 
     void refuseCreate() {

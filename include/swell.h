@@ -105,11 +105,42 @@ void SWELL_CALL reset_noise(void);
 /* Creates the textures again after a device reset; updates resume. */
 void SWELL_CALL recreate_noise(void);
 
+/* The height of the water at world position (x, z) into *height: the sum of
+ * the complete groups of four octaves (at most four groups) of the maps the
+ * textures are made from, bilinearly sampled, times "Noise strength". One
+ * texel of texture 0 spans 1 / "Noise scale" world units. 0 from Noiseinit
+ * to the first NoiseUpdate and with fewer than 4 octaves; nothing is written
+ * before Noiseinit or for a null pointer. */
+void SWELL_CALL NoiseHeightAt(float x, float z, float* height);
+
+/* The unit surface normal there into normal[0..2] (x, y, z; y up):
+ * normalise(-dh/dx, 1, -dh/dz) of the surface NoiseHeightAt samples (exact
+ * slopes of its bilinear cells). (0, 1, 0) where the height is 0 because no
+ * octave group is summed; nothing is written before Noiseinit or for a null
+ * pointer. */
+void SWELL_CALL NoiseNormalAt(float x, float z, float* normal);
+
+/* A displaced mesh: fills columns x rows vertices, row by row, `stride` bytes
+ * apart (at least 32), each 32 bytes of floats: position x, y, z; normal x,
+ * y, z; u, v. Vertex (i, j) stands at (x0 + j * spacing, height, z0 + i *
+ * spacing) with the height NoiseHeightAt gives there; its normal is the cross
+ * product of its neighbours' differences (not of unit length; border vertices
+ * keep (0, 1, 0)); u runs 0 to 1 along a row, v 0 to 1 down the rows.
+ * Refused, writing nothing, before Noiseinit, for a side below 2, a stride
+ * below 32, a null pointer, a spacing that is not a finite number above 0,
+ * a position that is not finite or a grid the heap refuses. Refilling with
+ * an unchanged size allocates nothing. */
+void SWELL_CALL NoiseGrid(int32_t columns, int32_t rows, float x0, float z0, float spacing, void* vertices,
+                          int32_t stride);
+
 typedef int32_t(SWELL_CALL* SwellBindFn)(void*);
 typedef void(SWELL_CALL* SwellVoidFn)(void);
 typedef void(SWELL_CALL* SwellInitFn)(int32_t, int32_t, int32_t, float, float, float);
 typedef void(SWELL_CALL* SwellBitmapFn)(void*);
 typedef void(SWELL_CALL* SwellDeviceFn)(struct IDirect3DDevice9*);
+typedef void(SWELL_CALL* SwellHeightAtFn)(float, float, float*);
+typedef void(SWELL_CALL* SwellNormalAtFn)(float, float, float*);
+typedef void(SWELL_CALL* SwellGridFn)(int32_t, int32_t, float, float, float, void*, int32_t);
 
 /* With LoadLibrary and GetProcAddress (names as declared above):
  *   HMODULE dll = LoadLibraryA("swell.dll");

@@ -10,7 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 require_files(${root} "the zip"
   swell.dll swell.dll.debug lib/swell.lib lib/swell.def swell-viewer.exe include/swell.h examples/water.hlsl
   examples/water_ps30.asm examples/water_vs30.asm examples/water_mesh.fx examples/water_tuning.fxh examples/d3d_assemble.h examples/host/water_host.c examples/water_mesh_vs30.asm
-  examples/water_mesh_ps30.asm README.md LICENSE CHANGELOG.md images/water.png images/viewer.png)
+  examples/water_mesh_ps30.asm examples/water_displaced_vs30.asm README.md LICENSE CHANGELOG.md images/water.png images/viewer.png)
 
 run_checked(${OBJDUMP} -h ${root}/swell.dll)
 if(run_output MATCHES "\\.debug_")

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and prints their tables: natively with Google
 # Benchmark (the plain path, every vector level this machine runs, libnoise's
-# Perlin module and a memset of the bytes a frame writes), then the real
-# 32-bit swell.dll under Wine (swell-dll-timing.exe), then libswell's update
+# Perlin module and a memset of the bytes a frame writes), libswell's C
+# functions (update, seek, and the height, normal and grid of floating
+# objects), then the real
+# 32-bit swell.dll under Wine (swell-dll-timing.exe, with the height, the
+# normal and a 65 x 65 grid refill beside NoiseUpdate), then libswell's update
 # natively beside the 64-bit Windows build under Wine (64-bit prefix) and its
 # WebAssembly modules in node and in headless Chromium (no ARM figure: under
 # qemu a timing means nothing), the update's cost on a real Direct3D 9 device
@@ -88,8 +91,12 @@ sed -n '/^## math/,$p' "$draft"
 echo "=== swell.dll under Wine ==="
 export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
 [ -d "$SWELL_WINEPREFIX" ] || cmake/run-wine.sh wineboot -i >/dev/null 2>&1
-cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe" | tr -d '\r' | add_table dll-update \
+dll=$(cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe" | tr -d '\r')
+# Its two tables: the update first, then the surface queries.
+printf '%s\n' "$dll" | sed '/^The surface (swell.dll)/,$d' | add_table dll-update \
   "The 32-bit swell.dll under Wine (swell-dll-timing.exe): microseconds per frame, median of 31 interleaved rounds."
+printf '%s\n' "$dll" | sed -n '/^The surface (swell.dll)/,$p' | add_table dll-surface \
+  "The 32-bit swell.dll under Wine (swell-dll-timing.exe): one height, one normal and a 65 x 65 grid refill, median of 31 rounds."
 
 echo "=== libswell's update: native, 64-bit Windows under Wine, node, Chromium (microseconds per update) ==="
 # The rows first, then their table. (Kept in a variable rather than passed

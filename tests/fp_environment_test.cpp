@@ -35,6 +35,7 @@ struct HostWords {
     const char* name;
     std::uint32_t mxcsr;
     std::uint16_t x87Control;
+    bool raiseInside = false;  // the call raises flags of its own
 };
 
 const HostWords kHostWords[] = {
@@ -44,6 +45,10 @@ const HostWords kHostWords[] = {
     {"RoundUpSinglePrecision", 0x5F80, 0x087F},
     {"EverythingUnmasked", 0x0000, 0x0040},
     {"FlushToZeroAndDenormalsAreZero", 0x1F80 | 0x8000 | 0x0040, 0x037F},
+    {"DefaultsWithFlagsRaisedInside", 0x1F80, 0x037F, true},
+    {"HostileWithFlagsRaisedInside", kHostileMxcsr, kHostileX87Control, true},
+    {"RoundUpSinglePrecisionWithFlagsRaisedInside", 0x5F80, 0x087F, true},
+    {"EverythingUnmaskedWithFlagsRaisedInside", 0x0000, 0x0040, true},
 };
 
 // The words the guard computes in, as documented: MXCSR 0x1F80 (round to
@@ -82,6 +87,14 @@ TEST_P(GuardOnHostWords, InstallsItsOwnAndRestoresTheHostsExactly) {
         const FpEnvironmentGuard guard;
         inside = {readMxcsr(), readX87Control()};
         denormals = computeDenormals();
+        // Flags raised inside are the plug-in's, dropped on the way out:
+        // x87 invalid (0 / 0) and SSE zero-divide.
+        if (host.raiseInside) {
+            asm volatile("fldz; fldz; fdivrp; fstp %%st(0)" : : : "memory");
+            volatile double zero = 0.0;
+            volatile double quotient = 1.0 / zero;
+            (void)quotient;
+        }
     }
     after = {readMxcsr(), readX87Control()};
     statusAfter = x87Status() & 0x3F;
@@ -180,11 +193,12 @@ void* SWELL_CALL resolveToDevice(const char* name) {
 
 struct Outcome {
     std::vector<std::uint16_t> texels;  // level 0 of both textures after each frame
+    std::vector<float> surface;         // a height, a normal and a small grid after each frame
     std::vector<FpWords> words;         // the host's words after each call
 };
 
-// Binding, device, Noiseinit and twelve frames, from the module's load state,
-// each call made through `call`.
+// Binding, device, Noiseinit and twelve frames with the surface queries
+// after each, from the module's load state, each call made through `call`.
 template <typename Wrap>
 Outcome runScript(const Script& script, Wrap&& call) {
     swell::test::resetModuleState();
@@ -205,6 +219,13 @@ Outcome runScript(const Script& script, Wrap&& call) {
         for (int id = 0; id < 2; ++id)
             for (int r = 0; r < kMapSide; ++r)
                 for (int k = 0; k < kMapSide; ++k) o.texels.push_back(device.texel(id, 0, r, k));
+        constexpr int kSide = 5;
+        float surface[1 + 3 + kSide * kSide * 8] = {};
+        const float x = -3.7f * static_cast<float>(f), z = 11.25f + static_cast<float>(f);
+        record(call([&] { NoiseHeightAt(x, z, &surface[0]); }));
+        record(call([&] { NoiseNormalAt(x, z, &surface[1]); }));
+        record(call([&] { NoiseGrid(kSide, kSide, x, z, 0.75f, &surface[4], 32); }));
+        o.surface.insert(o.surface.end(), std::begin(surface), std::end(surface));
     }
     EXPECT_TRUE(device.violations().empty());
     swell::test::resetModuleState();
@@ -222,6 +243,9 @@ TEST_P(HostileHost, NeverTrapsGivesTheSameTexelsAndGetsItsWordsBack) {
     const Outcome hostile = runScript(script, [](auto&& f) { return test::underHostileWords(f); });
     ASSERT_EQ(hostile.texels.size(), normal.texels.size());
     EXPECT_TRUE(hostile.texels == normal.texels) << "texels differ in a hostile environment";
+    ASSERT_EQ(hostile.surface.size(), normal.surface.size());
+    EXPECT_EQ(std::memcmp(hostile.surface.data(), normal.surface.data(), normal.surface.size() * sizeof(float)), 0)
+        << "heights, normals or grid differ in a hostile environment";
     for (const FpWords& w : hostile.words) EXPECT_TRUE(w == test::kHostileWords) << "the host's words were not restored";
 }
 

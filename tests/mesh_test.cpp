@@ -1,4 +1,4 @@
-// The height-field vertex grid: resize, release and computeNormals.
+// The height-field vertex grid: resize, reshape, release and computeNormals.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -245,6 +245,41 @@ TEST(HeightGrid, ComputeNormalsWithoutVerticesDoesNothing) {
     grid.width = 64;
     grid.height = 64;
     expectComputeNormalsChangesNothing(grid);
+}
+
+// reshape, for a grid refilled every frame: an unchanged size keeps the array
+// and its contents, another size gets a fresh grid, and what resize would
+// leave without vertices leaves the grid exactly as it was.
+TEST(HeightGrid, ReshapeKeepsAnUnchangedArrayAndNeverLosesTheOldOne) {
+    HeightGrid grid;
+    ASSERT_TRUE(grid.reshape(4, 3));
+    expectInitialised(grid, 4, 3);
+    grid.at(1, 2).position = {1.0f, 2.0f, 3.0f};
+    const GridVertex* array = grid.vertices;
+    ASSERT_TRUE(grid.reshape(4, 3));
+    EXPECT_EQ(grid.vertices, array);
+    expectVec(grid.at(1, 2).position, {1.0f, 2.0f, 3.0f}, "kept position", 1, 2);
+
+    struct Case {
+        std::int32_t width, height;
+    };
+    const Case refused[] = {{1, 3}, {4, 1}, {0, 0}, {-4, 3}, {INT32_MAX, 2}, {4097, 4096}, {65536, 65536}};
+    for (const Case& c : refused) {
+        EXPECT_FALSE(grid.reshape(c.width, c.height)) << c.width << " x " << c.height;
+        EXPECT_EQ(grid.vertices, array);
+        EXPECT_EQ(grid.width, 4);
+        EXPECT_EQ(grid.height, 3);
+        EXPECT_EQ(grid.floatWidth, 4.0f);
+        expectVec(grid.at(1, 2).position, {1.0f, 2.0f, 3.0f}, "kept position", 1, 2);
+    }
+
+    ASSERT_TRUE(grid.reshape(3, 4));
+    expectInitialised(grid, 3, 4);
+    expectVec(grid.at(1, 2).position, {0.0f, 0.0f, 0.0f}, "fresh position", 1, 2);
+    // A grid whose array was released gets a new one of its old size.
+    grid.release();
+    ASSERT_TRUE(grid.reshape(3, 4));
+    expectInitialised(grid, 3, 4);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@
  *
  * Versions: 1.1 adds swell_create_seeded, swell_seek, swell_time, swell_height,
  * swell_status_text and swell_version_number; 1.2 adds the SWELL_PARAM_ index
- * constants and swell_parameter_info; the functions of 1.0 keep their
+ * constants, swell_parameter_info, swell_normal and swell_fill_grid (symbol
+ * version SWELL_1.2); the functions of 1.0 keep their
  * behaviour and their binary interface (symbol version SWELL_1).
  */
 #ifndef SWELL_CORE_H
@@ -263,6 +264,37 @@ swell_status swell_read_level(const swell_generator* generator, int texture, int
  *   waves, and with 6 octaves only octaves 0 to 3 are summed.
  * The query changes nothing a caller can see (since 1.1). */
 swell_status swell_height(const swell_generator* generator, float x, float z, float* height);
+
+/* The unit normal of the surface swell_height samples, at world position
+ * (x, z), into normal[0], normal[1], normal[2] (x, y, z; y up): normalise
+ * (-dh/dx, 1, -dh/dz), where dh/dx and dh/dz are the exact slopes, in height
+ * units per world unit, of each summed map's bilinear cell under the point
+ * (the cell that starts at a point on a cell edge), in double precision,
+ * each component rounded to float once. (0, 1, 0) wherever no octave group
+ * is summed (before the first update, fewer than 4 octaves). The same bits
+ * as swell.dll's NoiseNormalAt. SWELL_ERROR_ARGUMENT for a null generator or
+ * pointer (since 1.2). */
+swell_status swell_normal(const swell_generator* generator, float x, float z, float* normal);
+
+/* A displaced mesh of the water, as swell.dll's NoiseGrid fills it: columns x
+ * rows vertices copied to `vertices` row by row, `stride` bytes from the start
+ * of one to the next (at least 32); each vertex is 8 floats: position x, y,
+ * z, normal x, y, z, u, v. Vertex (i, j) (row i, column j) stands at
+ * x = x0 + j * spacing, z = z0 + i * spacing (formed in double, rounded to
+ * float), y = the height swell_height gives at (x, z), bit for bit. Its
+ * normal is (below - above) x (right - left) of its four neighbours'
+ * positions, not of unit length; the vertices of the border rows and columns
+ * keep (0, 1, 0), so a mesh made of tiles should overlap them by one vertex.
+ * u runs from 0 to 1 along a row, v from 0 to 1 down the rows. The generator
+ * keeps the grid: refilling with the same columns and rows allocates nothing,
+ * another size allocates the new grid before it frees the old one
+ * (columns * rows * 32 bytes, at most 2^24 vertices). SWELL_ERROR_ARGUMENT,
+ * writing nothing, for a null generator or pointer, a side below 2, more
+ * than 2^24 vertices, a stride below 32, a spacing that is not a finite
+ * number above 0, or a position that is not finite; SWELL_ERROR_MEMORY,
+ * writing nothing, when the new grid cannot be allocated (since 1.2). */
+swell_status swell_fill_grid(swell_generator* generator, int32_t columns, int32_t rows, float x0, float z0,
+                             float spacing, void* vertices, int32_t stride);
 
 /* The height as swell_height gives it, for 1.0 callers: 0 for a null
  * generator, which is also a valid height; prefer swell_height. */

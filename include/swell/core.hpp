@@ -114,6 +114,11 @@ public:
         return swell_read_level(generator_, texture, level, texels, pitch);
     }
     SWELL_NODISCARD swell_status height(float x, float z, float* height) const noexcept { return swell_height(generator_, x, z, height); }
+    SWELL_NODISCARD swell_status normal(float x, float z, float* normal) const noexcept { return swell_normal(generator_, x, z, normal); }
+    SWELL_NODISCARD swell_status fillGrid(int32_t columns, int32_t rows, float x0, float z0, float spacing, void* vertices,
+                                          int32_t stride) noexcept {
+        return swell_fill_grid(generator_, columns, rows, x0, z0, spacing, vertices, stride);
+    }
 
     // A table entry by index (SWELL_PARAM_...) or display name, the value
     // converted to the entry's kind (see the top of this file).

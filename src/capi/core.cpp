@@ -216,6 +216,19 @@ swell_status swell_height(const swell_generator* generator, float x, float z, fl
     return SWELL_OK;
 }
 
+swell_status swell_normal(const swell_generator* generator, float x, float z, float* normal) {
+    if (generator == nullptr || normal == nullptr) return SWELL_ERROR_ARGUMENT;
+    // As swell_height: the query moves nothing a caller sees.
+    swell::capi::normalAt(const_cast<swell_generator&>(*generator), x, z, normal);
+    return SWELL_OK;
+}
+
+swell_status swell_fill_grid(swell_generator* generator, int32_t columns, int32_t rows, float x0, float z0,
+                             float spacing, void* vertices, int32_t stride) {
+    if (generator == nullptr) return SWELL_ERROR_ARGUMENT;
+    return swell::capi::fillGrid(*generator, columns, rows, x0, z0, spacing, vertices, stride);
+}
+
 float swell_height_at(swell_generator* generator, float x, float z) {
     float height = 0.0f;
     swell_height(generator, x, z, &height);

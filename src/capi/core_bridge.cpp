@@ -64,4 +64,23 @@ float heightAt(Instance& instance, float x, float z) {
     return instance.water.generator().heightAt(x, z);
 }
 
+void normalAt(Instance& instance, float x, float z, float out[3]) {
+    const FpEnvironmentGuard environment;
+    const Vec3 n = instance.water.generator().normalAt(x, z);
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = n.z;
+}
+
+swell_status fillGrid(Instance& instance, std::int32_t columns, std::int32_t rows, float x0, float z0,
+                      float spacing, void* out, std::int32_t stride) {
+    const FpEnvironmentGuard environment;
+    switch (instance.water.generator().fillGrid(columns, rows, x0, z0, spacing, out, stride)) {
+    case GridFill::filled: return SWELL_OK;
+    case GridFill::refused: return SWELL_ERROR_ARGUMENT;
+    case GridFill::noMemory: return SWELL_ERROR_MEMORY;
+    }
+    return SWELL_ERROR_ARGUMENT;
+}
+
 }  // namespace swell::capi

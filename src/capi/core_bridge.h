@@ -51,4 +51,12 @@ bool readLevel(const Instance& instance, int texture, int level, void* out, std:
 // The height query at world position (x, z).
 float heightAt(Instance& instance, float x, float z);
 
+// The unit surface normal there (NoiseGenerator::normalAt), x, y, z.
+void normalAt(Instance& instance, float x, float z, float out[3]);
+
+// The vertex grid filled and copied (NoiseGenerator::fillGrid): SWELL_OK,
+// or SWELL_ERROR_ARGUMENT or SWELL_ERROR_MEMORY with nothing written.
+swell_status fillGrid(Instance& instance, std::int32_t columns, std::int32_t rows, float x0, float z0,
+                      float spacing, void* out, std::int32_t stride);
+
 }  // namespace swell::capi

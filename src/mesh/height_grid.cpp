@@ -1,6 +1,6 @@
 #include "mesh/height_grid.h"
 
-#include <new>
+#include <cstdlib>
 
 namespace swell {
 namespace {
@@ -11,6 +11,30 @@ Vec3 cross(const Vec3& b, const Vec3& a) {
     return {b.y * a.z - b.z * a.y, b.z * a.x - b.x * a.z, b.x * a.y - b.y * a.x};
 }
 
+// A zeroed array of width x height vertices with normals (0, 1, 0) and
+// texture coordinates from 0 to 1; null for a side below 2, too many
+// vertices, or a refusal. From the C heap: a refusal is a null pointer, with
+// no exception thrown and caught inside the runtime.
+GridVertex* freshVertices(std::int32_t width, std::int32_t height) {
+    if (width < 2 || height < 2) return nullptr;
+    const std::int64_t count = std::int64_t{width} * height;
+    if (count > kMaxGridVertices) return nullptr;
+    auto* vertices = static_cast<GridVertex*>(std::calloc(static_cast<std::size_t>(count), sizeof(GridVertex)));
+    if (!vertices) return nullptr;
+
+    const double lastColumn = width - 1;
+    const double lastRow = height - 1;
+    for (std::int32_t i = 0; i < height; ++i) {
+        for (std::int32_t j = 0; j < width; ++j) {
+            GridVertex& vertex = vertices[i * width + j];
+            vertex.normal = {0.0f, 1.0f, 0.0f};
+            vertex.u = static_cast<float>(j / lastColumn);
+            vertex.v = static_cast<float>(i / lastRow);
+        }
+    }
+    return vertices;
+}
+
 }  // namespace
 
 void HeightGrid::resize(std::int32_t newWidth, std::int32_t newHeight) {
@@ -19,28 +43,24 @@ void HeightGrid::resize(std::int32_t newWidth, std::int32_t newHeight) {
     height = newHeight;
     floatWidth = static_cast<float>(newWidth);
     floatHeight = static_cast<float>(newHeight);
+    vertices = freshVertices(newWidth, newHeight);
+}
 
-    if (newWidth < 2 || newHeight < 2) return;
-    const std::int64_t count = std::int64_t{newWidth} * newHeight;
-    if (count > kMaxGridVertices) return;
-
-    vertices = new (std::nothrow) GridVertex[static_cast<std::size_t>(count)]();
-    if (!vertices) return;
-
-    const double lastColumn = newWidth - 1;
-    const double lastRow = newHeight - 1;
-    for (std::int32_t i = 0; i < newHeight; ++i) {
-        for (std::int32_t j = 0; j < newWidth; ++j) {
-            GridVertex& vertex = at(i, j);
-            vertex.normal = {0.0f, 1.0f, 0.0f};
-            vertex.u = static_cast<float>(j / lastColumn);
-            vertex.v = static_cast<float>(i / lastRow);
-        }
-    }
+bool HeightGrid::reshape(std::int32_t newWidth, std::int32_t newHeight) {
+    if (vertices && newWidth == width && newHeight == height) return true;
+    GridVertex* fresh = freshVertices(newWidth, newHeight);
+    if (!fresh) return false;
+    release();
+    vertices = fresh;
+    width = newWidth;
+    height = newHeight;
+    floatWidth = static_cast<float>(newWidth);
+    floatHeight = static_cast<float>(newHeight);
+    return true;
 }
 
 void HeightGrid::release() {
-    delete[] vertices;
+    std::free(vertices);
     vertices = nullptr;
 }
 

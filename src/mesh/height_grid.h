@@ -40,6 +40,14 @@ struct HeightGrid {
     // leaves the grid without vertices (the size is still stored).
     void resize(std::int32_t newWidth, std::int32_t newHeight);
 
+    // As resize, with two differences for a grid that is refilled every
+    // frame: an unchanged size with vertices keeps its array (texture
+    // coordinates and border normals as they are, which is what resize would
+    // give them again), and another size allocates the new array before the
+    // old one is freed. False, leaving the grid exactly as it was, for a side
+    // below 2, more than kMaxGridVertices vertices or a refused allocation.
+    bool reshape(std::int32_t newWidth, std::int32_t newHeight);
+
     // Frees the vertex array; the size stays.
     void release();
 

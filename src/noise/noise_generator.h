@@ -44,6 +44,13 @@ struct KernelScratch {
 
 struct NoiseGenerator;
 
+// What NoiseGenerator::fillGrid did.
+enum class GridFill {
+    filled,
+    refused,   // arguments it does not take: nothing written, the grid as it was
+    noMemory,  // the heap refused the new array: nothing written, the grid as it was
+};
+
 // Tests only: builds a new generator's base frames in place of
 // buildBaseFrames() while set (null: buildBaseFrames() again); a generator
 // with a seed builds its own from its stream all the same. It must leave
@@ -132,6 +139,37 @@ struct NoiseGenerator {
     // packed maps (at most four), map p sampled at 16^p times (u, v), times
     // the strength, over 16384.
     float heightAtFixed(std::int32_t u, std::int32_t v);
+
+    // s of the query: the value of PARAM_SCALE times 4096, as a float.
+    float mapUnitsPerWorldUnit() const;
+
+    // How many packed maps the query sums: octaveCount / 4, 0 to 4.
+    std::int32_t summedMaps() const;
+
+    // The unit normal (x, y, z; y up) of the height query's surface at world
+    // position (x, z): (-dh/dx, 1, -dh/dz) normalised, where the slope is the
+    // exact derivative of each summed map's bilinear interpolant inside the
+    // cell the query samples (before its floors), times 16^p for map p, the
+    // map units per world unit and the strength over 16384, computed in
+    // double and rounded to float once per component. (0, 1, 0) while no map
+    // is summed.
+    Vec3 normalAt(float x, float z);
+
+    // The height query's surface on the vertex grid, for a displaced mesh:
+    // the grid takes `columns` x `rows` vertices (HeightGrid::reshape, so an
+    // unchanged size allocates nothing), vertex (i, j) the position
+    // (x0 + j spacing, heightAt there, z0 + i spacing) with x and z formed in
+    // double and rounded to float, then computeNormals (not normalised), and
+    // the vertices are copied to `out` row by row, `stride` bytes apart, each
+    // in GridVertex's 32-byte layout. False, writing nothing and leaving the
+    // grid as it was, for a side below 2, too many vertices, a stride below
+    // 32, a null `out`, a spacing that is not a finite number above 0, a
+    // position that is not finite or a span of `out` beyond the address
+    // space (refused), or when the heap refuses a new array (noMemory); and
+    // likewise, before anything is allocated, when `mayAllocate` is given
+    // and says no.
+    GridFill fillGrid(std::int32_t columns, std::int32_t rows, float x0, float z0, float spacing, void* out,
+                      std::int64_t stride, bool (*mayAllocate)() = nullptr);
 
     // Bilinear sample of the map under mapCursor at (u, v), floored.
     std::int32_t sampleMap(std::int32_t u, std::int32_t v) const;

@@ -70,6 +70,9 @@ private:
     };
     X87Environment x87_;
     std::uint32_t mxcsr_;
+    std::uint16_t control_ = 0;  // the host's x87 control word, unless wholeEnvironment_
+    std::uint16_t status_;       // the host's x87 status word
+    bool wholeEnvironment_;      // x87_ holds the host's whole x87 environment
 #elif defined(__aarch64__)
     std::uint64_t fpcr_;
     std::uint64_t fpsr_;

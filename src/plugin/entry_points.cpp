@@ -170,4 +170,28 @@ void SWELL_CALL recreate_noise(void) {
     g_texturesReady = 1;
 }
 
+void SWELL_CALL NoiseHeightAt(float x, float z, float* height) {
+    if (g_generator == nullptr || height == nullptr) return;
+    const FpEnvironmentGuard environment;
+    *height = g_generator->heightAt(x, z);
+}
+
+void SWELL_CALL NoiseNormalAt(float x, float z, float* normal) {
+    if (g_generator == nullptr || normal == nullptr) return;
+    const FpEnvironmentGuard environment;
+    const Vec3 n = g_generator->normalAt(x, z);
+    normal[0] = n.x;
+    normal[1] = n.y;
+    normal[2] = n.z;
+}
+
+void SWELL_CALL NoiseGrid(std::int32_t columns, std::int32_t rows, float x0, float z0, float spacing, void* vertices,
+                          std::int32_t stride) {
+    if (g_generator == nullptr) return;
+    const FpEnvironmentGuard environment;
+    // A grid of another size is one more block from the heap, which the
+    // plug-in's allocation rule may refuse as it may its records.
+    g_generator->fillGrid(columns, rows, x0, z0, spacing, vertices, stride, allocationAllowed);
+}
+
 }  // extern "C"

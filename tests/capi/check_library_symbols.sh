@@ -24,7 +24,7 @@ expected=$( (for f in swell_version swell_create swell_destroy swell_parameter_i
         swell_read_level swell_height_at; do echo "SWELL_1 $f"; done
     for f in swell_version_number swell_status_text swell_create_seeded swell_time swell_seek swell_height; do
         echo "SWELL_1.1 $f"; done
-    for f in swell_parameter_info; do echo "SWELL_1.2 $f"; done) | LC_ALL=C sort)
+    for f in swell_parameter_info swell_normal swell_fill_grid; do echo "SWELL_1.2 $f"; done) | LC_ALL=C sort)
 # expect_exports WHAT: fails the check unless $exported is $expected.
 expect_exports() {
     [ "$exported" = "$expected" ] && return

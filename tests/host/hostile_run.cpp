@@ -7,7 +7,8 @@
 // at falloff 100 and ordinary water. No call may trap, the texels must equal
 // those of the library in this host computing in the ordinary environment, bit
 // for bit, and after every call the host's words must be exactly as it set
-// them.
+// them. The height, the normal and a small grid after every frame likewise
+// equal the library's, bit for bit.
 //
 // A heap that refuses: the DLL's own imports of the C heap are pointed at the
 // host, which counts every request and can refuse them. Refused during
@@ -15,11 +16,14 @@
 // uninitialised with every later call safe. A Noiseinit granted exactly the
 // two blocks it needs (the table and the generator) must work, and the heap
 // then refuses everything during the first hundred frames, which must be
-// right and must not have asked the heap for anything at all.
+// right and must not have asked the heap for anything at all. A displaced
+// grid the heap refuses is not written; once granted, refilling it every
+// frame asks the heap for nothing.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_runs.h"
 #include "support/memory_device.h"
@@ -31,6 +35,36 @@ namespace {
 using test::FpWords;
 
 constexpr int kFramesPerPhase = 40;
+constexpr std::int32_t kGridSide = 9;
+constexpr float kGridSpacing = 0.75f;
+
+// Built in steps: GCC 12 warns falsely of overlap in "..." + to_string.
+std::string describe(int frame) {
+    std::string what = "frame ";
+    what += std::to_string(frame);
+    what += ": the height, the normal or the grid differs from the library's";
+    return what;
+}
+
+// The DLL's height, normal and a small grid at a place that moves with the
+// frame, each call made through `call`, against the library in this host.
+template <typename Call>
+void checkSurface(PluginLibrary& library, Reference& reference, int frame, Checks& checks, Call&& call) {
+    const float x = -3.7f * static_cast<float>(frame), z = 11.25f + static_cast<float>(frame);
+    float height = 0.0f, normal[3] = {};
+    std::vector<GridVertex> grid(kGridSide * kGridSide), expected(grid.size());
+    call("NoiseHeightAt", [&] { library.heightAt(x, z, &height); });
+    call("NoiseNormalAt", [&] { library.normalAt(x, z, normal); });
+    call("NoiseGrid", [&] { library.grid(kGridSide, kGridSide, x, z, kGridSpacing, grid.data(), sizeof(GridVertex)); });
+    const float expectedHeight = reference.generator().heightAt(x, z);
+    const Vec3 n = reference.generator().normalAt(x, z);
+    const float expectedNormal[3] = {n.x, n.y, n.z};
+    reference.generator().fillGrid(kGridSide, kGridSide, x, z, kGridSpacing, expected.data(), sizeof(GridVertex));
+    checks.expect(std::memcmp(&height, &expectedHeight, sizeof height) == 0 &&
+                      std::memcmp(normal, expectedNormal, sizeof normal) == 0 &&
+                      std::memcmp(grid.data(), expected.data(), grid.size() * sizeof(GridVertex)) == 0,
+                  describe(frame));
+}
 
 class FpEnvironmentRun {
 public:
@@ -61,6 +95,13 @@ public:
                 for (int i = 0; i < 2; ++i)
                     sameChain(checks_, phase + ", frame " + std::to_string(f) + ", texture " + std::to_string(i),
                               chainOf(device_, i), reference_->chain(i));
+                checkSurface(library_, *reference_, f, checks_,
+                             [&](const char* what, auto&& c) {
+                                 std::string label = phase;
+                                 label += ", ";
+                                 label += what;
+                                 call(label, c);
+                             });
             }
             std::printf("%s: %d frames bit-exact in the hostile environment\n", phase.c_str(), kFramesPerPhase);
         }
@@ -190,9 +231,14 @@ public:
         }
         const int requests = RefusingHeap::requests;
         RefusingHeap::grants = -1;
-        checks_.expect(requests == 0, "the first " + std::to_string(kRefusedFrames) + " frames asked the heap " +
-                                          std::to_string(requests) + " times");
+        std::string asked = "the first ";  // in steps: GCC 12 warns falsely of overlap in "..." + to_string
+        asked += std::to_string(kRefusedFrames);
+        asked += " frames asked the heap ";
+        asked += std::to_string(requests);
+        asked += " times";
+        checks_.expect(requests == 0, asked);
         std::printf("the first %d frames asked the heap %d times\n", kRefusedFrames, requests);
+        refusedGrid();
 
         library_.reset();
         for (const std::string& v : device_.violations()) checks_.fail("device misuse: " + v);
@@ -201,6 +247,36 @@ public:
 
 private:
     static constexpr int kRefusedFrames = 100;
+
+    // A grid of a new size on a refusing heap is not written; granted, it
+    // is; refilled every frame on a refusing heap again, it asks for nothing
+    // and stays the library's.
+    void refusedGrid() {
+        std::vector<unsigned char> bytes(kGridSide * kGridSide * sizeof(GridVertex), 0xA5);
+        const std::vector<unsigned char> untouched = bytes;
+        RefusingHeap::grants = 0;
+        RefusingHeap::requests = 0;
+        library_.grid(kGridSide, kGridSide, 0.0f, 0.0f, kGridSpacing, bytes.data(), sizeof(GridVertex));
+        checks_.expect(RefusingHeap::requests == 1 && bytes == untouched,
+                       "NoiseGrid on a refusing heap asked " + std::to_string(RefusingHeap::requests) +
+                           " times or wrote into the vertices");
+        RefusingHeap::grants = -1;
+        library_.grid(kGridSide, kGridSide, 0.0f, 0.0f, kGridSpacing, bytes.data(), sizeof(GridVertex));
+        checks_.expect(bytes != untouched, "NoiseGrid on a granting heap wrote nothing");
+        RefusingHeap::grants = 0;
+        RefusingHeap::requests = 0;
+        for (int f = 0; f < 10; ++f) {
+            ScriptedClock::now += frameDelta(f);
+            library_.update();
+            reference_->update();
+            checkSurface(library_, *reference_, f, checks_, [](const char*, auto&& c) { c(); });
+        }
+        checks_.expect(RefusingHeap::requests == 0, "refilling the grid asked the heap " +
+                                                        std::to_string(RefusingHeap::requests) + " times");
+        RefusingHeap::grants = -1;
+        std::printf("a grid refused by the heap was not written; refilled every frame, it asked the heap %d times\n",
+                    RefusingHeap::requests);
+    }
 
     // Noiseinit on a heap that grants `grants` requests and refuses the rest:
     // the plug-in stays as it was before any Noiseinit, and every other entry
@@ -220,6 +296,14 @@ private:
         BitmapRecord above, under;
         library_.toNoise(above.bytes);
         library_.toNoiseUnder(under.bytes);
+        float height = -7.0f, normal[3] = {-7.0f, -7.0f, -7.0f};
+        std::vector<unsigned char> vertices(4 * 4 * sizeof(GridVertex), 0xA5);
+        library_.heightAt(1.0f, 2.0f, &height);
+        library_.normalAt(1.0f, 2.0f, normal);
+        library_.grid(4, 4, 0.0f, 0.0f, 1.0f, vertices.data(), sizeof(GridVertex));
+        checks_.expect(height == -7.0f && normal[0] == -7.0f && normal[1] == -7.0f && normal[2] == -7.0f &&
+                           vertices == std::vector<unsigned char>(vertices.size(), 0xA5),
+                       "a height, normal or grid " + when + " was written");
         for (int f = 0; f < 3; ++f) {
             ScriptedClock::now += frameDelta(f);
             library_.update();

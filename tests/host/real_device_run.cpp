@@ -10,12 +10,16 @@
 // textures the bitmap records hold: lit water after the warm-up, over a few
 // frames of the animation, while the textures are gone during the reset, and
 // after the reset. Each frame is read back from the back buffer and checked:
-// waves (not a flat plane) that move from frame to frame.
+// waves (not a flat plane) that move from frame to frame. Then the mesh
+// material, flat and displaced: NoiseGrid's grid with a board riding it on
+// NoiseHeightAt and NoiseNormalAt, which must stay on the drawn water.
 #include <windows.h>
 #include <d3d9.h>
 #include <float.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <memory>
@@ -82,6 +86,24 @@ constexpr double kMaxShiftedDifference = 1.0;  // mean grey difference once shif
 // the most mean grey difference (of 255) below the horizon.
 constexpr double kMaxMeshDifference = 3.0;
 
+// The displaced mesh: NoiseGrid's 65 x 65 grid, 0.5 world units apart, seen
+// through an orthographic projection tilted down onto it: world x to the
+// right at kFloatPixelsAcross pixels a unit, the far rows higher on the
+// screen by kFloatPixelsPerDepth a unit, heights up by kFloatPixelsPerHeight
+// a unit (exaggerated, so that the waves show), all kFloatPixelsDown lower
+// than centred, so that the far row is the
+// water's silhouette against the black background. The rider stands on the
+// middle vertex of the far row; kFloatUpdates updates, one per frame.
+constexpr std::int32_t kFloatSide = 65;
+constexpr float kFloatSpacing = 0.5f;
+constexpr float kFloatPixelsAcross = 18.0f, kFloatPixelsPerDepth = 9.0f, kFloatPixelsPerHeight = 80.0f;
+constexpr float kFloatPixelsDown = 24.0f;  // the whole picture, to leave room for the rider
+constexpr int kFloatUpdates = 12;
+// A water pixel has some channel above this; the cleared background is 0.
+constexpr int kWaterPixel = 8;
+// Of the silhouette's columns, at least this share moves over the updates.
+constexpr double kMinSilhouetteMoved = 0.2;
+
 template <typename T>
 void releaseCom(T*& p) {
     if (p != nullptr) p->Release();
@@ -145,6 +167,7 @@ public:
         if (options_.render) {
             renderAnimation();
             renderMesh();
+            renderFloating();
         }
 
         deviceReset();
@@ -565,6 +588,154 @@ private:
         saveRender("mesh_1.png", frame);
     }
 
+    // The water that things float on: NoiseGrid's displaced grid drawn with
+    // the mesh material's displaced technique, and a board riding it, placed
+    // and tilted from NoiseHeightAt and NoiseNormalAt each frame. The
+    // displaced technique on a flat grid draws the flat one's picture; the
+    // DLL's heights, normals and grid are the library's in the host, bit for
+    // bit; over the updates the silhouette moves; in every frame the board's
+    // lowest pixel meets the drawn water's top in its column, within a pixel.
+    void renderFloating() {
+        const int width = static_cast<int>(kBackBufferWidth), height = static_cast<int>(kBackBufferHeight);
+        ParameterTable table;
+        assignDefaults(table, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        const WaterLook look = lookFromTable(table);
+
+        // The flat material's picture, by either technique.
+        HeightGrid wide;
+        fillGrid(wide, 1.2f * look.farDistance, 1.2f * look.farDistance);
+        if (!checks_.expect(wide.vertices != nullptr, "the flat grid could not be allocated")) return;
+        const render::MeshView camera = render::lookCamera(look, width, height);
+        RgbImage flat, displacedFlat;
+        std::string error;
+        if (!checks_.expect(scene_->drawMeshFrame(textures_[0], textures_[1], look, camera, wide, flat, error),
+                            "flat mesh: " + error) ||
+            !checks_.expect(scene_->drawDisplacedFrame(textures_[0], textures_[1], look, camera, wide.vertices,
+                                                       wide.width, wide.height, sizeof(GridVertex), nullptr,
+                                                       displacedFlat, error),
+                            "displaced technique on the flat grid: " + error))
+            return;
+        const double apart = changedShare(flat, displacedFlat, PixelRegion{0, 0, width, height}, 0);
+        std::printf("displaced technique on a flat grid: %.2f %% of the pixels differ from the flat one's\n",
+                    100.0 * apart);
+        checks_.expect(apart == 0.0, "the displaced technique on a flat grid changes the flat material's picture (" +
+                                         std::to_string(100.0 * apart) + " % of the pixels)");
+
+        // The tilted orthographic view (row-vector matrix, clip = (x, y, z, 1) M).
+        const float halfAcross = static_cast<float>(width) / 2.0f, halfUp = static_cast<float>(height) / 2.0f;
+        render::MeshView view{};
+        view.worldViewProjection[0][0] = kFloatPixelsAcross / halfAcross;
+        view.worldViewProjection[1][1] = kFloatPixelsPerHeight / halfUp;
+        view.worldViewProjection[2][1] = kFloatPixelsPerDepth / halfUp;
+        view.worldViewProjection[3][1] = -kFloatPixelsDown / halfUp;
+        view.worldViewProjection[3][2] = 0.5f;
+        view.worldViewProjection[3][3] = 1.0f;
+        for (int k = 0; k < 4; ++k) view.world[k][k] = 1.0f;
+        view.eye[1] = 60.0f;
+        view.eye[2] = -100.0f;
+        const float x0 = -kFloatSpacing * (kFloatSide - 1) / 2.0f, z0 = x0;
+        const std::int32_t riderRow = kFloatSide - 1, riderColumn = kFloatSide / 2;
+        const float riderX = x0 + kFloatSpacing * static_cast<float>(riderColumn);
+        const float riderZ = z0 + kFloatSpacing * static_cast<float>(riderRow);
+        // The pixel column and the screen row (pixel centres at whole numbers)
+        // of a world point.
+        const auto columnOf = [&](float x) { return static_cast<int>(std::lround(halfAcross + x * kFloatPixelsAcross)); };
+        const auto screenRow = [&](float y, float z) {
+            return static_cast<double>(halfUp) + kFloatPixelsDown -
+                   (static_cast<double>(y) * kFloatPixelsPerHeight + static_cast<double>(z) * kFloatPixelsPerDepth);
+        };
+        const int column = columnOf(riderX);
+
+        constexpr std::int32_t kStride = sizeof(GridVertex);
+        std::vector<GridVertex> grid(kFloatSide * kFloatSide), expected(grid.size());
+        std::vector<int> firstSilhouette, silhouette;
+        int worstGap = 0;
+        for (int frame = 0; frame <= kFloatUpdates; ++frame) {
+            if (frame > 0) step(frameDelta(frame));
+            const std::string what = "floating frame " + std::to_string(frame);
+            library_.grid(kFloatSide, kFloatSide, x0, z0, kFloatSpacing, grid.data(), kStride);
+            reference_->generator().fillGrid(kFloatSide, kFloatSide, x0, z0, kFloatSpacing, expected.data(), kStride);
+            checks_.expect(std::memcmp(grid.data(), expected.data(), grid.size() * sizeof(GridVertex)) == 0,
+                           what + ": NoiseGrid differs from the library in the host");
+            Rider rider{};
+            rider.base[0] = riderX;
+            rider.base[2] = riderZ;
+            library_.heightAt(riderX, riderZ, &rider.base[1]);
+            library_.normalAt(riderX, riderZ, rider.up);
+            rider.width = 0.75f;
+            rider.height = 0.3f;
+            const float hostHeight = reference_->generator().heightAt(riderX, riderZ);
+            const Vec3 hostNormal = reference_->generator().normalAt(riderX, riderZ);
+            const float hostUp[3] = {hostNormal.x, hostNormal.y, hostNormal.z};
+            const GridVertex& under = grid[static_cast<std::size_t>(riderRow * kFloatSide + riderColumn)];
+            checks_.expect(std::memcmp(&rider.base[1], &hostHeight, sizeof hostHeight) == 0 &&
+                               std::memcmp(rider.up, hostUp, sizeof hostUp) == 0,
+                           what + ": NoiseHeightAt or NoiseNormalAt differs from the library in the host");
+            checks_.expect(std::memcmp(&under.position.y, &rider.base[1], sizeof(float)) == 0,
+                           what + ": the grid's vertex is not at NoiseHeightAt's height");
+            // The far row is the silhouette at the rider's column: no nearer
+            // vertex of that column stands higher on the screen.
+            for (std::int32_t i = 0; i < riderRow; ++i) {
+                const GridVertex& v = grid[static_cast<std::size_t>(i * kFloatSide + riderColumn)];
+                if (screenRow(v.position.y, v.position.z) < screenRow(under.position.y, under.position.z)) {
+                    checks_.fail(what + ": row " + std::to_string(i) + " hides the far row at the rider's column");
+                    break;
+                }
+            }
+
+            RgbImage water, ridden;
+            if (!checks_.expect(scene_->drawDisplacedFrame(textures_[0], textures_[1], look, view, grid.data(),
+                                                           kFloatSide, kFloatSide, kStride, nullptr, water, error),
+                                what + ": " + error) ||
+                !checks_.expect(scene_->drawDisplacedFrame(textures_[0], textures_[1], look, view, grid.data(),
+                                                           kFloatSide, kFloatSide, kStride, &rider, ridden, error),
+                                what + " with the rider: " + error))
+                return;
+            // The topmost water pixel of every column, and the rider's lowest.
+            silhouette.assign(static_cast<std::size_t>(width), -1);
+            for (int x = 0; x < width; ++x)
+                for (int y = 0; y < height; ++y) {
+                    const std::uint8_t* p = water.at(x, y);
+                    if (p[0] > kWaterPixel || p[1] > kWaterPixel || p[2] > kWaterPixel) {
+                        silhouette[static_cast<std::size_t>(x)] = y;
+                        break;
+                    }
+                }
+            int riderBottom = -1;
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* p = ridden.at(column, y);
+                if (p[0] == 255 && p[1] == 0 && p[2] == 255) riderBottom = y;
+            }
+            const int waterTop = silhouette[static_cast<std::size_t>(column)];
+            const double surface = screenRow(rider.base[1], riderZ);
+            std::printf("%s: rider's lowest pixel row %d, the water's top row %d there, the surface at %.2f\n",
+                        what.c_str(), riderBottom, waterTop, surface);
+            const int gap = std::abs(waterTop - riderBottom);
+            worstGap = std::max(worstGap, gap);
+            checks_.expect(riderBottom >= 0 && waterTop >= 0 && gap <= 1 && std::fabs(riderBottom - surface) <= 1.0,
+                           what + ": the rider's lowest pixel (row " + std::to_string(riderBottom) +
+                               ") is not within a pixel of the drawn water's top (row " + std::to_string(waterTop) +
+                               ")");
+            if (frame == 0) {
+                firstSilhouette = silhouette;
+                saveRender("floating_0.png", ridden);
+            }
+        }
+        int moved = 0, seen = 0;
+        for (int x = 0; x < width; ++x) {
+            if (firstSilhouette[static_cast<std::size_t>(x)] < 0) continue;
+            ++seen;
+            moved += silhouette[static_cast<std::size_t>(x)] != firstSilhouette[static_cast<std::size_t>(x)];
+        }
+        const double share = seen > 0 ? static_cast<double>(moved) / seen : 0.0;
+        std::printf("floating: the silhouette moved in %.1f %% of %d columns over %d updates; the rider stayed "
+                    "within %d pixel of the water\n",
+                    100.0 * share, seen, kFloatUpdates, worstGap);
+        checks_.expect(seen >= width / 2 && share >= kMinSilhouetteMoved,
+                       "the displaced water's silhouette hardly moved: " + std::to_string(100.0 * share) +
+                           " % of its columns over " + std::to_string(kFloatUpdates) + " updates");
+    }
+
     // A flat grid in the plane y = 0 from (-halfX, -halfZ) to (halfX, halfZ).
     static void fillGrid(HeightGrid& grid, float halfX, float halfZ) {
         grid.resize(kMeshGridColumns, kMeshGridRows);
@@ -577,6 +748,7 @@ private:
     }
 #else
     void renderMesh() {}
+    void renderFloating() {}
 #endif
 
     void saveRender(const std::string& name, const RgbImage& frame) {

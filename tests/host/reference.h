@@ -47,6 +47,8 @@ public:
     void update();
     TexelChain chain(int texture) const;
     const NoiseGenerator& generator() const { return water_.generator(); }
+    // For the queries, which move the generator's map cursor.
+    NoiseGenerator& generator() { return water_.generator(); }
 
 private:
     Water water_;

@@ -6,6 +6,7 @@
 
 #include <d3d9.h>
 
+#include <cstdint>
 #include <string>
 
 #include "common/water_look.h"
@@ -19,6 +20,16 @@ struct MeshView;
 }
 
 namespace swell::host {
+
+// A small object riding the water: a flat board `width` world units wide and
+// `height` tall, standing on `base` along the unit vector `up`, facing the
+// camera as far as its tilt lets it; drawn in pure magenta (255, 0, 255).
+struct Rider {
+    float base[3];
+    float up[3];
+    float width;
+    float height;
+};
 
 class WaterScene {
 public:
@@ -45,6 +56,14 @@ public:
     bool drawMeshFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, const WaterLook& look,
                        const render::MeshView& view, const HeightGrid& grid, RgbImage& frame, std::string& error);
 
+    // A frame of the mesh material's displaced technique on `vertices` (a
+    // grid as NoiseGrid fills it: `columns` x `rows`, `stride` bytes apart),
+    // with `rider` drawn over it when given, read back and presented.
+    bool drawDisplacedFrame(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, const WaterLook& look,
+                            const render::MeshView& view, const void* vertices, std::int32_t columns,
+                            std::int32_t rows, std::int32_t stride, const Rider* rider, RgbImage& frame,
+                            std::string& error);
+
     // The same frame as an engine draws it, presented without being read back.
     bool drawAndPresent(IDirect3DTexture9* coarse, IDirect3DTexture9* fine, int width, int height,
                         std::string& error);
@@ -57,6 +76,8 @@ private:
     IDirect3DDevice9* device_ = nullptr;
     render::WaterRenderer* renderer_ = nullptr;
     render::MeshMaterial* mesh_ = nullptr;
+    IDirect3DVertexShader9* riderVertexShader_ = nullptr;
+    IDirect3DPixelShader9* riderPixelShader_ = nullptr;
 };
 
 }  // namespace swell::host

@@ -51,13 +51,18 @@ bool PluginLibrary::load(std::string& error) {
     toNoiseUnder = exportOf<SwellBitmapFn>(module, "BmapToNoiseUnder");
     reset = exportOf<SwellVoidFn>(module, "reset_noise");
     recreate = exportOf<SwellVoidFn>(module, "recreate_noise");
+    heightAt = exportOf<SwellHeightAtFn>(module, "NoiseHeightAt");
+    normalAt = exportOf<SwellNormalAtFn>(module, "NoiseNormalAt");
+    grid = exportOf<SwellGridFn>(module, "NoiseGrid");
     const struct {
         const char* name;
         bool found;
     } exports[] = {{"A6_DLLAPI", bind != nullptr},         {"NoiseDeviceinit", deviceInit != nullptr},
                    {"Noiseinit", init != nullptr},         {"NoiseUpdate", update != nullptr},
                    {"BmapToNoise", toNoise != nullptr},    {"BmapToNoiseUnder", toNoiseUnder != nullptr},
-                   {"reset_noise", reset != nullptr},      {"recreate_noise", recreate != nullptr}};
+                   {"reset_noise", reset != nullptr},      {"recreate_noise", recreate != nullptr},
+                   {"NoiseHeightAt", heightAt != nullptr}, {"NoiseNormalAt", normalAt != nullptr},
+                   {"NoiseGrid", grid != nullptr}};
     for (const auto& e : exports) {
         if (!e.found) error += std::string(error.empty() ? "" : ", ") + e.name;
     }

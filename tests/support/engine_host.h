@@ -1,4 +1,4 @@
-// The host engine as swell.dll sees it: the loaded library with its eight
+// The host engine as swell.dll sees it: the loaded library with its
 // exports, the engine variable block with its name resolver, engine bitmap
 // records, and the millisecond clock the DLL reads through its import of
 // winmm's timeGetTime, redirected to a value the host sets.
@@ -30,6 +30,9 @@ struct PluginLibrary {
     SwellBitmapFn toNoiseUnder = nullptr;  // BmapToNoiseUnder
     SwellVoidFn reset = nullptr;         // reset_noise
     SwellVoidFn recreate = nullptr;      // recreate_noise
+    SwellHeightAtFn heightAt = nullptr;  // NoiseHeightAt
+    SwellNormalAtFn normalAt = nullptr;  // NoiseNormalAt
+    SwellGridFn grid = nullptr;          // NoiseGrid
 
     // Loads the library and resolves every export; false with the reason.
     bool load(std::string& error);

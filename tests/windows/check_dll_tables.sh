@@ -12,7 +12,8 @@ dll=$2
 nm=${3:-}
 def=${4:-}
 
-# The binding, the script's entry points, and the device handed over directly.
+# The binding, the script's entry points, the device handed over directly,
+# and the height, the normal and the displaced grid.
 expected=$(LC_ALL=C sort <<'NAMES'
 A6_DLLAPI
 NoiseDeviceinit
@@ -23,6 +24,9 @@ BmapToNoiseUnder
 reset_noise
 recreate_noise
 NoiseUseDevice
+NoiseHeightAt
+NoiseNormalAt
+NoiseGrid
 NAMES
 )
 

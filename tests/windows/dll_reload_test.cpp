@@ -74,8 +74,9 @@ constexpr std::uint32_t kStartClock = 5000;
 constexpr int kUpdates = 3;
 
 // One plug-in session: load, bind, and with `textures` make the generator
-// and its textures on `device` and animate them a few frames; unload with
-// the textures still alive, as an editor stops a play session. Returns the
+// and its textures on `device` and animate them a few frames, refilling a
+// displaced grid each frame; unload with the textures and the grid still
+// alive, as an editor stops a play session. Returns the
 // load's failure or an empty string.
 std::string session(MemoryDevice* device, std::vector<std::uint16_t>* texels = nullptr) {
     PluginLibrary library;
@@ -94,9 +95,11 @@ std::string session(MemoryDevice* device, std::vector<std::uint16_t>* texels = n
         ScriptedClock::now = kStartClock;
         library.deviceInit();
         library.init(128, 0, 8, 0.7f, 2.0f, 1.25f);
+        static std::vector<unsigned char> vertices(65 * 65 * 32);
         for (int f = 0; f < kUpdates; ++f) {
             ScriptedClock::now += 17;
             library.update();
+            library.grid(65, 65, -20.0f, -20.0f, 0.625f, vertices.data(), 32);
         }
         if (device->liveCount() != 2) error = "Noiseinit made " + std::to_string(device->liveCount()) + " textures";
         if (texels != nullptr && device->textureCount() > 0) {

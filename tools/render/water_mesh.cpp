@@ -51,6 +51,7 @@ struct MeshMaterial {
     IDirect3DDevice9* device = nullptr;
     IDirect3DVertexDeclaration9* declaration = nullptr;
     IDirect3DVertexShader9* vertexShader = nullptr;
+    IDirect3DVertexShader9* displacedShader = nullptr;
     IDirect3DPixelShader9* pixelShader = nullptr;
     std::vector<std::uint16_t> indices;  // of the last grid size drawn
     std::int32_t gridWidth = 0, gridHeight = 0;
@@ -88,6 +89,7 @@ MeshView lookCamera(const WaterLook& look, int width, int height) {
 }
 
 const char* meshVertexShaderSource() { return kMeshVertexShader; }
+const char* displacedVertexShaderSource() { return kDisplacedVertexShader; }
 const char* meshPixelShaderSource() { return kMeshPixelShader; }
 
 std::vector<std::uint16_t> gridTriangles(std::int32_t width, std::int32_t height) {
@@ -121,6 +123,8 @@ MeshMaterial* createMeshMaterial(IDirect3DDevice9* device, std::string* error) {
         ok = false;
     }
     ok = ok && createVertexShader(device, kMeshVertexShader, "water_mesh_vs30.asm", &material->vertexShader, error);
+    ok = ok && createVertexShader(device, kDisplacedVertexShader, "water_displaced_vs30.asm",
+                                  &material->displacedShader, error);
     ok = ok && createPixelShader(device, kMeshPixelShader, "water_mesh_ps30.asm", &material->pixelShader, error);
     if (!ok) {
         destroyMeshMaterial(material);
@@ -133,24 +137,32 @@ void destroyMeshMaterial(MeshMaterial* material) {
     if (material == nullptr) return;
     release(material->pixelShader);
     release(material->vertexShader);
+    release(material->displacedShader);
     release(material->declaration);
     release(material->device);
     delete material;
 }
 
 void drawMeshWater(MeshMaterial& material, IDirect3DTexture9* coarse, IDirect3DTexture9* fine,
-                   const WaterLook& look, const MeshView& view, const HeightGrid& grid) {
-    if (grid.vertices == nullptr) return;
-    if (grid.width != material.gridWidth || grid.height != material.gridHeight) {
-        material.indices = gridTriangles(grid.width, grid.height);
-        material.gridWidth = grid.width;
-        material.gridHeight = grid.height;
+                   const WaterLook& look, const MeshView& view, const HeightGrid& grid, MeshTechnique technique) {
+    drawMeshWater(material, coarse, fine, look, view, grid.vertices, grid.width, grid.height, sizeof(GridVertex),
+                  technique);
+}
+
+void drawMeshWater(MeshMaterial& material, IDirect3DTexture9* coarse, IDirect3DTexture9* fine,
+                   const WaterLook& look, const MeshView& view, const void* vertices, std::int32_t width,
+                   std::int32_t height, std::int32_t stride, MeshTechnique technique) {
+    if (vertices == nullptr || stride < static_cast<std::int32_t>(sizeof(GridVertex))) return;
+    if (width != material.gridWidth || height != material.gridHeight) {
+        material.indices = gridTriangles(width, height);
+        material.gridWidth = width;
+        material.gridHeight = height;
     }
     if (material.indices.empty()) return;
 
     IDirect3DDevice9* device = material.device;
     device->SetVertexDeclaration(material.declaration);
-    device->SetVertexShader(material.vertexShader);
+    device->SetVertexShader(technique == MeshTechnique::displaced ? material.displacedShader : material.vertexShader);
     device->SetPixelShader(material.pixelShader);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
@@ -184,9 +196,9 @@ void drawMeshWater(MeshMaterial& material, IDirect3DTexture9* coarse, IDirect3DT
     columns(view.world, matrix);
     device->SetVertexShaderConstantF(kWorldRegister, &matrix[0][0], 4);
 
-    const UINT vertices = static_cast<UINT>(grid.width * grid.height);
-    device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, static_cast<UINT>(material.indices.size() / 3),
-                                   material.indices.data(), D3DFMT_INDEX16, grid.vertices, sizeof(GridVertex));
+    device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(width * height),
+                                   static_cast<UINT>(material.indices.size() / 3), material.indices.data(),
+                                   D3DFMT_INDEX16, vertices, static_cast<UINT>(stride));
 }
 
 }  // namespace swell::render

@@ -21,7 +21,13 @@ namespace swell::render {
 
 // The shader sources built into the library (the files of examples/).
 const char* meshVertexShaderSource();
+const char* displacedVertexShaderSource();
 const char* meshPixelShaderSource();
+
+// The material's two techniques: a flat grid in the plane y = 0 (`water`),
+// or a grid displaced onto the water's heights with its normals (NoiseGrid's,
+// `displaced`).
+enum class MeshTechnique { flat, displaced };
 
 // Where the mesh is and who looks at it: the game's per-frame constants.
 struct MeshView {
@@ -49,14 +55,21 @@ struct MeshMaterial;
 MeshMaterial* createMeshMaterial(IDirect3DDevice9* device, std::string* error);
 void destroyMeshMaterial(MeshMaterial* material);
 
-// Draws the grid's triangles with the material: texture 0 (`coarse`) on
+// Draws the grid's triangles with the material's technique: texture 0 (`coarse`) on
 // sampler 0, texture 1 (`fine`) on sampler 1, wrap, linear, mip linear; the
 // look's constants c1 to c6 (meshConstants), the view's c0, c7 and the
 // matrices. Call between BeginScene and EndScene. Changes the shaders, the
 // vertex declaration, textures and sampler states 0 and 1, and the render
 // states Z enable, Z write, cull mode, alpha blend and alpha test.
 void drawMeshWater(MeshMaterial& material, IDirect3DTexture9* coarse, IDirect3DTexture9* fine,
-                   const WaterLook& look, const MeshView& view, const HeightGrid& grid);
+                   const WaterLook& look, const MeshView& view, const HeightGrid& grid,
+                   MeshTechnique technique = MeshTechnique::flat);
+
+// The same with the vertices of a caller's array (count = width x height,
+// GridVertex's layout, `stride` bytes apart), as NoiseGrid fills one.
+void drawMeshWater(MeshMaterial& material, IDirect3DTexture9* coarse, IDirect3DTexture9* fine,
+                   const WaterLook& look, const MeshView& view, const void* vertices, std::int32_t width,
+                   std::int32_t height, std::int32_t stride, MeshTechnique technique);
 
 // The triangle list of a grid of width x height vertices, two triangles per
 // cell, row by row (empty for a side below 2 or more than 65536 vertices).

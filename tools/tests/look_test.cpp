@@ -8,6 +8,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/water_look.h"
@@ -16,12 +18,18 @@
 namespace swell {
 namespace {
 
-TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
-    std::ifstream file(SWELL_EXAMPLES_DIR "/water.hlsl");
-    ASSERT_TRUE(file) << "cannot read examples/water.hlsl";
+// The text of examples/`name`; empty, with a failure, when it cannot be read.
+std::string exampleFile(const std::string& name) {
+    std::ifstream file(SWELL_EXAMPLES_DIR "/" + name);
+    EXPECT_TRUE(file) << "cannot read examples/" << name;
     std::stringstream text;
     text << file.rdbuf();
-    const std::string source = text.str();
+    return text.str();
+}
+
+TEST(Look, ExampleShaderDefaultsAreTheToolsLook) {
+    const std::string source = exampleFile("water.hlsl");
+    ASSERT_FALSE(source.empty());
 
     float c[6][4];
     waterConstants(WaterLook{}, c);
@@ -96,7 +104,8 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
         EXPECT_EQ(readsRegister(pixel, constant.reg), stages.find("pixel") != std::string::npos)
             << "c" << constant.reg << " in water_mesh_ps30.asm against \"" << stages << "\"";
     }
-    // One technique of one pass, and both samplers wrap and filter linearly.
+    // Two techniques (flat and displaced) of one pass each, and both
+    // samplers wrap and filter linearly.
     int techniques = 0, passes = 0;
     std::istringstream lines(source);
     for (std::string line; std::getline(lines, line);) {
@@ -104,8 +113,8 @@ TEST(Look, MeshMaterialDefaultsAreTheToolsLook) {
         techniques += line.rfind("technique ", 0) == 0;
         passes += line.rfind("pass ", 0) == 0;
     }
-    EXPECT_EQ(techniques, 1);
-    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(techniques, 2);
+    EXPECT_EQ(passes, 2);
     for (const char* state : {"AddressU = Wrap;", "AddressV = Wrap;", "MinFilter = Linear;", "MagFilter = Linear;",
                               "MipFilter = Linear;"}) {
         std::size_t count = 0;
@@ -148,6 +157,78 @@ TEST(Look, AssemblyTwinsCarryTheBlocksOfTheirHlsl) {
         const auto assembly = blockTags(readText(std::string(SWELL_EXAMPLES_DIR "/") + twin.assembly), twin.letters);
         EXPECT_FALSE(hlsl.empty()) << twin.hlsl << " has no " << twin.letters << " blocks";
         EXPECT_EQ(assembly, hlsl) << twin.assembly << " against " << twin.hlsl;
+    }
+}
+
+// The tags of a text in order: [M1], [D1], [P4] and the like.
+std::vector<std::string> tagsOf(const std::string& text) {
+    std::vector<std::string> tags;
+    const std::regex tag(R"(\[([MDWP][0-9]+)\])");
+    for (std::sregex_iterator it(text.begin(), text.end(), tag), end; it != end; ++it) tags.push_back((*it)[1]);
+    return tags;
+}
+
+// The body of the HLSL function `name`: from its signature to the first
+// closing brace at the start of a line.
+std::string functionBody(const std::string& source, const std::string& name) {
+    const std::size_t start = source.find(" " + name + "(");
+    EXPECT_NE(start, std::string::npos) << name << " is not in water_mesh.fx";
+    if (start == std::string::npos) return "";
+    return source.substr(start, source.find("\n}", start) - start);
+}
+
+// The blocks of an assembly file: from each comment line that starts with a
+// tag to the next, by tag, in their order.
+std::vector<std::pair<std::string, std::string>> assemblyBlocks(const std::string& name) {
+    std::vector<std::pair<std::string, std::string>> blocks;
+    std::istringstream lines(exampleFile(name));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("// [", 0) == 0)
+            blocks.emplace_back(tagsOf(line.substr(0, line.find(']') + 1)).at(0), "");
+        else if (!blocks.empty())
+            blocks.back().second += line + "\n";
+    }
+    return blocks;
+}
+
+std::vector<std::string> assemblyTags(const std::string& name) {
+    std::vector<std::string> tags;
+    for (const auto& block : assemblyBlocks(name)) tags.push_back(block.first);
+    return tags;
+}
+
+// Each assembly twin of the mesh material implements its HLSL function's
+// blocks, all of them and in their order: the vertex shaders placeVertex's
+// and their own, the pixel shader meshPixel's.
+TEST(Look, MeshMaterialAssemblyHasTheBlocksOfItsHlsl) {
+    const std::string source = exampleFile("water_mesh.fx");
+    ASSERT_FALSE(source.empty());
+    const auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> place = tagsOf(functionBody(source, "placeVertex"));
+    struct Twin {
+        const char* assembly;
+        std::vector<std::string> expected;
+    };
+    const Twin twins[] = {
+        {"water_mesh_vs30.asm", joined(place, tagsOf(functionBody(source, "meshVertex")))},
+        {"water_displaced_vs30.asm", joined(place, tagsOf(functionBody(source, "displacedVertex")))},
+        {"water_mesh_ps30.asm", tagsOf(functionBody(source, "meshPixel"))},
+    };
+    for (const Twin& twin : twins) {
+        EXPECT_GE(twin.expected.size(), 5u) << twin.assembly;
+        EXPECT_EQ(assemblyTags(twin.assembly), twin.expected) << twin.assembly;
+    }
+    EXPECT_EQ(tagsOf(functionBody(source, "displacedVertex")), std::vector<std::string>{"D1"});
+
+    // The blocks of placeVertex stand in both vertex shaders to the letter.
+    const auto flat = assemblyBlocks("water_mesh_vs30.asm");
+    const auto displaced = assemblyBlocks("water_displaced_vs30.asm");
+    for (std::size_t k = 0; k < place.size(); ++k) {
+        ASSERT_LT(k, std::min(flat.size(), displaced.size()));
+        EXPECT_EQ(displaced[k], flat[k]) << "[" << place[k] << "] differs between the two vertex shaders";
     }
 }
 
