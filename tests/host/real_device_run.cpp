@@ -598,7 +598,7 @@ private:
     void renderFloating() {
         const int width = static_cast<int>(kBackBufferWidth), height = static_cast<int>(kBackBufferHeight);
         ParameterTable table;
-        assignDefaults(table, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        assignDefaults(table, args_);
         const WaterLook look = lookFromTable(table);
 
         // The flat material's picture, by either technique.
