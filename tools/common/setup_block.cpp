@@ -40,8 +40,16 @@ std::string noiseinitLine(const NoiseinitArguments& a) {
            ", " + number(a.speed) + ", " + number(a.multiplier) + ");";
 }
 
-std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look) {
+std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look,
+                       std::optional<std::uint32_t> seed) {
     std::string text = noiseinitLine(arguments) + "\n";
+    if (seed) {
+        const NoiseinitArguments& a = arguments;
+        text += "// seed " + std::to_string(*seed) + ": this water is libswell's swell_create_seeded(" +
+                std::to_string(a.size) + ", " + std::to_string(a.octaves) + ", " + number(a.falloff) + ", " +
+                number(a.speed) + ", " + number(a.multiplier) + ", clock_ms, " + std::to_string(*seed) +
+                "); the plug-in takes no seed, its own water is the unseeded one\n";
+    }
     float values[kMeshTunedConstants][4];
     meshConstants(look, values);
     for (int i = 0; i < kMeshTunedConstants; ++i) {
@@ -51,6 +59,14 @@ std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& loo
         text += "};  // c" + std::to_string(constant.reg) + ": " + constant.meaning + "\n";
     }
     return text;
+}
+
+}  // namespace swell::setup
+
+namespace swell::setup {
+
+std::string tuningBlock(const ParameterTable& table, const tuning::InitArguments& options) {
+    return setupBlock(noiseinitFromTable(options.size, table), tuning::lookOf(table, options), options.seed);
 }
 
 }  // namespace swell::setup

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/defaults.h"
+#include "common/tuning_options.h"
 #include "common/water_look.h"
 #include "params/parameter_table.h"
 
@@ -33,9 +35,16 @@ NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& t
 // without an exponent unless they need one).
 std::string noiseinitLine(const NoiseinitArguments& arguments);
 
-// The whole block: the Noiseinit line, then one line per tuned material
-// constant, "float4 name = {x, y, z, w};  // cN: what it holds", each line
-// ending in a newline.
-std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look);
+// The whole block: the Noiseinit line, with a seed a comment line naming
+// the libswell call that makes that water (the plug-in takes no seed: its
+// water is the unseeded one), then one line per tuned material constant,
+// "float4 name = {x, y, z, w};  // cN: what it holds", each line ending in a
+// newline.
+std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look,
+                       std::optional<std::uint32_t> seed = std::nullopt);
+
+// The block of a program's tuning: the table's Noiseinit line, the options'
+// seed, and the material constants of the table's look with their wind.
+std::string tuningBlock(const ParameterTable& table, const tuning::InitArguments& options);
 
 }  // namespace swell::setup

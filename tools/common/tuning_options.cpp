@@ -236,8 +236,38 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
 
 namespace {
 
-const char* const kInitOptions[] = {"--size", "--octaves", "--falloff", "--speed",
-                                    "--multiplier", "--set", "--wind-direction", "--wind-speed"};
+const char* const kInitOptions[] = {"--size",           "--octaves",    "--falloff", "--speed",
+                                    "--multiplier",     "--set",        "--wind-direction",
+                                    "--wind-speed",     "--seed",       "--time",    "--yaw",
+                                    "--distance"};
+
+// A seed: a whole number from 0 to 2^32 - 1, as swell_create_seeded takes it.
+bool parseSeed(const std::string& text, std::uint32_t& out, std::string& why) {
+    const bool digits = !text.empty() && text.size() <= 10 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long long value = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    if (!digits || value > 0xffffffffULL) {
+        why = quoted(text) + " is not a seed (a whole number from 0 to 4294967295)";
+        return false;
+    }
+    out = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// An animation time: a finite number, the whole text, in double precision.
+bool parseTime(const std::string& text, double& out, std::string& why) {
+    errno = 0;
+    char* end = nullptr;
+    const double value = text.empty() || startsWithSpace(text) || isHexadecimal(text)
+                             ? 0.0
+                             : std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !std::isfinite(value)) {
+        why = quoted(text) + " is not a finite number";
+        return false;
+    }
+    out = value;
+    return true;
+}
 
 }  // namespace
 
@@ -274,6 +304,26 @@ bool parseInitOption(const std::string& name, const std::string& value, InitArgu
     if (name == "--multiplier") return number(parseTuningFloat(value, into.multiplier, why));
     if (name == "--wind-direction") return number(parseFloat(value, into.windDirection, why));
     if (name == "--wind-speed") return number(parseFloat(value, into.windSpeed, why));
+    if (name == "--seed") {
+        std::uint32_t seed = 0;
+        if (!number(parseSeed(value, seed, why))) return false;
+        into.seed = seed;
+        return true;
+    }
+    if (name == "--time") {
+        double time = 0.0;
+        if (!number(parseTime(value, time, why))) return false;
+        into.time = time;
+        return true;
+    }
+    if (name == "--yaw") return number(parseFloat(value, into.yaw, why));
+    if (name == "--distance") {
+        if (!number(parseFloat(value, into.distance, why))) return false;
+        if (into.distance > 0.0f) return true;
+        error = "--distance: the eye's distance from what it looks at must be above zero world units (got " +
+                floatText(into.distance) + ")";
+        return false;
+    }
     if (name == "--set") {
         Setting setting;
         if (!parseSetting(value, setting, error)) return false;
@@ -320,6 +370,20 @@ bool checkSettings(const InitArguments& arguments, std::string& error) {
         }
     }
     return true;
+}
+
+float windSecondsAtTime(double time, float speed) {
+    if (!(speed > 0.0f)) return 0.0f;
+    return static_cast<float>(time / static_cast<double>(speed));
+}
+
+WaterLook lookOf(const ParameterTable& table, const InitArguments& arguments) {
+    WaterLook look = lookFromTable(table);
+    look.windDirection = arguments.windDirection;
+    look.windSpeed = arguments.windSpeed;
+    look.eyeYaw = arguments.yaw;
+    look.eyeDistance = arguments.distance;
+    return look;
 }
 
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {

@@ -37,6 +37,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     bool sawAt = false;
+    const char* scheduleOption = nullptr;  // --frames or --fps, which --time replaces
 
     auto fail = [&](std::string message) {
         result.ok = false;
@@ -63,7 +64,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return check(name, field);
         };
     };
-    line.value("--frames", integer(o.frames, [](const std::string&, std::int32_t frames) -> std::string {
+    line.value("--frames", integer(o.frames, [&](const std::string&, std::int32_t frames) -> std::string {
+                   scheduleOption = "--frames";
                    if (frames >= 0) return {};
                    return "--frames: the number of updates cannot be negative (got " + std::to_string(frames) + ")";
                }));
@@ -80,6 +82,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     line.value("--width", integer(o.width, pictureSide));
     line.value("--height", integer(o.height, pictureSide));
     line.value("--fps", [&](const std::string& name, const std::string& value) -> std::string {
+        scheduleOption = "--fps";
         std::string why;
         if (!parseFloat(value, o.fps, why)) return name + ": " + why;
         if (!(o.fps > 0.0f)) return "--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")";
@@ -101,6 +104,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
     if (o.mode != Mode::Probe && sawAt) return fail("--at is only for 'probe'");
     if (o.mode == Mode::Probe && o.setup) return fail("--setup is not for 'probe', whose standard output is the CSV");
+    if (o.time && o.mode == Mode::Probe) return fail("--time is not for 'probe', which follows the clock schedule");
+    if (o.time && scheduleOption != nullptr)
+        return fail(std::string("--time replaces the clock schedule: give ") + scheduleOption +
+                    " or --time, not both");
+    if (o.time) o.frames = 0;  // the one moment, and no animation frames
     if (o.mode == Mode::Images) {
         const std::int64_t kept = o.frames / o.every;
         if (kept > kMaxAnimationFrames)
@@ -124,7 +132,7 @@ std::int32_t frameHeight(const Options& options) { return options.sizeGiven ? op
 
 std::string usageText() {
     const Options d;
-    char buffer[6144];
+    char buffer[8192];
     std::snprintf(buffer, sizeof buffer,
                   "usage: swell-preview [options]\n"
                   "       swell-preview probe --at X,Z [options]\n"
@@ -151,6 +159,17 @@ std::string usageText() {
                   "                  axis from +x towards +z      (default 0)\n"
                   "  --wind-speed F  its speed in world units per second; the shaded\n"
                   "                  water drifts with it           (default 0)\n"
+                  "  --seed N        the water of swell_create_seeded with seed N (0 to\n"
+                  "                  4294967295); without it, the plug-in's own water\n"
+                  "  --time T        the water at animation time T (base-frame steps),\n"
+                  "                  by a seek: it replaces --frames and --fps and writes\n"
+                  "                  that one moment's images; the wind has blown for\n"
+                  "                  T / speed seconds (\"Animation speed\"; 0 if not above 0)\n"
+                  "  --yaw F         the camera's heading: radians about the up axis from\n"
+                  "                  +x towards +z                 (default %g)\n"
+                  "  --distance F    world units from the camera to the water it looks at\n"
+                  "                  and orbits, along the water; it looks down at\n"
+                  "                  atan(elevation / distance)    (default %g)\n"
                   "\n"
                   "Run:\n"
                   "  --frames N      updates to run                    (default %d)\n"
@@ -181,7 +200,8 @@ std::string usageText() {
                   "\n"
                   "Table entries for --set (number from 0, name, kind, default):\n",
                   d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
-                  static_cast<double>(d.multiplier), d.frames, static_cast<double>(d.fps), d.every,
+                  static_cast<double>(d.multiplier), static_cast<double>(d.yaw), static_cast<double>(d.distance),
+                  d.frames, static_cast<double>(d.fps), d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
                   tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, kFrameWidth, kFrameHeight,
                   d.out.c_str(), kManifestFile);

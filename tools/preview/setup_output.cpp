@@ -11,10 +11,7 @@ std::string setupText(const Options& options) {
     ParameterTable table;
     assignDefaults(table, options.octaves, options.falloff, options.speed, options.multiplier);
     tuning::applySettings(table, options.settings);
-    WaterLook look = lookFromTable(table);
-    look.windDirection = options.windDirection;
-    look.windSpeed = options.windSpeed;
-    return setup::setupBlock(setup::noiseinitFromTable(options.size, table), look);
+    return setup::tuningBlock(table, options);
 }
 
 }  // namespace swell::preview

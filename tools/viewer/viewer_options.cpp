@@ -1,5 +1,6 @@
 #include "viewer_options.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/command_line.h"
@@ -138,6 +139,12 @@ std::string usageText() {
         "  --wind-direction F  the water material's wind: radians about the up axis from +x\n"
         "                    towards +z [0]\n"
         "  --wind-speed F    its speed in world units per second; the water drifts with it [0]\n"
+        "  --seed N          the water of swell_create_seeded with seed N (0 to 4294967295)\n"
+        "  --time T          hold the water at animation time T (base-frame steps), by a seek;\n"
+        "                    the wind has blown for T / \"Animation speed\" seconds\n"
+        "  --yaw F           the camera's heading, radians from +x towards +z [" + tuning::floatText(kDefaultEyeYaw) + "]\n"
+        "  --distance F      world units from the camera to the water it looks at [" +
+        tuning::floatText(kDefaultEyeDistance) + "]\n"
         "picture:\n"
         "  --width W --height H   the picture in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
         " [960 x 540]: the back buffer\n"
@@ -180,10 +187,7 @@ std::string usageText() {
 
 std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options) {
     const setup::NoiseinitArguments init = setup::noiseinitFromTable(options.size, table);
-    WaterLook look = lookFromTable(table);
-    look.windDirection = options.windDirection;
-    look.windSpeed = options.windSpeed;
-    std::string text = setup::setupBlock(init, look);
+    std::string text = setup::tuningBlock(table, options);
 
     // The same tuning in swell-preview, as a comment under the block: the
     // initialisation arguments and a --set for every entry of the picture
@@ -196,6 +200,14 @@ std::string tuningText(const ParameterTable& table, const tuning::InitArguments&
             floatText(init.multiplier);
     if (options.windSpeed != 0.0f || options.windDirection != 0.0f)
         text += " --wind-direction " + floatText(options.windDirection) + " --wind-speed " + floatText(options.windSpeed);
+    if (options.seed) text += " --seed " + std::to_string(*options.seed);
+    if (options.time) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.17g", *options.time);
+        text += " --time " + std::string(time);
+    }
+    if (options.yaw != kDefaultEyeYaw) text += " --yaw " + floatText(options.yaw);
+    if (options.distance != kDefaultEyeDistance) text += " --distance " + floatText(options.distance);
     for (int index = 0; index < PARAM_COUNT; ++index) {
         if (!changesPicture(index) || sameValue(table.entries[index], defaults.entries[index])) continue;
         const Parameter& entry = table.entries[index];
