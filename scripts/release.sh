@@ -74,6 +74,10 @@ web() {
   mkdir -p "$stage"
   cp "$dir"/site/* "$src/LICENSE" "$stage/"
   cp "$src/packaging/README-web.md" "$stage/README.md"
+  # The mesh material the set-up block's constants belong to.
+  mkdir -p "$stage/material"
+  cp "$src/examples/water_mesh.fx" "$src/examples/water_mesh_vs30.asm" "$src/examples/water_mesh_ps30.asm" \
+    "$stage/material/"
   python3 "$src/scripts/pack.py" zip "$stage" "$dir/package/$package.zip"
   cp "$dir/package/$package.zip" dist/
 }

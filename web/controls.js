@@ -51,3 +51,20 @@ export const kInitEntries = { octaves: 5, falloff: 1, speed: 7, multiplier: 8 };
 export function shownEntries() {
   return new Set(kEntryGroups.flatMap((g) => g.entries.map((e) => e.index)));
 }
+
+// The table entry that holds the camera's height (what no entry holds, the
+// yaw and the distance, are the view's own options).
+export const kCameraEntries = { elevation: 11 };
+
+// The options beside the table: the mesh material's wind and the camera,
+// by swell-preview's names (`key`) and the module's fields.
+export const kViewControls = [
+  { key: 'wind-direction', field: 'windDirection', label: 'wind direction', min: -3.1416, max: 3.1416, step: 0.01,
+    hint: 'radians about the up axis from +x towards +z, as the sun\'s azimuth' },
+  { key: 'wind-speed', field: 'windSpeed', label: 'wind speed', min: 0, max: 20, step: 0.05,
+    hint: 'world units per second; the water drifts along the wind' },
+  { key: 'yaw', field: 'yaw', label: 'camera yaw', min: -3.1416, max: 3.1416, step: 0.01,
+    hint: 'the way the camera faces, radians from +x towards +z' },
+  { key: 'distance', field: 'distance', label: 'camera distance', min: 1, max: 400, step: 0.5,
+    hint: 'world units along the water from the camera to the point it looks at and orbits' },
+];

@@ -3,22 +3,37 @@
 //
 // Two modes, by the query:
 //   interactive  the water animates on the real clock; the controls tune it and
-//                the tuning is kept in the query, so a link reproduces it
-//   scripted     with `frames` in the query (swell-preview's options by the
-//                same names: size octaves falloff speed multiplier set frames
-//                fps width height), construction at 0 ms, update k at
-//                floor(k * 1000 / fps) ms; the last frame is drawn into the
-//                canvas #water at width x height, the set-up block goes into
-//                #setup, window.swellTexels(texture, level) gives the texels,
-//                and document.body.dataset.ready = "1" (or .error = reason)
+//                the tuning is kept in the query, so a link reproduces it. A
+//                link's option the page cannot take is left out, and one line
+//                says which and why; the page never starts blank
+//   scripted     with `frames` or `time` in the query (swell-preview's options
+//                by the same names: size octaves falloff speed multiplier set
+//                wind-direction wind-speed seed time yaw distance frames fps
+//                width height), construction at 0 ms, update k at
+//                floor(k * 1000 / fps) ms, or with `time` the one moment T
+//                by a seek; the last frame is drawn into the canvas #water at
+//                width x height, the set-up block goes into #setup,
+//                window.swellTexels(texture, level) gives the texels, and
+//                document.body.dataset.ready = "1" (or .error = reason)
 // `module=plain` or `module=simd` forces a build; otherwise the SIMD128 one
 // runs wherever wasm SIMD does.
 import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
-import { kInitArguments, kEntryGroups, kInitEntries, shownEntries } from './controls.js';
+import { kInitArguments, kEntryGroups, kInitEntries, kCameraEntries, kViewControls, shownEntries } from './controls.js';
+import { kLooks, lookQuery } from './looks.js';
+import { textureFiles, rgbaPng } from './downloads.js';
+import { Camera } from './camera.js';
 
-const kPreviewOptions = new Set(['size', 'octaves', 'falloff', 'speed', 'multiplier', 'set', 'frames', 'fps',
-  'width', 'height']);
+// swell-preview's tuning options, which both modes take by the same names.
+const kTuningOptions = new Set(['size', 'octaves', 'falloff', 'speed', 'multiplier', 'set', 'wind-direction',
+  'wind-speed', 'seed', 'time', 'yaw', 'distance']);
+// Its run options: the scripted mode takes these four; the others (every,
+// out, at, setup) write files or probe, which the page does not.
+const kScriptedRunOptions = new Set(['frames', 'fps', 'width', 'height']);
+const kPreviewRunOptions = new Set(['frames', 'fps', 'width', 'height', 'every', 'out', 'at', 'setup']);
+// The interactive page's own: the animation paused at that time.
+const kPausedAt = 'paused-at';
+const kShownKeyLength = 40;  // of an unknown option's name in a notice
 const kCostWindow = 30;   // frames in the shown mean, as the viewer
 const kCostRefresh = 15;  // frames between refreshes of the shown mean
 
@@ -58,16 +73,65 @@ async function fetchText(name) {
   return response.text();
 }
 
-// The query as the preview's argument list; names the preview has but the
-// page has no use for (out, every, at) and names neither knows are refused.
-function queryArguments(query) {
+// The scripted query as the preview's argument list; a name the scripted
+// mode does not take is refused, saying what to do.
+function scriptedArguments(query) {
   const args = [];
   for (const [key, value] of query) {
     if (key === 'module') continue;
-    if (!kPreviewOptions.has(key)) throw new Error(`the page takes no option '${key}'`);
+    if (!kTuningOptions.has(key) && !kScriptedRunOptions.has(key)) {
+      const takes = [...kTuningOptions, ...kScriptedRunOptions].join(', ');
+      throw new Error(`the scripted mode takes no option '${shownKey(key)}': drop it (it takes ${takes})`);
+    }
     args.push(`--${key}`, value);
   }
   return args;
+}
+
+function shownKey(key) {
+  return key.length > kShownKeyLength ? `${key.slice(0, kShownKeyLength)}...` : key;
+}
+
+function shownValue(value) {
+  return value.length > kShownKeyLength ? `${value.slice(0, kShownKeyLength)}... (${value.length} characters)` : value;
+}
+
+// What of an interactive link the page can take: the preview's arguments of
+// the tuning options it accepts, one by one as the preview's parser judges
+// them with those taken before, the paused time, and for each part left out
+// a few words saying what and why.
+function interactiveArguments(module, query) {
+  const taken = [];  // [key, value] in order
+  const ignored = [];
+  let pausedAt = null;
+  const argsOf = (pairs) => pairs.flatMap(([key, value]) => [`--${key}`, value]);
+  for (const [key, value] of query) {
+    if (key === 'module') continue;
+    if (key === kPausedAt) {
+      const time = Number(value);
+      if (value.trim() !== '' && Number.isFinite(time)) pausedAt = time;
+      else ignored.push(`'${kPausedAt}=${shownValue(value)}' (not a finite number)`);
+      continue;
+    }
+    if (kPreviewRunOptions.has(key)) {
+      ignored.push(`'${key}' (a swell-preview run option, which the page takes only in its scripted mode)`);
+      continue;
+    }
+    if (!kTuningOptions.has(key)) {
+      ignored.push(`'${shownKey(key)}' (the page takes no such option)`);
+      continue;
+    }
+    const earlier = key === 'set' ? -1 : taken.findIndex(([k]) => k === key);
+    const trial = taken.filter((_, i) => i !== earlier).concat([[key, value]]);
+    const parsed = module.parse(argsOf(trial));
+    if (parsed.error) {
+      ignored.push(`'${key}=${shownValue(value)}' (${parsed.error})`);
+      continue;
+    }
+    if (earlier >= 0) ignored.push(`'${key}=${shownValue(taken[earlier][1])}' (given again: the last one counts)`);
+    taken.splice(0, taken.length, ...trial);
+  }
+  return { args: argsOf(taken), ignored, pausedAt };
 }
 
 // The water and the texture views, drawn from one generator.
@@ -84,14 +148,15 @@ class Views {
     return reason;
   }
 
-  // Draws the generator's textures; returns the microseconds spent handing
-  // the texels to WebGL (the page's counterpart of the viewer's locks).
-  draw(generator) {
+  // Draws the generator's textures with the view's wind and camera; returns
+  // the microseconds spent handing the texels to WebGL (the page's
+  // counterpart of the viewer's locks).
+  draw(generator, view) {
     if (!this.renderer) return 0;
     const before = performance.now();
     this.renderer.upload((t, level) => generator.levelTexels(t, level));
     const uploadUs = (performance.now() - before) * 1000;
-    this.renderer.draw(generator.look(this.canvas.width, this.canvas.height));
+    this.renderer.draw(generator.look(this.canvas.width, this.canvas.height, view));
     return uploadUs;
   }
 }
@@ -126,11 +191,20 @@ function drawTextureLevel(canvas, texels, side) {
 
 async function runScripted(query) {
   const module = await loadModule(query.get('module'));
-  const options = module.parse(queryArguments(query));
+  const options = module.parse(scriptedArguments(query));
   if (options.error) throw new Error(options.error);
   for (const line of options.warnings) say(line);
   const generator = module.create(options, options.settings, 0);
-  for (let k = 1; k <= options.frames; ++k) generator.update(module.updateMs(k, options.fps));
+  // With `time`, that one moment (the preview's --time); else the schedule.
+  let windSeconds = 0;
+  if (options.time !== null) {
+    generator.seek(options.time);
+    windSeconds = module.windSeconds(options.time, generator.get(kInitEntries.speed));
+  } else {
+    for (let k = 1; k <= options.frames; ++k) generator.update(module.updateMs(k, options.fps));
+    windSeconds = options.frames > 0 ? module.updateMs(options.frames, options.fps) / 1000 : 0;
+  }
+  const view = { ...options, windSeconds };
 
   document.body.classList.add('scripted');
   const canvas = $('water');
@@ -140,15 +214,31 @@ async function runScripted(query) {
   canvas.style.height = `${options.height}px`;
   const views = new Views(canvas);
   const missing = await views.start('water.vert.glsl', 'water.frag.glsl');
-  $('setup').textContent = generator.setupText();
+  $('setup').textContent = generator.setupText(view);
   window.swellTexels = (texture, level) => generator.levelTexels(texture, level);
   window.swellModule = module.name;
   window.swellWasm = module.m;  // the module itself, for the benchmark (web/bench.js)
+  window.swellDownloads = () => downloadsOf(generator, canvas, generator.setupText(view));
   if (missing) throw new Error(missing);
-  views.draw(generator);
+  views.draw(generator, view);
   views.renderer.gl.finish();
   document.body.dataset.module = module.name;
   document.body.dataset.ready = '1';
+}
+
+// The files the page offers, as {name: Blob}: both textures as swell-preview
+// writes them (level 0 and the mip chain, 16-bit, each with its 8-bit view),
+// the picture and the set-up block.
+async function downloadsOf(generator, canvas, setup) {
+  const files = {};
+  for (let t = 0; t < 2; ++t) {
+    const levels = [];
+    for (let level = 0; level < 8; ++level) levels.push(generator.levelTexels(t, level));
+    Object.assign(files, await textureFiles(t, levels, kSide));
+  }
+  files['shaded.png'] = await rgbaPng(canvas);
+  files['setup.txt'] = new Blob([setup], { type: 'text/plain' });
+  return files;
 }
 
 // ---------------------------------------------------------------------------
@@ -159,21 +249,62 @@ class Tuner {
     this.module = module;
     this.defaults = defaults;
     this.init = {};
+    // The wind, the camera and the seed (null: the plug-in's water).
+    this.view = { windDirection: defaults.windDirection, windSpeed: defaults.windSpeed, yaw: defaults.yaw,
+      distance: defaults.distance, seed: null };
+    this.pausedAt = null;  // the animation time the paused water shows; null while it runs
     this.generator = null;
     this.inputs = new Map();  // entry index or init key -> its inputs
     this.costs = [];
     this.frames = 0;
     this.clockStart = performance.now();
+    this.pausedSince = null;  // the page clock stops while paused, so that resuming jumps nowhere
   }
 
-  // (Re)makes the generator from the init arguments, then the settings.
+  // (Re)makes the generator from the init arguments and the seed, then the
+  // settings; a paused water stays at its time.
   restart(settings) {
     if (this.generator) this.generator.destroy();
-    this.generator = this.module.create(this.init, settings, this.clock());
+    this.generator = this.module.create({ ...this.init, seed: this.view.seed }, settings, this.clock());
+    if (this.pausedAt !== null) this.generator.seek(this.pausedAt);
     this.refreshControls();
   }
 
-  clock() { return Math.floor(performance.now() - this.clockStart) >>> 0; }
+  clock() {
+    const now = this.pausedSince ?? performance.now();
+    return Math.floor(now - this.clockStart) >>> 0;
+  }
+
+  // Holds the water at animation time `time` (a seek), or lets it run again
+  // on the clock from where it is (null).
+  pause(time) {
+    if (time === null) {
+      if (this.pausedSince !== null) this.clockStart += performance.now() - this.pausedSince;
+      this.pausedSince = null;
+      this.pausedAt = null;
+    } else {
+      if (this.pausedSince === null) this.pausedSince = performance.now();
+      this.pausedAt = time;
+      this.generator.seek(time);
+    }
+    this.showTime();
+  }
+
+  // The view as the module's look and block take it: the wind has blown
+  // for as long as the clock takes to reach the water's time at its speed.
+  lookView() {
+    const speed = this.generator.get(kInitEntries.speed);
+    return { ...this.view, windSeconds: this.module.windSeconds(this.generator.time(), speed) };
+  }
+
+  showTime() {
+    const time = this.generator.time();
+    const paused = this.pausedAt !== null;
+    $('pause').textContent = paused ? 'Resume' : 'Pause';
+    $('pause').setAttribute('aria-pressed', String(paused));
+    $('time-shown').textContent = `time ${time.toFixed(2)} base-frame steps${paused ? ' (paused)' : ''}`;
+    if (document.activeElement !== $('time')) $('time').value = String(time % Number($('time').max));
+  }
 
   // The generator's construction reads none of the four entries that
   // Noiseinit's arguments give: an argument and a later value of its entry
@@ -207,6 +338,10 @@ class Tuner {
       if (this.init[a.key] !== this.defaults[a.key]) query.append(a.key, String(this.init[a.key]));
     for (const [index] of this.settings())
       query.append('set', `${this.defaults.entries[index].name}=${this.generator.valueText(index)}`);
+    for (const c of kViewControls)
+      if (this.view[c.field] !== this.defaults[c.field]) query.append(c.key, String(this.view[c.field]));
+    if (this.view.seed !== null) query.append('seed', String(this.view.seed));
+    if (this.pausedAt !== null) query.append(kPausedAt, String(this.pausedAt));
     return query;
   }
 
@@ -216,12 +351,15 @@ class Tuner {
     if (forced) query.append('module', forced);  // a forced build stays forced
     const text = query.toString().replace(/\+/g, '%20');
     history.replaceState(null, '', text ? `?${text}` : location.pathname);
-    $('setup').textContent = this.generator.setupText();
+    $('setup').textContent = this.generator.setupText(this.lookView());
   }
 
   refreshControls() {
     for (const a of kInitArguments) this.show(a.key, String(this.init[a.key]));
     for (const index of shownEntries()) this.show(index, this.generator.valueText(index));
+    for (const c of kViewControls) this.show(c.key, String(this.view[c.field]));
+    $('seed').value = this.view.seed === null ? '' : String(this.view.seed);
+    this.showTime();
   }
 
   // Shows a value by its text (as --set reads it: true/false or a number).
@@ -313,6 +451,15 @@ class Tuner {
           this.restart(kept);
           this.saveInUrl();
         });
+    const view = group('Wind and camera',
+      'The wind drifts the water as the mesh material does; drag the picture to orbit, use the wheel or a pinch ' +
+      'to come nearer or go farther, or the arrow keys on the picture. The sun stays where its entries put it.');
+    for (const c of kViewControls)
+      this.control(view, c.key, c.label, 'float', c, `${c.hint} (default ${this.defaults[c.field]}, ${c.min} to ${c.max})`,
+        (value) => {
+          this.view[c.field] = value;
+          this.saveInUrl();
+        });
     for (const g of kEntryGroups) {
       const set = group(g.title);
       for (const e of g.entries) {
@@ -345,20 +492,22 @@ class Tuner {
   // as coarse as 0.1 ms: the mean of many frames is what it can tell.)
   frame(views) {
     const before = performance.now();
-    this.generator.update(this.clock());
+    if (this.pausedAt === null) this.generator.update(this.clock());
     const updateUs = (performance.now() - before) * 1000;
-    const uploadUs = views.draw(this.generator);
+    const uploadUs = views.draw(this.generator, this.lookView());
     this.costs.push([updateUs, uploadUs]);
     if (this.costs.length > kCostWindow) this.costs.shift();
     ++this.frames;
     if (this.frames === 1 || this.frames % kCostRefresh === 0) {
       const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
-      const paused = this.generator.get(9) ? ' (animation paused)' : '';
+      const paused = this.pausedAt !== null ? ' (paused)' : '';
       $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
         `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
         paused;
     }
     this.drawTextures();
+    this.showTime();
+    if (this.frames === 1) window.swellFirstPicture = performance.now();
   }
 
   drawTextures() {
@@ -371,26 +520,113 @@ class Tuner {
   }
 }
 
+
+// The seed control: empty for the plug-in's own water, else a whole number
+// the preview's --seed takes; a refused value is said beside it and left.
+function seedControl(tuner, module) {
+  const box = $('seed');
+  box.addEventListener('change', () => {
+    const text = box.value.trim();
+    let seed = null;
+    if (text !== '') {
+      const parsed = module.parse(['--seed', text]);
+      if (parsed.error) {
+        $('seed-state').textContent = parsed.error;
+        return;
+      }
+      seed = parsed.seed;
+    }
+    $('seed-state').textContent = '';
+    tuner.view.seed = seed;
+    tuner.restart(tuner.settings());
+    tuner.saveInUrl();
+  });
+}
+
+// The pause button and the time scrubber, which seeks (and pauses).
+function timeControls(tuner) {
+  $('pause').addEventListener('click', () => {
+    tuner.pause(tuner.pausedAt === null ? tuner.generator.time() : null);
+    tuner.saveInUrl();
+  });
+  $('time').addEventListener('input', () => {
+    tuner.pause(Number($('time').value));
+    tuner.saveInUrl();
+  });
+}
+
+// The download buttons: each file as swell-preview names it.
+function downloadControls(tuner) {
+  const save = (name, blob) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+  const files = () => downloadsOf(tuner.generator, $('water'), $('setup').textContent);
+  window.swellDownloads = files;
+  $('download-textures').addEventListener('click', async () => {
+    const all = await files();
+    for (const [name, blob] of Object.entries(all)) if (name.endsWith('.png') && name !== 'shaded.png') save(name, blob);
+  });
+  $('download-picture').addEventListener('click', async () => save('shaded.png', await rgbaPng($('water'))));
+  $('download-setup').addEventListener('click', () =>
+    save('setup.txt', new Blob([$('setup').textContent], { type: 'text/plain' })));
+}
+
+function lookLinks() {
+  const list = $('looks');
+  for (const look of kLooks) {
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = `?${lookQuery(look)}`;
+    link.textContent = look.name;
+    item.append(link, ` ${look.hint}`);
+    list.append(item);
+  }
+}
+
 async function runInteractive(query) {
   const module = await loadModule(query.get('module'));
   const defaults = module.defaults();
-  let options = module.parse(queryArguments(query));
-  if (options.error) {
-    say(`The link's tuning was refused (${options.error}); the page starts from the defaults.`, 'error');
-    options = module.parse([]);
-  }
+  const { args, ignored, pausedAt } = interactiveArguments(module, query);
+  const options = module.parse(args);
+  if (ignored.length)
+    say(`The link's ${ignored.join('; ')} ${ignored.length > 1 ? 'were' : 'was'} left out; the page started from ` +
+      'the rest of it.', 'note link-notice');
   for (const line of options.warnings) say(line);
   const tuner = new Tuner(module, defaults);
   for (const a of kInitArguments) tuner.init[a.key] = options[a.key];
+  for (const c of kViewControls) tuner.view[c.field] = options[c.field];
+  tuner.view.seed = options.seed;
+  lookLinks();
   tuner.build();
   tuner.restart(options.settings);
+  if (pausedAt !== null) tuner.pause(pausedAt);
   tuner.followEntries();
   tuner.saveInUrl();
   $('version').textContent = `libswell ${module.version()}, ${module.name} module`;
+  seedControl(tuner, module);
+  timeControls(tuner);
+  downloadControls(tuner);
 
   const views = new Views($('water'));
   const missing = await views.start('water.vert.glsl', 'water.frag.glsl');
   if (missing) say(`${missing}: the water cannot be drawn here; the texture views below still show the noise.`, 'error');
+  new Camera($('water'), {
+    get: () => ({ yaw: tuner.view.yaw, distance: tuner.view.distance,
+      elevation: tuner.generator.get(kCameraEntries.elevation) }),
+    set: ({ yaw, distance, elevation }) => {
+      tuner.view.yaw = yaw;
+      tuner.view.distance = distance;
+      tuner.generator.set(kCameraEntries.elevation, elevation);
+      tuner.refreshControls();
+    },
+    settled: () => tuner.saveInUrl(),
+  });
 
   $('copy-setup').addEventListener('click', async () => {
     const text = $('setup').textContent;
@@ -407,8 +643,13 @@ async function runInteractive(query) {
   });
   $('reset').addEventListener('click', () => {
     for (const a of kInitArguments) tuner.init[a.key] = defaults[a.key];
+    for (const c of kViewControls) tuner.view[c.field] = defaults[c.field];
+    tuner.view.seed = null;
+    tuner.pause(null);
     tuner.restart([]);
     tuner.saveInUrl();
+    history.replaceState(null, '', location.pathname);  // no query at all, a forced build included
+    for (const notice of document.querySelectorAll('#messages .link-notice')) notice.remove();
   });
   $('level').addEventListener('change', () => tuner.drawTextures());
 
@@ -422,7 +663,7 @@ async function runInteractive(query) {
 
 async function main() {
   const query = new URLSearchParams(location.search);
-  const scripted = query.has('frames');
+  const scripted = query.has('frames') || query.has('time');
   try {
     if (scripted) await runScripted(query);
     else await runInteractive(query);

@@ -66,7 +66,13 @@ std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& loo
 namespace swell::setup {
 
 std::string tuningBlock(const ParameterTable& table, const tuning::InitArguments& options) {
-    return setupBlock(noiseinitFromTable(options.size, table), tuning::lookOf(table, options), options.seed);
+    std::string text = setupBlock(noiseinitFromTable(options.size, table), tuning::lookOf(table, options), options.seed);
+    // A moved camera is the game's own, not the material's: a comment to go by.
+    if (options.yaw != kDefaultEyeYaw || options.distance != kDefaultEyeDistance)
+        text += "// camera of this picture (the game places its own): yaw " + number(options.yaw) +
+                " radians, distance " + number(options.distance) + " and elevation " +
+                number(table.getFloat(PARAM_ELEVATION)) + " world units\n";
+    return text;
 }
 
 }  // namespace swell::setup

@@ -44,7 +44,8 @@ std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& loo
                        std::optional<std::uint32_t> seed = std::nullopt);
 
 // The block of a program's tuning: the table's Noiseinit line, the options'
-// seed, and the material constants of the table's look with their wind.
+// seed, the material constants of the table's look with their wind, and,
+// for a camera other than the default, a comment line placing it.
 std::string tuningBlock(const ParameterTable& table, const tuning::InitArguments& options);
 
 }  // namespace swell::setup

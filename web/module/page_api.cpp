@@ -7,6 +7,7 @@
 //   swell_page_defaults  the initialisation defaults and the table's entries
 //   swell_page_look      the shader constants and corner rays (common/water_look)
 //   swell_page_update_ms the scripted clock (common/schedule.h)
+//   swell_page_wind_seconds how long the wind has blown at an animation time
 //   swell_page_setting   one --set applied to a generator (common/tuning_options)
 //   swell_page_value     an entry's value as --set reads it back
 //   swell_page_setup     the paste-ready set-up block (common/setup_block),
@@ -70,6 +71,35 @@ std::string entryValueJson(const swell::Parameter& entry) {
     return "null";
 }
 
+// A double as a JSON number that reads back to the same double.
+std::string number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// The options beside the initialisation arguments: the wind, the seed and
+// the time (null when not given) and the camera.
+std::string viewJson(const swell::tuning::InitArguments& o) {
+    return ",\"windDirection\":" + number(o.windDirection) + ",\"windSpeed\":" + number(o.windSpeed) +
+           ",\"seed\":" + (o.seed ? std::to_string(*o.seed) : "null") +
+           ",\"time\":" + (o.time ? number(*o.time) : "null") + ",\"yaw\":" + number(o.yaw) +
+           ",\"distance\":" + number(o.distance);
+}
+
+// The options of a look and a block as the page holds them.
+swell::tuning::InitArguments viewArguments(std::int32_t size, double seed, float windDirection, float windSpeed,
+                                           float yaw, float distance) {
+    swell::tuning::InitArguments arguments;
+    arguments.size = size;
+    if (seed >= 0.0 && seed <= 4294967295.0) arguments.seed = static_cast<std::uint32_t>(seed);
+    arguments.windDirection = windDirection;
+    arguments.windSpeed = windSpeed;
+    arguments.yaw = yaw;
+    arguments.distance = distance;
+    return arguments;
+}
+
 }  // namespace
 
 extern "C" {
@@ -99,7 +129,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) 
                        ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
                        ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
-                       ",\"height\":" + std::to_string(o.height) + ",\"settings\":[";
+                       ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"settings\":[";
     for (std::size_t i = 0; i < o.settings.size(); ++i) {
         const swell::tuning::Setting& s = o.settings[i];
         swell::Parameter entry{};
@@ -124,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
                        ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
                        ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
-                       ",\"height\":" + std::to_string(o.height) + ",\"entries\":[";
+                       ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"entries\":[";
     for (int i = 0; i < swell::PARAM_COUNT; ++i) {
         const swell::Parameter& e = table.entries[i];
         json += std::string(i ? "," : "") + "{\"name\":" + quote(e.name) + ",\"kind\":" +
@@ -135,10 +165,15 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
 
 // The pixel shader's constants c0 to c5 (out[0..23]) and the eye rays through
 // the four corners of a width x height picture (out[24..35]) for the
-// generator's table, as the preview's shaded view and the viewer place them.
-EMSCRIPTEN_KEEPALIVE int swell_page_look(const swell_generator* generator, int width, int height, float* out) {
+// generator's table with this wind, blown for `windSeconds`, and this
+// camera, as the preview's shaded view and the viewer place them.
+EMSCRIPTEN_KEEPALIVE int swell_page_look(const swell_generator* generator, int width, int height, float* out,
+                                         float windDirection, float windSpeed, float windSeconds, float yaw,
+                                         float distance) {
     if (generator == nullptr || out == nullptr || width <= 0 || height <= 0) return 0;
-    const swell::WaterLook look = swell::lookFromTable(swell::capi::tableOf(*generator));
+    swell::WaterLook look = swell::tuning::lookOf(swell::capi::tableOf(*generator),
+                                                  viewArguments(0, -1.0, windDirection, windSpeed, yaw, distance));
+    look.windSeconds = windSeconds;
     float c[6][4], rays[4][3];
     swell::waterConstants(look, c);
     swell::cornerRays(look, width, height, rays);
@@ -172,13 +207,21 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_value(const swell_generator* generat
     return keep(swell::tuning::valueText(swell::capi::tableOf(*generator).entries[index]));
 }
 
-// The set-up block of the generator's tuning: the Noiseinit line from its
-// table's octave, falloff and animation entries with `size`, and the mesh
-// material's constants from its look.
-EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generator, int32_t size) {
+// The seconds the wind has blown at animation time `time` with the
+// "Animation speed" `speed` (tuning::windSecondsAtTime, the preview's rule).
+EMSCRIPTEN_KEEPALIVE float swell_page_wind_seconds(double time, float speed) {
+    return swell::tuning::windSecondsAtTime(time, speed);
+}
+
+// The set-up block of the generator's tuning, as swell-preview --setup
+// prints it for the same options: the Noiseinit line from its table's
+// octave, falloff and animation entries with `size`, the seed (none when
+// negative), and the mesh material's constants from its look and wind.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generator, int32_t size, double seed,
+                                                  float windDirection, float windSpeed, float yaw, float distance) {
     if (generator == nullptr) return keep("");
-    const swell::ParameterTable& table = swell::capi::tableOf(*generator);
-    return keep(swell::setup::setupBlock(swell::setup::noiseinitFromTable(size, table), swell::lookFromTable(table)));
+    return keep(swell::setup::tuningBlock(swell::capi::tableOf(*generator),
+                                          viewArguments(size, seed, windDirection, windSpeed, yaw, distance)));
 }
 
 EMSCRIPTEN_KEEPALIVE int swell_page_shown(int index) { return swell::viewer::changesPicture(index) ? 1 : 0; }
