@@ -40,7 +40,7 @@ int main() {
     std::vector<Run> runs;
     for (const swell::SimdLevel level : swell::availableSimdLevels())
         for (const int octaves : kOctaveCounts) {
-            Run run{level, octaves, swell::capi::createInstance(128, octaves, 0.5f, 1.0f, 1.3f, 0), 0, {}};
+            Run run{level, octaves, swell::capi::createInstance({.octaves = octaves, .multiplier = 1.3f}, 0), 0, {}};
             if (run.instance == nullptr) {
                 std::fprintf(stderr, "library_timing: no memory for a generator\n");
                 return 1;

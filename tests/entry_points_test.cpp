@@ -16,6 +16,7 @@
 
 #include "support/memory_device.h"
 #include "support/noiseinit_args.h"
+#include "params/parameter_description.h"
 #include "plugin/module_state.h"
 #include "support/plugin_seams.h"
 #include "support/manual_clock.h"
@@ -75,7 +76,7 @@ struct Bitmap {
     }
 };
 
-using InitArgs = test::NoiseinitArgs;
+using InitArgs = WaterArgs;
 
 std::string describe(const std::vector<std::string>& violations) {
     std::string all;
@@ -125,12 +126,12 @@ struct EntryPoints : ::testing::Test {
     }
 
     void bind() { ASSERT_EQ(A6_DLLAPI(block.data()), 630); }
-    void init(const InitArgs& a = {}) { Noiseinit(a.size, a.ignored, a.octaves, a.falloff, a.speed, a.multiplier); }
+    void init(const InitArgs& a = {}, std::int32_t ignored = 0) { test::callNoiseinit(Noiseinit, a, ignored); }
     // The script's start: binding, device, initialisation.
-    void start(const InitArgs& a = {}) {
+    void start(const InitArgs& a = {}, std::int32_t ignored = 0) {
         bind();
         NoiseDeviceinit();
-        init(a);
+        init(a, ignored);
     }
     // One frame a second after the last.
     void frame() {
@@ -163,11 +164,17 @@ TEST_F(EntryPoints, DeviceinitTakesTheDeviceFromDrawBegin) {
     EXPECT_TRUE(device.calls().empty());
 }
 
-class NoiseinitArguments : public EntryPoints, public ::testing::WithParamInterface<InitArgs> {};
+// The arguments and the second one, which nothing reads.
+struct NoiseinitCall {
+    InitArgs args;
+    std::int32_t ignored = 0;
+};
+
+class NoiseinitArguments : public EntryPoints, public ::testing::WithParamInterface<NoiseinitCall> {};
 
 TEST_P(NoiseinitArguments, AreStoredUnchangedAndTheGridIsSquare) {
-    const InitArgs a = GetParam();
-    start(a);
+    const InitArgs a = GetParam().args;
+    start(a, GetParam().ignored);
     ASSERT_NE(g_generator, nullptr);
     ASSERT_NE(g_parameters, nullptr);
     const ParameterTable& t = *g_parameters;
@@ -178,7 +185,7 @@ TEST_P(NoiseinitArguments, AreStoredUnchangedAndTheGridIsSquare) {
               std::bit_cast<std::uint32_t>(a.multiplier));
     // The other twenty entries hold their defaults.
     ParameterTable defaults;
-    assignDefaults(defaults, a.octaves, a.falloff, a.speed, a.multiplier);
+    assignDefaults(defaults, a);
     EXPECT_EQ(std::memcmp(t.entries, defaults.entries, sizeof t.entries), 0);
     EXPECT_EQ(t.selected, PARAM_STRENGTH);
 
@@ -193,16 +200,16 @@ TEST_P(NoiseinitArguments, AreStoredUnchangedAndTheGridIsSquare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NoiseinitArguments,
-    ::testing::Values(InitArgs{},
-                      InitArgs{.size = 64, .octaves = 4, .falloff = 0.25f, .speed = 3.5f, .multiplier = 1.5f},
-                      InitArgs{.size = 200, .ignored = 7, .octaves = 40, .falloff = -2.5f, .speed = 1e30f,
-                               .multiplier = -0.0f},
-                      InitArgs{.size = 1,
-                               .ignored = -1,
-                               .octaves = -3,
-                               .falloff = std::numeric_limits<float>::quiet_NaN(),
-                               .speed = std::numeric_limits<float>::infinity(),
-                               .multiplier = 0.0f}));
+    ::testing::Values(NoiseinitCall{},
+                      NoiseinitCall{{.size = 64, .octaves = 4, .falloff = 0.25f, .speed = 3.5f, .multiplier = 1.5f}},
+                      NoiseinitCall{{.size = 200, .octaves = 40, .falloff = -2.5f, .speed = 1e30f, .multiplier = -0.0f},
+                                    7},
+                      NoiseinitCall{{.size = 1,
+                                     .octaves = -3,
+                                     .falloff = std::numeric_limits<float>::quiet_NaN(),
+                                     .speed = std::numeric_limits<float>::infinity(),
+                                     .multiplier = 0.0f},
+                                    -1}));
 
 TEST_F(EntryPoints, TheIgnoredArgumentHasNoEffect) {
     // The whole start and two frames, from a fresh module each time: the
@@ -218,9 +225,7 @@ TEST_F(EntryPoints, TheIgnoredArgumentHasNoEffect) {
         MemoryDevice local;
         g_deviceFromDrawBegin = local.device();
         clock.set(1000);
-        InitArgs a;
-        a.ignored = ignored;
-        start(a);
+        start({}, ignored);
         frame();
         frame();
         Outcome o;
@@ -583,8 +588,8 @@ const MisuseCase kMisuseCases[] = {
          g_parameters->select(PARAM_SCALE);
          t.device.clearCalls();
 
-         const InitArgs again{.size = 64, .ignored = 5, .octaves = 3, .falloff = 0.75f, .speed = 2.0f, .multiplier = 1.25f};
-         t.init(again);
+         const InitArgs again{.size = 64, .octaves = 3, .falloff = 0.75f, .speed = 2.0f, .multiplier = 1.25f};
+         t.init(again, 5);
          EXPECT_EQ(g_generator, generator);
          EXPECT_EQ(g_parameters, table);
          EXPECT_TRUE(t.device.calls().empty());
@@ -594,7 +599,7 @@ const MisuseCase kMisuseCases[] = {
          EXPECT_EQ(std::memcmp(frames.data(), g_generator->baseFrames, frames.size() * sizeof frames[0]), 0);
          EXPECT_EQ(g_generator->grid.width, 128);  // the generator stays as built
          ParameterTable expected;
-         assignDefaults(expected, again.octaves, again.falloff, again.speed, again.multiplier);
+         assignDefaults(expected, again);
          EXPECT_EQ(std::memcmp(g_parameters->entries, expected.entries, sizeof expected.entries), 0);
          EXPECT_EQ(g_parameters->selected, PARAM_STRENGTH);
          t.frame();

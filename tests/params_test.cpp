@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "params/parameter_description.h"
 #include "params/parameter_table.h"
 
 namespace swell {
@@ -84,7 +85,7 @@ constexpr DefaultSpec kBuiltInDefaults[] = {
 
 TEST(ParameterTable, AssignDefaultsGivesTheBuiltInValues) {
     ParameterTable table;
-    assignDefaults(table, 4, 0.5f, 1.0f, 2.0f);
+    assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 2.0f});
     ASSERT_EQ(std::size(kBuiltInDefaults), 20u);
     for (const DefaultSpec& d : kBuiltInDefaults) {
         if (table.entries[d.index].kind == KIND_BOOL) {
@@ -103,19 +104,16 @@ TEST(ParameterTable, AssignDefaultsGivesTheBuiltInValues) {
 }
 
 TEST(ParameterTable, AssignDefaultsStoresItsFourArgumentsUnchanged) {
-    struct Arguments {
-        std::int32_t octaves;
-        float falloff, speed, multiplier;
+    const WaterArgs cases[] = {
+        {.octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f},
+        // negative count, negative zero, the smallest subnormal
+        {.octaves = -7, .falloff = -0.123f, .speed = -0.0f, .multiplier = 1e-45f},
+        {.octaves = INT32_MAX, .falloff = 3.4e38f, .speed = 1e30f, .multiplier = -2.5f},
+        {.octaves = INT32_MIN, .falloff = -1.0f, .speed = 0.001f, .multiplier = 0.0f},
     };
-    const Arguments cases[] = {
-        {8, 0.5f, 1.0f, 1.0f},
-        {-7, -0.123f, -0.0f, 1e-45f},  // negative count, negative zero, the smallest subnormal
-        {INT32_MAX, 3.4e38f, 1e30f, -2.5f},
-        {INT32_MIN, -1.0f, 0.001f, 0.0f},
-    };
-    for (const Arguments& a : cases) {
+    for (const WaterArgs& a : cases) {
         ParameterTable table;
-        assignDefaults(table, a.octaves, a.falloff, a.speed, a.multiplier);
+        assignDefaults(table, a);
         EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, a.octaves);
         EXPECT_EQ(slotBits(table, PARAM_FALLOFF), std::bit_cast<std::uint32_t>(a.falloff)) << a.falloff;
         EXPECT_EQ(slotBits(table, PARAM_ANIM_SPEED), std::bit_cast<std::uint32_t>(a.speed)) << a.speed;
@@ -338,7 +336,7 @@ TEST(ParameterTableEditing, EditsTouchTheSelectedEntryAlone) {
     for (const EntrySpec& target : kExpectedEntries) {
         for (Op op : kAllOps) {
             ParameterTable table;
-            assignDefaults(table, 6, 0.5f, 1.0f, 2.0f);
+            assignDefaults(table, {.octaves = 6, .falloff = 0.5f, .speed = 1.0f, .multiplier = 2.0f});
             table.select(target.index);
             ParameterTable before = table;
             apply(table, op);
@@ -379,7 +377,7 @@ TEST(ParameterTableDescribe, FormatsNameAndValueByKind) {
     };
     for (const Case& c : cases) {
         ParameterTable table;
-        assignDefaults(table, 4, 0.5f, 1.0f, 1.0f);
+        assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f});
         c.set(table);
         table.select(c.index);
         const char* text = table.describe();
@@ -387,14 +385,14 @@ TEST(ParameterTableDescribe, FormatsNameAndValueByKind) {
         EXPECT_STREQ(text, c.text);
     }
     ParameterTable table;
-    assignDefaults(table, 4, 0.5f, 1.0f, 1.0f);
+    assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f});
     table.select(PARAM_SHOW_TARGETS);
     EXPECT_EQ(std::strlen(table.describe()), 32u);  // the longest bool text
 }
 
 TEST(ParameterTableDescribe, ReturnsTheSameBufferAndTheSecondTextReplacesTheFirst) {
     ParameterTable table;
-    assignDefaults(table, 4, 0.5f, 1.0f, 1.0f);
+    assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f});
     table.select(PARAM_REFL_REFR_STRENGTH);
     const char* first = table.describe();
     EXPECT_STREQ(first, "Reflection/Refraction strength = 0.100000");
@@ -407,7 +405,7 @@ TEST(ParameterTableDescribe, ReturnsTheSameBufferAndTheSecondTextReplacesTheFirs
 
 TEST(ParameterTableDescribe, DescribeChangesNothingButTheText) {
     ParameterTable table;
-    assignDefaults(table, 4, 0.5f, 1.0f, 1.0f);
+    assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f});
     table.select(PARAM_SUN_STRENGTH);
     ParameterTable before = table;
     table.describe();
@@ -443,7 +441,7 @@ TEST(ParameterTableDescribe, OverLongFloatTextsAreCutToTheBuffer) {
         GuardedTable guarded;
         std::memset(guarded.guard, 0xA5, sizeof guarded.guard);
         ParameterTable& table = guarded.table;
-        assignDefaults(table, 4, 0.5f, 1.0f, 1.0f);
+        assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f});
         std::memset(table.description, 0x5A, sizeof table.description);
         table.setFloat(PARAM_REFL_REFR_STRENGTH, c.value);
         table.select(PARAM_REFL_REFR_STRENGTH);
@@ -472,7 +470,7 @@ TEST(ParameterTable, DefineSetsNameAndKindAndLeavesTheValue) {
     };
     for (const Case& c : cases) {
         ParameterTable table;
-        assignDefaults(table, 4, 0.5f, 1.0f, 1.0f);
+        assignDefaults(table, {.octaves = 4, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f});
         table.setInt(PARAM_LOD_BIAS, 0x13572468);
         const Parameter next = table.entries[PARAM_LOD_BIAS + 1];
         table.define(PARAM_LOD_BIAS, c.name.c_str(), KIND_INT);
@@ -491,6 +489,95 @@ TEST(ParameterTable, FindParameterLooksUpExactNames) {
     table.define(PARAM_SMOOTH, "Renamed", KIND_BOOL);
     EXPECT_EQ(findParameter(table, "Renamed"), PARAM_SMOOTH);
     EXPECT_EQ(findParameter(table, "Smooth heightmap"), -1);
+}
+
+
+// --- The entries' descriptions ---------------------------------------------
+
+// What a person tunes must be able to act: a range that holds the defaults of
+// both starting sets, a float's step at least a thousandth of its range (the
+// table's own 0.0001 is invisible on most entries), a unit for every number
+// and a meaning for every entry; the four argument entries are exactly those
+// the initialisation gives.
+TEST(EntryDescriptions, EveryEntryHasARangeAStepAUnitAndAMeaning) {
+    ParameterTable library, tools;
+    assignDefaults(library, kLibraryDefaults);
+    assignDefaults(tools, kToolDefaults);
+    int arguments = 0;
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        const EntryDescription& e = describeEntry(i);
+        SCOPED_TRACE(e.name);
+        EXPECT_STREQ(e.name, kExpectedEntries[i].name);
+        EXPECT_EQ(e.kind, kExpectedEntries[i].kind);
+        EXPECT_LT(e.minimum, e.maximum);
+        EXPECT_GT(e.step, 0.0f);
+        EXPECT_GT(std::strlen(e.meaning), 10u);
+        switch (e.kind) {
+        case KIND_BOOL:
+            EXPECT_EQ(e.minimum, 0.0f);
+            EXPECT_EQ(e.maximum, 1.0f);
+            EXPECT_STREQ(e.unit, "");
+            break;
+        case KIND_FLOAT:
+            EXPECT_GE(e.step, (e.maximum - e.minimum) / 1000.0f);
+            EXPECT_LE(e.step, (e.maximum - e.minimum) / 10.0f);
+            EXPECT_TRUE(inRange(i, library.getFloat(i)));
+            EXPECT_TRUE(inRange(i, tools.getFloat(i)));
+            EXPECT_GT(std::strlen(e.unit), 0u);
+            break;
+        case KIND_INT:
+            EXPECT_EQ(e.step, 1.0f);
+            EXPECT_TRUE(inRange(i, library.entries[i].value.i));
+            EXPECT_TRUE(inRange(i, tools.entries[i].value.i));
+            EXPECT_GT(std::strlen(e.unit), 0u);
+            break;
+        }
+        // The described default is the table's (for the argument entries,
+        // the library's argument).
+        if (e.kind == KIND_BOOL)
+            EXPECT_EQ(library.getBool(i), e.defaultValue != 0.0f);
+        else if (e.kind == KIND_FLOAT)
+            EXPECT_EQ(library.getFloat(i), e.defaultValue);
+        else
+            EXPECT_EQ(library.entries[i].value.i, static_cast<std::int32_t>(e.defaultValue));
+        if (e.argument != InitArgument::none) ++arguments;
+        // Only the entries something reads belong to a group a person tunes.
+        EXPECT_EQ(e.group == EntryGroup::game, e.reader == EntryReader::nothing);
+    }
+    EXPECT_EQ(arguments, 4);
+    EXPECT_EQ(describeEntry(PARAM_OCTAVES).argument, InitArgument::octaves);
+    EXPECT_EQ(describeEntry(PARAM_FALLOFF).argument, InitArgument::falloff);
+    EXPECT_EQ(describeEntry(PARAM_ANIM_SPEED).argument, InitArgument::speed);
+    EXPECT_EQ(describeEntry(PARAM_ANIM_MULTI).argument, InitArgument::multiplier);
+}
+
+// The arguments a table gives back are those it was given, bit for bit, and
+// the size is the caller's: the set-up block's Noiseinit line reads them so.
+TEST(EntryDescriptions, ArgumentsComeBackFromTheTable) {
+    const WaterArgs cases[] = {kLibraryDefaults, kToolDefaults,
+                               {.size = -3, .octaves = INT32_MIN, .falloff = -0.0f, .speed = 1e30f, .multiplier = 1e-45f}};
+    for (const WaterArgs& a : cases) {
+        ParameterTable table;
+        assignDefaults(table, a);
+        const WaterArgs back = argumentsFromTable(table, 77);
+        EXPECT_EQ(back.size, 77);
+        EXPECT_EQ(back.octaves, a.octaves);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.falloff), std::bit_cast<std::uint32_t>(a.falloff));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.speed), std::bit_cast<std::uint32_t>(a.speed));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.multiplier), std::bit_cast<std::uint32_t>(a.multiplier));
+    }
+}
+
+TEST(EntryDescriptions, RangesHoldTheirBoundsAndNothingNotANumber) {
+    EXPECT_TRUE(inRange(PARAM_OCTAVES, 1));
+    EXPECT_TRUE(inRange(PARAM_OCTAVES, 32));
+    EXPECT_FALSE(inRange(PARAM_OCTAVES, 0));
+    EXPECT_FALSE(inRange(PARAM_OCTAVES, 33));
+    EXPECT_TRUE(inRange(PARAM_FALLOFF, -1.0));
+    EXPECT_FALSE(inRange(PARAM_FALLOFF, -1.0001));
+    EXPECT_FALSE(inRange(PARAM_STRENGTH, std::nan("")));
+    EXPECT_FALSE(inRange(PARAM_STRENGTH, HUGE_VAL));
+    EXPECT_FALSE(inRange(PARAM_SUN_HORIZONTAL, -HUGE_VAL));
 }
 
 }  // namespace

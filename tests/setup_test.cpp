@@ -12,6 +12,7 @@
 #include "swell.h"
 #include "noise/random_source.h"
 #include "noise/water.h"
+#include "params/parameter_description.h"
 #include "plugin/module_state.h"
 #include "support/plugin_seams.h"
 #include "support/manual_clock.h"
@@ -68,7 +69,7 @@ TEST(Water, GivesTheTableGridClockAndBaseFramesOfTheInitialisation) {
     ASSERT_TRUE(water.create(args, {.clockMs = 4000000000u}));
 
     ParameterTable expected;
-    assignDefaults(expected, args.octaves, args.falloff, args.speed, args.multiplier);
+    assignDefaults(expected, args);
     expected.select(PARAM_STRENGTH);
     const NoiseGenerator& g = water.generator();
     EXPECT_EQ(std::memcmp(water.table().entries, expected.entries, sizeof expected.entries), 0);

@@ -59,7 +59,8 @@ swell_generator* swell_create(int32_t size, int32_t octaves, float falloff, floa
 
 swell_generator* swell_create_seeded(int32_t size, int32_t octaves, float falloff, float speed, float multiplier,
                                      uint32_t clock_ms, uint32_t seed) {
-    return swell::capi::createInstance(size, octaves, falloff, speed, multiplier, clock_ms, seed);
+    return swell::capi::createInstance(
+        {.size = size, .octaves = octaves, .falloff = falloff, .speed = speed, .multiplier = multiplier}, clock_ms, seed);
 }
 
 void swell_destroy(swell_generator* generator) { swell::capi::destroyInstance(generator); }

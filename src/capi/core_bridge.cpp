@@ -26,12 +26,10 @@ struct swell_generator {
 
 namespace swell::capi {
 
-Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier,
-                         std::uint32_t clockMs, std::uint32_t seed) {
+Instance* createInstance(const WaterArgs& args, std::uint32_t clockMs, std::uint32_t seed) {
     Instance* instance = new (std::nothrow) Instance;
     if (instance == nullptr) return nullptr;
     const FpEnvironmentGuard environment;
-    const WaterArgs args{.size = size, .octaves = octaves, .falloff = falloff, .speed = speed, .multiplier = multiplier};
     if (!instance->water.create(args, {.clockMs = clockMs, .seed = seed})) {
         delete instance;
         return nullptr;

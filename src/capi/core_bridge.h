@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "params/parameter_table.h"
+#include "params/water_args.h"
 #include "swell/core.h"
 
 namespace swell::capi {
@@ -25,8 +26,7 @@ using Instance = ::swell_generator;
 // at `seed` (the plug-in's frames for kRandomInitialState; no thread's state
 // is touched), with a smoothed time step of its own starting at 0 and two
 // textures in memory, every texel 32768. Null when memory runs out.
-Instance* createInstance(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier,
-                         std::uint32_t clockMs, std::uint32_t seed = SWELL_PLUGIN_SEED);
+Instance* createInstance(const WaterArgs& args, std::uint32_t clockMs, std::uint32_t seed = SWELL_PLUGIN_SEED);
 void destroyInstance(Instance* instance);
 
 ParameterTable& tableOf(Instance& instance);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "noise/random_source.h"
+#include "params/parameter_description.h"
 #include "textures/direct3d_texture.h"
 #include "textures/texel_format.h"
 
@@ -21,7 +22,7 @@ void heapRelease(void* memory) { ::operator delete(memory, std::align_val_t(kHea
 
 // The table's part of the set-up, which a repeated initialisation runs alone.
 void assignArguments(ParameterTable& table, const WaterArgs& args) {
-    assignDefaults(table, args.octaves, args.falloff, args.speed, args.multiplier);
+    assignDefaults(table, args);
     table.select(PARAM_STRENGTH);
 }
 

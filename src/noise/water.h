@@ -13,27 +13,11 @@
 
 #include "noise/noise_generator.h"
 #include "params/parameter_table.h"
+#include "params/water_args.h"
 #include "platform/d3d9_api.h"
 #include "textures/memory_image.h"
 
 namespace swell {
-
-// The first member of WaterArgs. Nothing converts to it, so positional braces
-// (`WaterArgs{128, 8}`) do not compile and every argument is given by name
-// (`WaterArgs{.size = 128, .octaves = 8}`): two integers cannot be swapped.
-struct ByNameOnly {};
-
-// The initialisation's arguments that shape the water, in Noiseinit's order
-// (its second argument is never read, so it has no place here), with the
-// defaults every program starts from.
-struct WaterArgs {
-    ByNameOnly byName = {};
-    std::int32_t size = 128;  // the side of the vertex grid
-    std::int32_t octaves = 8;
-    float falloff = 0.5f;
-    float speed = 1.0f;
-    float multiplier = 1.0f;
-};
 
 // Where the table, the generator and the images get their memory. `allocate`
 // returns null to refuse; it never throws.

@@ -1,46 +1,12 @@
 #include "params/parameter_table.h"
 
+#include "params/parameter_description.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace swell {
 namespace {
-
-struct EntryDefinition {
-    const char* name;
-    ParameterKind kind;
-    // The built-in default; for the four entries set from the initialisation
-    // arguments it is never used.
-    float defaultValue;
-};
-
-// Indexed by the PARAM_ constants.
-constexpr EntryDefinition kEntries[PARAM_COUNT] = {
-    {"Noise strength", KIND_FLOAT, 0.9f},
-    {"Noise falloff", KIND_FLOAT, 0.0f},
-    {"Noise scale", KIND_FLOAT, 0.38f},
-    {"Smooth heightmap", KIND_BOOL, 1.0f},
-    {"Reflection/Refraction strength", KIND_FLOAT, 0.1f},
-    {"Octaves", KIND_INT, 0.0f},
-    {"Mipmap LOD Bias", KIND_FLOAT, 0.0f},
-    {"Animation speed", KIND_FLOAT, 0.0f},
-    {"Animation multi", KIND_FLOAT, 0.0f},
-    {"Pause animation", KIND_BOOL, 0.0f},
-    {"Render as points", KIND_BOOL, 0.0f},
-    {"Projector elevation", KIND_FLOAT, 7.0f},
-    {"Display rendertargets(D)", KIND_BOOL, 0.0f},
-    {"Sun location vertical", KIND_FLOAT, 1.09f},
-    {"Sun location horizontal", KIND_FLOAT, 1.38f},
-    {"Sun shininess", KIND_FLOAT, 84.0f},
-    {"Sun strength", KIND_FLOAT, 12.0f},
-    {"water colour Red", KIND_FLOAT, 0.17f},
-    {"water colour Green", KIND_FLOAT, 0.27f},
-    {"water colour Blue", KIND_FLOAT, 0.26f},
-    {"Toggle displacement", KIND_BOOL, 1.0f},
-    {"Render Duckie", KIND_BOOL, 1.0f},
-    {"Render Island", KIND_BOOL, 0.0f},
-    {"Diffuse sky reflection", KIND_BOOL, 0.0f},
-};
 
 constexpr float kFloatStep = 0.0001f;
 constexpr double kScaleUpFactor = 1.05;
@@ -56,7 +22,7 @@ std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 ParameterTable::ParameterTable() : entries{}, selected(0), description{} {
-    for (int i = 0; i < PARAM_COUNT; ++i) define(i, kEntries[i].name, kEntries[i].kind);
+    for (int i = 0; i < PARAM_COUNT; ++i) define(i, describeEntry(i).name, describeEntry(i).kind);
 }
 
 void ParameterTable::define(int index, const char* name, ParameterKind kind) {
@@ -137,23 +103,6 @@ const char* ParameterTable::describe() {
         break;
     }
     return description;
-}
-
-void assignDefaults(ParameterTable& table, std::int32_t octaves, float falloff, float speed, float multiplier) {
-    for (int i = 0; i < PARAM_COUNT; ++i) {
-        switch (i) {
-        case PARAM_OCTAVES: table.setInt(i, octaves); break;
-        case PARAM_FALLOFF: table.setFloat(i, falloff); break;
-        case PARAM_ANIM_SPEED: table.setFloat(i, speed); break;
-        case PARAM_ANIM_MULTI: table.setFloat(i, multiplier); break;
-        default:
-            if (kEntries[i].kind == KIND_BOOL)
-                table.setBool(i, kEntries[i].defaultValue != 0.0f);
-            else
-                table.setFloat(i, kEntries[i].defaultValue);
-            break;
-        }
-    }
 }
 
 int findParameter(const ParameterTable& table, const char* name) {

@@ -89,10 +89,6 @@ struct ParameterTable {
     const char* describe();
 };
 
-// Gives every entry its value: the four arguments of the plug-in's
-// initialisation and the built-in defaults for the other twenty.
-void assignDefaults(ParameterTable& table, std::int32_t octaves, float falloff, float speed, float multiplier);
-
 // The entry whose display name is `name`, or -1.
 int findParameter(const ParameterTable& table, const char* name);
 

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         if (!(options.fps > 0.0f)) return name + ": the frame rate must be above zero";
         return {};
     });
-    swell::tuning::InitArguments& arguments = options.arguments;
+    swell::tuning::Tuning& arguments = options.arguments;
     for (const char* name : {"--size", "--octaves", "--falloff", "--speed", "--multiplier"}) {
         line.value(name, [&arguments](const std::string& option, const std::string& value) {
             std::string error;

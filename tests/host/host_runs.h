@@ -18,7 +18,7 @@ struct HostOptions {
     double gameWorkUs = 1000.0;  // the game's CPU work in each timed frame that draws
     // The texels run: the Noiseinit arguments (the tools' defaults unless
     // given), the updates and their rate.
-    tuning::InitArguments arguments;
+    tuning::Tuning arguments;
     std::int64_t frames = 240;
     float fps = 60.0f;
 };

@@ -49,7 +49,7 @@ public:
             const InitArgs& a = phases[p];
             const std::string phase = std::to_string(a.octaves) + " octaves at falloff " + std::to_string(a.falloff);
             call("Noiseinit with " + phase,
-                 [&] { library_.init(a.size, a.ignored, a.octaves, a.falloff, a.speed, a.multiplier); });
+                 [&] { test::callNoiseinit(library_.init, a); });
             if (p == 0)
                 reference_ = std::make_unique<Reference>(a);
             else
@@ -168,7 +168,7 @@ public:
         RefusingHeap::grants = 2;
         RefusingHeap::requests = 0;
         device_.clearCalls();
-        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        test::callNoiseinit(library_.init, args_);
         checks_.expect(RefusingHeap::requests == 2, "Noiseinit asked the heap " +
                                                         std::to_string(RefusingHeap::requests) + " times, not twice");
         checks_.expect(device_.textureCount() == 2, "Noiseinit granted its two blocks should create both textures");
@@ -210,7 +210,7 @@ private:
         RefusingHeap::grants = grants;
         RefusingHeap::requests = 0;
         device_.clearCalls();
-        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        test::callNoiseinit(library_.init, args_);
         // Noiseinit itself may read the clock before the heap refuses the
         // generator; the calls after it must not.
         const int reads = ScriptedClock::dllReads;

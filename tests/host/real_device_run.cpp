@@ -23,7 +23,7 @@
 
 #include "host_runs.h"
 #include "common/atomic_file.h"
-#include "common/defaults.h"
+#include "params/parameter_description.h"
 #include "common/png_writer.h"
 #include "common/texture_readback.h"
 #include "render_stats.h"
@@ -96,17 +96,13 @@ struct DeviceChoice {
 
 class RealDeviceRun {
 public:
-    // The tools' default arguments (tools/common/defaults.h), so that the
+    // The tools' default arguments (kToolDefaults), so that the
     // demo shows the water the preview and the viewer show. Every texel is
     // compared with the library in the host; the recording run pins that
     // library to the golden texels.
     RealDeviceRun(const HostOptions& options)
         : options_(options),
-          args_{.size = defaults::kSize,
-                .octaves = defaults::kOctaves,
-                .falloff = defaults::kFalloff,
-                .speed = defaults::kSpeed,
-                .multiplier = defaults::kMultiplier} {}
+          args_(kToolDefaults) {}
 
     ~RealDeviceRun() {
 #if SWELL_HOST_RENDER
@@ -128,7 +124,7 @@ public:
         ScriptedClock::now = kStartMs;
         library_.deviceInit();
         checks_.expect(EngineBlock::drawBeginCalls == 1, "NoiseDeviceinit should call draw_begin once");
-        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        test::callNoiseinit(library_.init, args_);
         reference_ = std::make_unique<Reference>(args_);
         if (!handOver("after Noiseinit")) return finish();
 
@@ -474,7 +470,7 @@ private:
     void renderMesh() {
         const int width = static_cast<int>(kBackBufferWidth), height = static_cast<int>(kBackBufferHeight);
         ParameterTable table;
-        assignDefaults(table, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        assignDefaults(table, args_);
         WaterLook look = lookFromTable(table);
 
         // The look's camera sees the water out to the far distance.

@@ -116,7 +116,7 @@ bool sameCalls(Checks& checks, const std::string& label, const std::vector<Call>
 class RecordingRun {
 public:
     RecordingRun()
-        : args_{.size = 96, .ignored = 0x7EADBEEF, .octaves = 8, .falloff = 0.5f, .speed = 1.5f, .multiplier = 1.3f} {}
+        : args_{.size = 96, .octaves = 8, .falloff = 0.5f, .speed = 1.5f, .multiplier = 1.3f} {}
 
     int run() {
         EngineBlock::device = device_->device();
@@ -177,7 +177,7 @@ private:
         device_->pitchPadding = kFirstPadding;
         device_->clearCalls();
         const int reads = ScriptedClock::dllReads;
-        library_.init(args_.size, args_.ignored, args_.octaves, args_.falloff, args_.speed, args_.multiplier);
+        test::callNoiseinit(library_.init, args_, kIgnored);
         checks_.expect(ScriptedClock::dllReads == reads + 1, "Noiseinit should read the clock once, read it " +
                                                                  std::to_string(ScriptedClock::dllReads - reads) +
                                                                  " times");
@@ -342,6 +342,8 @@ private:
         handOver(2, 3, "after recreate_noise");
     }
 
+    // Noiseinit's second argument, which nothing reads: any value will do.
+    static constexpr std::int32_t kIgnored = 0x7EADBEEF;
     InitArgs args_;
     Checks checks_;
     PluginLibrary library_;

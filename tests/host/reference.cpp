@@ -45,10 +45,10 @@ bool sameChain(Checks& checks, const std::string& label, const TexelChain& actua
 }
 
 Reference::Reference(const InitArgs& args) {
-    if (!water_.create(args.water(), {.clockMs = ScriptedClock::now})) throw std::bad_alloc();
+    if (!water_.create(args, {.clockMs = ScriptedClock::now})) throw std::bad_alloc();
 }
 
-void Reference::reinit(const InitArgs& args) { water_.reinit(args.water()); }
+void Reference::reinit(const InitArgs& args) { water_.reinit(args); }
 
 void Reference::update() { water_.update(ScriptedClock::now); }
 

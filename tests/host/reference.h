@@ -16,7 +16,7 @@
 namespace swell::host {
 
 // Noiseinit's arguments.
-using InitArgs = test::NoiseinitArgs;
+using InitArgs = WaterArgs;
 
 // One level of a texture, row by row, texels only (no pitch padding).
 struct LevelTexels {

@@ -28,8 +28,7 @@ int runTexels(const HostOptions& options) {
 
     ScriptedClock::now = 0;
     library.deviceInit();
-    const tuning::InitArguments& a = options.arguments;
-    library.init(a.size, 0, a.octaves, a.falloff, a.speed, a.multiplier);
+    test::callNoiseinit(library.init, options.arguments.water);
     BitmapRecord above, under;
     library.toNoise(above.bytes);
     library.toNoiseUnder(under.bytes);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "params/parameter_description.h"
 #include "params/parameter_table.h"
 #include "water_mesh.h"
 #include "water_render.h"
@@ -18,7 +19,7 @@ std::string hex(HRESULT hr) {
 // The table's default look; the four initialisation values play no part in it.
 render::WaterLook lookOfDefaults() {
     ParameterTable table;
-    assignDefaults(table, 8, 0.5f, 1.0f, 1.0f);
+    assignDefaults(table, kLibraryDefaults);
     return render::lookFromTable(table);
 }
 

@@ -1,26 +1,17 @@
-// Noiseinit's six arguments as the tests pass them, in its order and by name
-// only (the water's rule: positional braces do not compile), with the water's
-// defaults. water() gives the five that shape the water.
+// Noiseinit called with the water's arguments: its six positional slots from
+// one WaterArgs and the second argument, which nothing reads. The tests call
+// the plug-in's entry point (or the DLL's, through its pointer) this way only.
 #pragma once
 
 #include <cstdint>
 
-#include "noise/water.h"
+#include "params/water_args.h"
 
 namespace swell::test {
 
-struct NoiseinitArgs {
-    ByNameOnly byName = {};
-    std::int32_t size = WaterArgs{}.size;
-    std::int32_t ignored = 0;  // the second argument, which nothing reads
-    std::int32_t octaves = WaterArgs{}.octaves;
-    float falloff = WaterArgs{}.falloff;
-    float speed = WaterArgs{}.speed;
-    float multiplier = WaterArgs{}.multiplier;
-
-    WaterArgs water() const {
-        return {.size = size, .octaves = octaves, .falloff = falloff, .speed = speed, .multiplier = multiplier};
-    }
-};
+template <class Init>
+void callNoiseinit(Init&& init, const WaterArgs& args, std::int32_t ignored = 0) {
+    init(args.size, ignored, args.octaves, args.falloff, args.speed, args.multiplier);
+}
 
 }  // namespace swell::test

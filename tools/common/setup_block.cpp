@@ -25,26 +25,15 @@ std::string number(float value) {
 
 }  // namespace
 
-NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& table) {
-    NoiseinitArguments arguments;
-    arguments.size = size;
-    arguments.octaves = table.entries[PARAM_OCTAVES].value.i;
-    arguments.falloff = table.getFloat(PARAM_FALLOFF);
-    arguments.speed = table.getFloat(PARAM_ANIM_SPEED);
-    arguments.multiplier = table.getFloat(PARAM_ANIM_MULTI);
-    return arguments;
-}
-
-std::string noiseinitLine(const NoiseinitArguments& a) {
+std::string noiseinitLine(const WaterArgs& a) {
     return "Noiseinit(" + std::to_string(a.size) + ", 0, " + std::to_string(a.octaves) + ", " + number(a.falloff) +
            ", " + number(a.speed) + ", " + number(a.multiplier) + ");";
 }
 
-std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look,
-                       std::optional<std::uint32_t> seed) {
+std::string setupBlock(const WaterArgs& arguments, const WaterLook& look, std::optional<std::uint32_t> seed) {
     std::string text = noiseinitLine(arguments) + "\n";
     if (seed) {
-        const NoiseinitArguments& a = arguments;
+        const WaterArgs& a = arguments;
         text += "// seed " + std::to_string(*seed) + ": this water is libswell's swell_create_seeded(" +
                 std::to_string(a.size) + ", " + std::to_string(a.octaves) + ", " + number(a.falloff) + ", " +
                 number(a.speed) + ", " + number(a.multiplier) + ", clock_ms, " + std::to_string(*seed) +
@@ -65,8 +54,9 @@ std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& loo
 
 namespace swell::setup {
 
-std::string tuningBlock(const ParameterTable& table, const tuning::InitArguments& options) {
-    std::string text = setupBlock(noiseinitFromTable(options.size, table), tuning::lookOf(table, options), options.seed);
+std::string tuningBlock(const ParameterTable& table, const tuning::Tuning& options) {
+    std::string text = setupBlock(argumentsFromTable(table, options.water.size), tuning::lookOf(table, options),
+                                  options.seed);
     // A moved camera is the game's own, not the material's: a comment to go by.
     if (options.yaw != kDefaultEyeYaw || options.distance != kDefaultEyeDistance)
         text += "// camera of this picture (the game places its own): yaw " + number(options.yaw) +

@@ -11,41 +11,27 @@
 #include <optional>
 #include <string>
 
-#include "common/defaults.h"
 #include "common/tuning_options.h"
 #include "common/water_look.h"
-#include "params/parameter_table.h"
+#include "params/water_args.h"
 
 namespace swell::setup {
 
-// The arguments of Noiseinit(size, 0, octaves, falloff, speed, multiplier).
-struct NoiseinitArguments {
-    std::int32_t size = defaults::kSize;
-    std::int32_t octaves = defaults::kOctaves;
-    float falloff = defaults::kFalloff;
-    float speed = defaults::kSpeed;
-    float multiplier = defaults::kMultiplier;
-};
-
-// The arguments that give a table its octave, falloff and animation entries;
-// `size` reaches only the generator's vertex grid and is not in the table.
-NoiseinitArguments noiseinitFromTable(std::int32_t size, const ParameterTable& table);
-
 // "Noiseinit(128, 0, 8, 0.7, 2, 1.25);" (floats in their shortest exact form,
 // without an exponent unless they need one).
-std::string noiseinitLine(const NoiseinitArguments& arguments);
+std::string noiseinitLine(const WaterArgs& arguments);
 
 // The whole block: the Noiseinit line, with a seed a comment line naming
 // the libswell call that makes that water (the plug-in takes no seed: its
 // water is the unseeded one), then one line per tuned material constant,
 // "float4 name = {x, y, z, w};  // cN: what it holds", each line ending in a
 // newline.
-std::string setupBlock(const NoiseinitArguments& arguments, const WaterLook& look,
+std::string setupBlock(const WaterArgs& arguments, const WaterLook& look,
                        std::optional<std::uint32_t> seed = std::nullopt);
 
 // The block of a program's tuning: the table's Noiseinit line, the options'
 // seed, the material constants of the table's look with their wind, and,
 // for a camera other than the default, a comment line placing it.
-std::string tuningBlock(const ParameterTable& table, const tuning::InitArguments& options);
+std::string tuningBlock(const ParameterTable& table, const tuning::Tuning& options);
 
 }  // namespace swell::setup

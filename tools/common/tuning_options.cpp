@@ -97,8 +97,8 @@ std::string quoted(const std::string& text) {
     return out.append(std::to_string(text.size())).append(" characters)");
 }
 
-std::int32_t octaveEntry(const InitArguments& arguments) {
-    std::int32_t octaves = arguments.octaves;
+std::int32_t octaveEntry(const Tuning& arguments) {
+    std::int32_t octaves = arguments.water.octaves;
     for (const Setting& s : arguments.settings)
         if (s.index == PARAM_OCTAVES) octaves = s.i;
     return octaves;
@@ -138,42 +138,126 @@ bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
 
 namespace {
 
-bool parseFloatText(const std::string& text, float& out, std::string& why, bool infinityAllowed) {
-    if (text.empty() || startsWithSpace(text) || isHexadecimal(text)) {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
+// A number as strtof reads it, the whole text and nothing else: decimal,
+// no leading space. Infinities, NaNs and overflows are numbers here; the
+// callers say what they make of them.
+bool readNumber(const std::string& text, float& out, bool& overflowed) {
+    if (text.empty() || startsWithSpace(text) || isHexadecimal(text)) return false;
     errno = 0;
     char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0') {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
-    if (std::isinf(value) && errno != ERANGE && infinityAllowed) {
-        out = value;
-        return true;
-    }
-    if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
-        why = quoted(text) + " is not a finite number";
-        return false;
-    }
-    if (std::isinf(value)) {
-        why = quoted(text) + " is too large for a 32-bit float";
-        return false;
-    }
-    out = value;  // an underflow to a tiny or zero value is still that number
-    return true;
+    out = std::strtof(text.c_str(), &end);
+    overflowed = std::isinf(out) && errno == ERANGE;
+    return *end == '\0';  // an underflow to a tiny or zero value is still that number
 }
 
 }  // namespace
 
 bool parseFloat(const std::string& text, float& out, std::string& why) {
-    return parseFloatText(text, out, why, false);
+    float value = 0.0f;
+    bool overflowed = false;
+    if (!readNumber(text, value, overflowed)) {
+        why = quoted(text) + " is not a number";
+        return false;
+    }
+    if (overflowed) {
+        why = quoted(text) + " is too large for a 32-bit float";
+        return false;
+    }
+    if (!std::isfinite(value)) {
+        why = quoted(text) + " is not a finite number";
+        return false;
+    }
+    out = value;
+    return true;
 }
 
-bool parseTuningFloat(const std::string& text, float& out, std::string& why) {
-    return parseFloatText(text, out, why, true);
+std::string rangeText(int index) {
+    const EntryDescription& e = describeEntry(index);
+    if (e.kind == KIND_BOOL) return "true or false";
+    char text[96];
+    std::snprintf(text, sizeof text, "%g to %g (%s)", static_cast<double>(e.minimum), static_cast<double>(e.maximum),
+                  e.unit);
+    return text;
+}
+
+std::string rangeRefusal(int index, const std::string& text) {
+    std::string refusal = "\"";
+    refusal += describeEntry(index).name;
+    refusal += "\" takes ";
+    refusal += rangeText(index);
+    refusal += ", not ";
+    refusal += quoted(text);
+    return refusal;
+}
+
+bool parseEntryNumber(int index, const std::string& text, Setting& out, std::string& why, bool* outsideRange) {
+    const EntryDescription& e = describeEntry(index);
+    out.index = index;
+    out.kind = e.kind;
+    if (outsideRange != nullptr) *outsideRange = false;
+    if (e.kind == KIND_INT) {
+        if (!parseInt(text, out.i, why)) return false;
+        if (inRange(index, out.i)) return true;
+    } else {
+        bool overflowed = false;
+        if (!readNumber(text, out.f, overflowed)) {
+            why = quoted(text) + " is not a number";
+            return false;
+        }
+        // Infinities and NaNs are outside every range, as overflows are.
+        if (!overflowed && inRange(index, out.f)) return true;
+    }
+    if (outsideRange != nullptr) *outsideRange = true;
+    why = rangeRefusal(index, text);
+    return false;
+}
+
+namespace {
+
+// A bound or a step as the tables write it.
+std::string shortNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+std::string markdownEntryTable() {
+    ParameterTable table;
+    assignDefaults(table, kLibraryDefaults);
+    std::string text =
+        "| # | name | kind | default | range | step | unit | read by | meaning |\n"
+        "|---|---|---|---|---|---|---|---|---|\n";
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        const EntryDescription& e = describeEntry(i);
+        const bool isBool = e.kind == KIND_BOOL;
+        const std::string fallback = isBool ? "—" : "";
+        text += "| " + std::to_string(i) + " | " + e.name + " | " + kindName(e.kind) + " | ";
+        text += e.argument == InitArgument::none ? valueText(table.entries[i])
+                                                 : std::string("`") + argumentName(e.argument) + "` argument";
+        text += " | " + (isBool ? std::string("true or false")
+                                : shortNumber(e.minimum) + " to " + shortNumber(e.maximum));
+        text += " | " + (isBool ? std::string("toggles") : shortNumber(e.step));
+        text += " | " + (isBool ? fallback : std::string(e.unit));
+        text += std::string(" | ") + readerName(e.reader) + " | " + e.meaning + " |\n";
+    }
+    return text;
+}
+
+std::string entryListing(const WaterArgs& args) {
+    ParameterTable table;
+    assignDefaults(table, args);
+    std::string text;
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        const EntryDescription& e = describeEntry(i);
+        const std::string option = e.argument == InitArgument::none ? "" : std::string("  (--") + argumentName(e.argument) + ")";
+        char line[256];
+        std::snprintf(line, sizeof line, "  %2d %-31s %-7s %-6s %s%s\n", i, e.name, kindName(e.kind),
+                      valueText(table.entries[i]).c_str(), rangeText(i).c_str(), option.c_str());
+        text += line;
+    }
+    return text;
 }
 
 const char* nearestName(const std::string& name) {
@@ -213,24 +297,22 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
         error += " (--help lists the names)";
         return false;
     }
-    out.index = index;
-    out.kind = table.entries[index].kind;
-    std::string why;
-    switch (out.kind) {
-    case KIND_BOOL:
+    if (describeEntry(index).kind == KIND_BOOL) {
+        out.index = index;
+        out.kind = KIND_BOOL;
         if (parseBool(value, out.b)) return true;
         error = "--set: '" + name + "' is a bool and takes true or false, not " + quoted(value);
         return false;
-    case KIND_INT:
-        if (parseInt(value, out.i, why)) return true;
-        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
-        return false;
-    case KIND_FLOAT:
-        if (parseTuningFloat(value, out.f, why)) return true;
-        error = "--set: '" + name + "' is a float and takes a number: " + why;
-        return false;
     }
-    error = "--set: '" + name + "' has an unknown kind";
+    std::string why;
+    bool outsideRange = false;
+    if (parseEntryNumber(index, value, out, why, &outsideRange)) return true;
+    if (outsideRange)
+        error = "--set: " + why;
+    else if (out.kind == KIND_INT)
+        error = "--set: '" + name + "' is an integer and takes a whole number: " + why;
+    else
+        error = "--set: '" + name + "' is a float and takes a number: " + why;
     return false;
 }
 
@@ -277,7 +359,7 @@ bool isInitOption(const std::string& name) {
     return false;
 }
 
-void addInitOptions(cli::CommandLine& line, InitArguments& into) {
+void addInitOptions(cli::CommandLine& line, Tuning& into) {
     for (const char* option : kInitOptions) {
         line.value(option, [&into](const std::string& name, const std::string& value) {
             std::string error;
@@ -287,21 +369,27 @@ void addInitOptions(cli::CommandLine& line, InitArguments& into) {
     }
 }
 
-bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error) {
+bool parseInitOption(const std::string& name, const std::string& value, Tuning& into, std::string& error) {
     std::string why;
     auto number = [&](bool good) {
         if (!good) error = name + ": " + why;
         return good;
     };
-    if (name == "--size") return number(parseInt(value, into.size, why));
-    if (name == "--octaves") into.named |= kNamedOctaves;
-    if (name == "--falloff") into.named |= kNamedFalloff;
-    if (name == "--speed") into.named |= kNamedSpeed;
-    if (name == "--multiplier") into.named |= kNamedMultiplier;
-    if (name == "--octaves") return number(parseInt(value, into.octaves, why));
-    if (name == "--falloff") return number(parseTuningFloat(value, into.falloff, why));
-    if (name == "--speed") return number(parseTuningFloat(value, into.speed, why));
-    if (name == "--multiplier") return number(parseTuningFloat(value, into.multiplier, why));
+    WaterArgs& water = into.water;
+    if (name == "--size") return number(parseInt(value, water.size, why));
+    // The four arguments are entries of the table, with the entries' ranges.
+    for (int index = 0; index < PARAM_COUNT; ++index) {
+        const InitArgument argument = describeEntry(index).argument;
+        if (argument == InitArgument::none || name != std::string("--") + argumentName(argument)) continue;
+        into.named |= namedBit(argument);
+        Setting entry;
+        if (!number(parseEntryNumber(index, value, entry, why))) return false;
+        ParameterTable table;
+        assignDefaults(table, water);
+        applySettings(table, {entry});
+        water = argumentsFromTable(table, water.size);
+        return true;
+    }
     if (name == "--wind-direction") return number(parseFloat(value, into.windDirection, why));
     if (name == "--wind-speed") return number(parseFloat(value, into.windSpeed, why));
     if (name == "--seed") {
@@ -334,40 +422,21 @@ bool parseInitOption(const std::string& name, const std::string& value, InitArgu
     return false;
 }
 
-bool checkSettings(const InitArguments& arguments, std::string& error) {
-    struct Named {
-        unsigned bit;
-        int index;
-        const char* option;
-    };
-    const Named named[] = {{kNamedOctaves, PARAM_OCTAVES, "--octaves"},
-                           {kNamedFalloff, PARAM_FALLOFF, "--falloff"},
-                           {kNamedSpeed, PARAM_ANIM_SPEED, "--speed"},
-                           {kNamedMultiplier, PARAM_ANIM_MULTI, "--multiplier"}};
-    const ParameterTable table;  // names only
+bool checkSettings(const Tuning& arguments, std::string& error) {
+    // The table the named options alone make, to compare each --set with.
+    ParameterTable named;
+    assignDefaults(named, arguments.water);
     for (const Setting& s : arguments.settings) {
-        for (const Named& n : named) {
-            if (s.index != n.index || (arguments.named & n.bit) == 0) continue;
-            std::string given, set;
-            bool same = false;
-            if (s.kind == KIND_INT) {
-                same = s.i == arguments.octaves;
-                given = std::to_string(arguments.octaves);
-                set = std::to_string(s.i);
-            } else {
-                const float option = n.index == PARAM_FALLOFF ? arguments.falloff
-                                     : n.index == PARAM_ANIM_SPEED ? arguments.speed
-                                                                   : arguments.multiplier;
-                same = std::memcmp(&option, &s.f, sizeof option) == 0;
-                given = floatText(option);
-                set = floatText(s.f);
-            }
-            if (same) continue;
-            const std::string entry = table.entries[n.index].name;
-            error = "--set \"" + entry + "=" + set + "\" and " + n.option + " " + given + " give \"" + entry +
-                    "\" two values: give one of them";
-            return false;
-        }
+        const InitArgument argument = describeEntry(s.index).argument;
+        if (argument == InitArgument::none || (arguments.named & namedBit(argument)) == 0) continue;
+        ParameterTable set = named;
+        applySettings(set, {s});
+        const Parameter& given = named.entries[s.index];
+        if (std::memcmp(&given.value, &set.entries[s.index].value, sizeof given.value) == 0) continue;
+        const std::string entry = given.name;
+        error = "--set \"" + entry + "=" + valueText(set.entries[s.index]) + "\" and --" + argumentName(argument) +
+                " " + valueText(given) + " give \"" + entry + "\" two values: give one of them";
+        return false;
     }
     return true;
 }
@@ -377,7 +446,7 @@ float windSecondsAtTime(double time, float speed) {
     return static_cast<float>(time / static_cast<double>(speed));
 }
 
-WaterLook lookOf(const ParameterTable& table, const InitArguments& arguments) {
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments) {
     WaterLook look = lookFromTable(table);
     look.windDirection = arguments.windDirection;
     look.windSpeed = arguments.windSpeed;

@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "common/defaults.h"
 #include "common/water_look.h"
+#include "params/parameter_description.h"
 #include "params/parameter_table.h"
+#include "params/water_args.h"
 
 namespace swell::tuning {
 
@@ -34,16 +35,12 @@ struct Setting {
     bool b = false;
 };
 
-// The initialisation arguments and the settings, as a program's options hold
-// them, starting from the shared defaults (common/defaults.h).
-struct InitArguments {
-    std::int32_t size = defaults::kSize;
-    std::int32_t octaves = defaults::kOctaves;
-    float falloff = defaults::kFalloff;
-    float speed = defaults::kSpeed;
-    float multiplier = defaults::kMultiplier;
+// The initialisation arguments, the settings and the wind, as a program's
+// options hold them, starting from the tools' look (kToolDefaults).
+struct Tuning {
+    WaterArgs water = kToolDefaults;
     std::vector<Setting> settings;  // applied in order after the defaults
-    unsigned named = 0;  // which of --octaves, --falloff, --speed, --multiplier were given (kNamed...)
+    unsigned named = 0;  // which of --octaves, --falloff, --speed, --multiplier were given (namedBit)
     // The mesh material's wind (--wind-direction RADIANS, --wind-speed UNITS):
     // its direction about the up axis from +x towards +z and its speed in
     // world units per second; the pictures drift with it.
@@ -61,7 +58,8 @@ struct InitArguments {
     float distance = kDefaultEyeDistance;
 };
 
-inline constexpr unsigned kNamedOctaves = 1, kNamedFalloff = 2, kNamedSpeed = 4, kNamedMultiplier = 8;
+// The bit of Tuning::named for the option of an argument.
+constexpr unsigned namedBit(InitArgument argument) { return 1u << static_cast<unsigned>(argument); }
 
 // The picture sizes both programs take (--width, --height).
 inline constexpr std::int32_t kMinPictureSide = 16;
@@ -69,7 +67,7 @@ inline constexpr std::int32_t kMaxPictureSide = 8192;
 
 // The octave count the table will hold: --octaves, or the last --set of
 // "Octaves".
-std::int32_t octaveEntry(const InitArguments& arguments);
+std::int32_t octaveEntry(const Tuning& arguments);
 
 // One line saying what the generator does with an octave count outside 1 to
 // 32 (it animates none below 1 and 32 above 32); empty for a count inside.
@@ -96,9 +94,28 @@ bool parseInt(const std::string& text, std::int32_t& out, std::string& why);
 // A finite number that a 32-bit float holds, the whole text and nothing else.
 bool parseFloat(const std::string& text, float& out, std::string& why);
 
-// The same, and also "inf" and "-inf" (as valueText prints an infinite
-// entry, which the table's scaling can reach): the values of the tuning.
-bool parseTuningFloat(const std::string& text, float& out, std::string& why);
+// Entry `index`'s range as a person reads it: "-1 to 2 (ratio)", or "true or
+// false" for a bool.
+std::string rangeText(int index);
+
+// The one-line refusal of `text` for entry `index`: "\"Noise falloff\" takes
+// -1 to 2 (ratio), not '-5'".
+std::string rangeRefusal(int index, const std::string& text);
+
+// A value of integer or float entry `index` from its text, within the entry's
+// range (infinities and NaNs lie outside every range); `why` says what is
+// wrong otherwise, and *outsideRange (when given) whether the text was a
+// number outside the range.
+bool parseEntryNumber(int index, const std::string& text, Setting& out, std::string& why,
+                      bool* outsideRange = nullptr);
+
+// The lines of --help that list the table's entries: number, name, kind,
+// default (with `args` in the four argument entries), range and unit.
+std::string entryListing(const WaterArgs& args);
+
+// The table of the entries as every document writes it, in Markdown: number,
+// name, kind, default, range, step, unit, what reads it and its meaning.
+std::string markdownEntryTable();
 
 // The value of --set: "Name=value" with a display name of the table.
 bool parseSetting(const std::string& text, Setting& out, std::string& error);
@@ -109,11 +126,11 @@ bool isInitOption(const std::string& name);
 // Reads the value of the option `name` into `into` (a --set is appended to
 // the settings). False with a one-line `error` when the value is refused or
 // `name` is none of the options above.
-bool parseInitOption(const std::string& name, const std::string& value, InitArguments& into, std::string& error);
+bool parseInitOption(const std::string& name, const std::string& value, Tuning& into, std::string& error);
 
 // Registers the generator options above on a command line, each value parsed
 // into `into` as parseInitOption does. `into` must outlive the parse.
-void addInitOptions(cli::CommandLine& line, InitArguments& into);
+void addInitOptions(cli::CommandLine& line, Tuning& into);
 
 // The display name nearest to a misspelt `name`: the same letters in another
 // case, or a few letters off (an edit distance of at most a third of the
@@ -123,7 +140,7 @@ const char* nearestName(const std::string& name);
 // False, with a one-line `error`, when a --set and the named option of the
 // same entry (--octaves and "Octaves", --falloff and "Noise falloff", ...)
 // give it two different values; which one wins would be a guess.
-bool checkSettings(const InitArguments& arguments, std::string& error);
+bool checkSettings(const Tuning& arguments, std::string& error);
 
 // The wind's time at animation time `time`: how long the clock takes to
 // reach it at the table's "Animation speed" (`speed` base-frame steps per
@@ -133,7 +150,7 @@ bool checkSettings(const InitArguments& arguments, std::string& error);
 float windSecondsAtTime(double time, float speed);
 
 // The look of the table's tuning with the options' wind and camera.
-WaterLook lookOf(const ParameterTable& table, const InitArguments& arguments);
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments);
 
 // Applies the settings to a table that already holds its defaults.
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings);

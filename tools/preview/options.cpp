@@ -198,29 +198,18 @@ std::string usageText() {
                   "  --help          this text\n"
                   "  --version       the version and the licence (the only argument)\n"
                   "\n"
-                  "Table entries for --set (number from 0, name, kind, default):\n",
-                  d.size, d.octaves, static_cast<double>(d.falloff), static_cast<double>(d.speed),
-                  static_cast<double>(d.multiplier), static_cast<double>(d.yaw), static_cast<double>(d.distance),
-                  d.frames, static_cast<double>(d.fps), d.every,
+                  "Table entries for --set (number from 0, name, kind, default, range and unit;\n"
+                  "a value outside the range is refused):\n",
+                  d.water.size, d.water.octaves, static_cast<double>(d.water.falloff),
+                  static_cast<double>(d.water.speed), static_cast<double>(d.water.multiplier),
+                  static_cast<double>(d.yaw), static_cast<double>(d.distance), d.frames, static_cast<double>(d.fps),
+                  d.every,
                   kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
                   tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, kFrameWidth, kFrameHeight,
                   d.out.c_str(), kManifestFile);
     std::string text = buffer;
 
-    ParameterTable table;
-    assignDefaults(table, d.octaves, d.falloff, d.speed, d.multiplier);
-    for (int i = 0; i < PARAM_COUNT; ++i) {
-        const Parameter& e = table.entries[i];
-        const char* note = "";
-        if (i == PARAM_OCTAVES) note = "  (--octaves)";
-        if (i == PARAM_FALLOFF) note = "  (--falloff)";
-        if (i == PARAM_ANIM_SPEED) note = "  (--speed)";
-        if (i == PARAM_ANIM_MULTI) note = "  (--multiplier)";
-        char line[160];
-        std::snprintf(line, sizeof line, "  %2d %-32s %-8s %s%s\n", i, e.name, tuning::kindName(e.kind),
-                      tuning::valueText(e).c_str(), note);
-        text += line;
-    }
+    text += tuning::entryListing(d.water);
     text +=
         "\n"
         "The shaded view is what examples/water.hlsl draws and swell-viewer shows, with\n"

@@ -18,9 +18,9 @@ namespace swell::preview {
 
 enum class Mode { Images, Probe, Help };
 
-// The initialisation arguments and the settings come from tuning::InitArguments,
+// The initialisation arguments and the settings come from tuning::Tuning,
 // with its defaults.
-struct Options : tuning::InitArguments {
+struct Options : tuning::Tuning {
     Mode mode = Mode::Images;
 
     std::int32_t frames = 240;  // updates to run

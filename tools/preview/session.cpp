@@ -6,12 +6,7 @@ namespace swell::preview {
 
 Session::Session(const Options& options)
     : fps_(options.fps), time_(options.time), arguments_(options) {
-    const WaterArgs args{.size = options.size,
-                         .octaves = options.octaves,
-                         .falloff = options.falloff,
-                         .speed = options.speed,
-                         .multiplier = options.multiplier};
-    if (!water_.create(args, {.clockMs = 0, .seed = options.seed})) throw std::bad_alloc();
+    if (!water_.create(options.water, {.clockMs = 0, .seed = options.seed})) throw std::bad_alloc();
     tuning::applySettings(water_.table(), options.settings);
     if (time_) water_.seek(*time_);
 }

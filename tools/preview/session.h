@@ -48,7 +48,7 @@ public:
 private:
     float fps_;
     std::optional<double> time_;
-    tuning::InitArguments arguments_;  // the wind and the camera
+    tuning::Tuning arguments_;  // the wind and the camera
     std::int64_t updates_ = 0;
     Water water_;
 };

@@ -9,7 +9,7 @@ std::string setupText(const Options& options) {
     // The table as the session holds it: the initialisation's defaults, then
     // the --set values.
     ParameterTable table;
-    assignDefaults(table, options.octaves, options.falloff, options.speed, options.multiplier);
+    assignDefaults(table, options.water);
     tuning::applySettings(table, options.settings);
     return setup::tuningBlock(table, options);
 }

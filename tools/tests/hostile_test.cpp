@@ -165,17 +165,21 @@ TEST(HostilePaths, LongerThanTheSystemTakesLeavesNothing) {
 
 // Octave counts the generator treats otherwise than they read give one line
 // each, and the run goes on as the plug-in would.
+// Octave counts outside 1 to 32 (which the generator would clamp or not
+// animate) are refused with the entry's range; a probe that can only print 0
+// is run with a warning that says so.
 TEST(Warnings, OctaveCountsOutsideOneToThirtyTwoSayWhatHappens) {
     struct Case {
         std::vector<std::string> args;
+        int status;
         const char* says;
     };
     const Case cases[] = {
-        {{"--octaves", "0"}, "swell-preview: warning: 0 octaves: the generator animates no octave below 1"},
-        {{"--octaves", "-5"}, "swell-preview: warning: -5 octaves: the generator animates no octave below 1"},
-        {{"--octaves", "33"}, "swell-preview: warning: 33 octaves: the generator animates at most 32"},
-        {{"--set", "Octaves=40"}, "swell-preview: warning: 40 octaves: the generator animates at most 32"},
-        {{"probe", "--at", "1,2", "--octaves", "3"},
+        {{"--octaves", "0"}, 2, "swell-preview: --octaves: \"Octaves\" takes 1 to 32 (octaves), not '0'"},
+        {{"--octaves", "-5"}, 2, "swell-preview: --octaves: \"Octaves\" takes 1 to 32 (octaves), not '-5'"},
+        {{"--octaves", "33"}, 2, "swell-preview: --octaves: \"Octaves\" takes 1 to 32 (octaves), not '33'"},
+        {{"--set", "Octaves=40"}, 2, "swell-preview: --set: \"Octaves\" takes 1 to 32 (octaves), not '40'"},
+        {{"probe", "--at", "1,2", "--octaves", "3"}, 0,
          "swell-preview: warning: probe with 3 octaves prints 0 for every update"},
     };
     for (const Case& c : cases) {
@@ -183,7 +187,7 @@ TEST(Warnings, OctaveCountsOutsideOneToThirtyTwoSayWhatHappens) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--frames", "2", "--every", "2", "--out", dir / "out"});
         const auto run = runTool(args);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(lineCount(run.err), 1u) << run.err;
         EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
     }

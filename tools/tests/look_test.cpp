@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/water_look.h"
+#include "params/parameter_description.h"
 
 namespace swell {
 namespace {
@@ -155,7 +156,7 @@ TEST(Look, CameraOrbitsItsFocusAndLeavesTheSun) {
 
 TEST(Look, FollowsTheTableEntries) {
     ParameterTable table;
-    assignDefaults(table, 8, 0.5f, 1.0f, 1.5f);
+    assignDefaults(table, {.octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.5f});
     float defaults[6][4];
     waterConstants(lookFromTable(table), defaults);
     float plain[6][4];

@@ -32,23 +32,23 @@ const GoodCase kGoodCases[] = {
      [](const Options& o) {
          const Options d;
          EXPECT_EQ(o.mode, Mode::Images);
-         EXPECT_EQ(o.size, d.size);
-         EXPECT_EQ(o.octaves, d.octaves);
+         EXPECT_EQ(o.water.size, d.water.size);
+         EXPECT_EQ(o.water.octaves, d.water.octaves);
          EXPECT_EQ(o.frames, d.frames);
          EXPECT_EQ(o.fps, 60.0f);
          EXPECT_TRUE(o.settings.empty());
      }},
     {"generator_arguments", {"--size", "64", "--octaves", "12", "--falloff", "0.5", "--speed", "1.5", "--multiplier", "2"},
      [](const Options& o) {
-         EXPECT_EQ(o.size, 64);
-         EXPECT_EQ(o.octaves, 12);
-         EXPECT_EQ(o.falloff, 0.5f);
-         EXPECT_EQ(o.speed, 1.5f);
-         EXPECT_EQ(o.multiplier, 2.0f);
+         EXPECT_EQ(o.water.size, 64);
+         EXPECT_EQ(o.water.octaves, 12);
+         EXPECT_EQ(o.water.falloff, 0.5f);
+         EXPECT_EQ(o.water.speed, 1.5f);
+         EXPECT_EQ(o.water.multiplier, 2.0f);
      }},
     {"inline_values", {"--size=32", "--fps=30", "--out=there"},
      [](const Options& o) {
-         EXPECT_EQ(o.size, 32);
+         EXPECT_EQ(o.water.size, 32);
          EXPECT_EQ(o.fps, 30.0f);
          EXPECT_EQ(o.out, "there");
      }},
@@ -71,11 +71,11 @@ const GoodCase kGoodCases[] = {
     {"probe_keeps_no_frames", {"probe", "--at", "0,0", "--frames", "100000", "--every", "1"},
      [](const Options& o) { EXPECT_EQ(o.frames, 100000); }},
     {"most_animation_frames", {"--frames", "256", "--every", "1"}, [](const Options& o) { EXPECT_EQ(o.every, 1); }},
-    {"last_value_wins", {"--size", "8", "--size", "16"}, [](const Options& o) { EXPECT_EQ(o.size, 16); }},
+    {"last_value_wins", {"--size", "8", "--size", "16"}, [](const Options& o) { EXPECT_EQ(o.water.size, 16); }},
     {"help_wins", {"--frames", "-1", "--help"}, [](const Options& o) { EXPECT_EQ(o.mode, Mode::Help); }},
     {"set_and_named_option_agree", {"--set", "Noise falloff=0.6", "--falloff", "0.6", "--octaves", "12", "--set", "Octaves=12"},
      [](const Options& o) {
-         EXPECT_EQ(o.falloff, 0.6f);
+         EXPECT_EQ(o.water.falloff, 0.6f);
          EXPECT_EQ(o.settings.size(), 2u);
      }},
     {"seed_time_and_camera", {"--seed", "4294967295", "--time", "123.5", "--yaw", "-0.5", "--distance", "12"},
@@ -183,7 +183,7 @@ TEST(Settings, ApplyAfterTheDefaultsAndOverrideTheArguments) {
                                           "--set", "Smooth heightmap=false", "--set", "Sun strength=4"});
     ASSERT_TRUE(r.ok) << r.error;
     ParameterTable table;
-    assignDefaults(table, r.options.octaves, r.options.falloff, r.options.speed, r.options.multiplier);
+    assignDefaults(table, r.options.water);
     applySettings(table, r.options.settings);
     EXPECT_EQ(table.entries[PARAM_OCTAVES].value.i, 12);
     EXPECT_EQ(table.getFloat(PARAM_SUN_STRENGTH), 4.0f);  // the later --set wins

@@ -129,8 +129,9 @@ TEST(Outputs, SeededAndSoughtTexturesAreLibswells) {
                                         "shaded.png", "texture0.png", "texture0_view.png", "texture1.png",
                                         "texture1_view.png"}));
     const Options d;
-    swell_generator* seeded = swell_create_seeded(d.size, d.octaves, d.falloff, d.speed, d.multiplier, 0, 5);
-    swell_generator* plain = swell_create(d.size, d.octaves, d.falloff, d.speed, d.multiplier, 0);
+    const WaterArgs& w = d.water;
+    swell_generator* seeded = swell_create_seeded(w.size, w.octaves, w.falloff, w.speed, w.multiplier, 0, 5);
+    swell_generator* plain = swell_create(w.size, w.octaves, w.falloff, w.speed, w.multiplier, 0);
     ASSERT_NE(seeded, nullptr);
     ASSERT_NE(plain, nullptr);
     ASSERT_EQ(swell_seek(seeded, 123.5), SWELL_OK);
@@ -165,7 +166,9 @@ TEST(Outputs, ProbeCsvIsTheHeightQueryBitForBit) {
     EXPECT_EQ(listFolder(out.path()), (std::vector<std::string>{kManifestFile, "probe.png"}));
 
     const Options d;  // the tool's own defaults for the arguments not given
-    Reference reference({.size = d.size, .octaves = 16, .falloff = d.falloff, .speed = d.speed, .multiplier = d.multiplier});
+    WaterArgs args = d.water;
+    args.octaves = 16;
+    Reference reference(args);
     reference.generator.table.setFloat(PARAM_STRENGTH, 1.5f);
 
     std::istringstream csv(run.out);

@@ -25,7 +25,7 @@ std::vector<std::string> lines(const std::string& text) {
 // The tuned table of `swell-preview --octaves 12 --falloff 0.6 --set "Sun strength=6"`.
 ParameterTable tunedTable() {
     ParameterTable table;
-    assignDefaults(table, 12, 0.6f, defaults::kSpeed, defaults::kMultiplier);
+    assignDefaults(table, WaterArgs{.octaves = 12, .falloff = 0.6f, .speed = kToolDefaults.speed, .multiplier = kToolDefaults.multiplier});
     table.setFloat(PARAM_SUN_STRENGTH, 6.0f);
     return table;
 }
@@ -35,9 +35,9 @@ ParameterTable tunedTable() {
 // rest of the block is the unseeded block's.
 TEST(SetupBlock, ASeedIsTheSeededCallAndTheRestStays) {
     const ParameterTable table = tunedTable();
-    tuning::InitArguments seeded;
+    tuning::Tuning seeded;
     seeded.seed = 4000000000u;
-    const auto plain = lines(setup::tuningBlock(table, tuning::InitArguments{}));
+    const auto plain = lines(setup::tuningBlock(table, tuning::Tuning{}));
     auto text = lines(setup::tuningBlock(table, seeded));
     ASSERT_EQ(text.size(), plain.size() + 1);
     EXPECT_EQ(text[1], "// seed 4000000000: this water is libswell's swell_create_seeded(128, 12, 0.6, 2, 1.25, "
@@ -48,7 +48,7 @@ TEST(SetupBlock, ASeedIsTheSeededCallAndTheRestStays) {
 
 TEST(SetupBlock, StartsWithTheNoiseinitCallOfTheTuning) {
     const ParameterTable table = tunedTable();
-    const std::string block = setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table));
+    const std::string block = setup::setupBlock(argumentsFromTable(table, 128), lookFromTable(table));
     const auto text = lines(block);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text[0], "Noiseinit(128, 0, 12, 0.6, 2, 1.25);");
@@ -57,14 +57,17 @@ TEST(SetupBlock, StartsWithTheNoiseinitCallOfTheTuning) {
 
 TEST(SetupBlock, NoiseinitLineReadsBackExactly) {
     struct Case {
-        setup::NoiseinitArguments arguments;
+        WaterArgs arguments;
         const char* line;
     };
     const Case cases[] = {
-        {{}, "Noiseinit(128, 0, 8, 0.7, 2, 1.25);"},
-        {{64, 3, 0.55f, 0.25f, 1.0f}, "Noiseinit(64, 0, 3, 0.55, 0.25, 1);"},
-        {{256, 12, 0.6f, 600.0f, 120.5f}, "Noiseinit(256, 0, 12, 0.6, 600, 120.5);"},
-        {{128, 32, 1.0f / 3.0f, -1.5f, 1e-7f}, "Noiseinit(128, 0, 32, 0.33333334, -1.5, 1e-07);"},
+        {kToolDefaults, "Noiseinit(128, 0, 8, 0.7, 2, 1.25);"},
+        {{.size = 64, .octaves = 3, .falloff = 0.55f, .speed = 0.25f, .multiplier = 1.0f},
+         "Noiseinit(64, 0, 3, 0.55, 0.25, 1);"},
+        {{.size = 256, .octaves = 12, .falloff = 0.6f, .speed = 600.0f, .multiplier = 120.5f},
+         "Noiseinit(256, 0, 12, 0.6, 600, 120.5);"},
+        {{.size = 128, .octaves = 32, .falloff = 1.0f / 3.0f, .speed = -1.5f, .multiplier = 1e-7f},
+         "Noiseinit(128, 0, 32, 0.33333334, -1.5, 1e-07);"},
     };
     for (const Case& c : cases) EXPECT_EQ(setup::noiseinitLine(c.arguments), c.line);
 }
@@ -73,7 +76,7 @@ TEST(SetupBlock, ConstantsCarryTheLookOfTheTuning) {
     const ParameterTable table = tunedTable();
     WaterLook look = lookFromTable(table);
     look.windSpeed = 0.75f;  // towards +x
-    const auto text = lines(setup::setupBlock(setup::noiseinitFromTable(128, table), look));
+    const auto text = lines(setup::setupBlock(argumentsFromTable(table, 128), look));
     float c[kMeshTunedConstants][4];
     meshConstants(look, c);
     ASSERT_EQ(text.size(), 1u + kMeshTunedConstants);
@@ -101,7 +104,7 @@ TEST(SetupBlock, ConstantsCarryTheLookOfTheTuning) {
 
 TEST(SetupBlock, EntriesThatReachNeitherTheNoiseNorTheMaterialChangeNothing) {
     const ParameterTable plain = tunedTable();
-    const std::string expected = setup::setupBlock(setup::noiseinitFromTable(128, plain), lookFromTable(plain));
+    const std::string expected = setup::setupBlock(argumentsFromTable(plain, 128), lookFromTable(plain));
     const int noEffect[] = {PARAM_SMOOTH, PARAM_REFL_REFR_STRENGTH, PARAM_LOD_BIAS, PARAM_PAUSED,
                             PARAM_RENDER_POINTS, PARAM_ELEVATION, PARAM_SHOW_TARGETS, PARAM_DISPLACE,
                             PARAM_RENDER_DUCK, PARAM_RENDER_ISLAND, PARAM_DIFFUSE_SKY};
@@ -111,7 +114,7 @@ TEST(SetupBlock, EntriesThatReachNeitherTheNoiseNorTheMaterialChangeNothing) {
             table.setBool(index, !table.getBool(index));
         else
             table.setFloat(index, table.getFloat(index) + 3.0f);
-        const std::string block = setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table));
+        const std::string block = setup::setupBlock(argumentsFromTable(table, 128), lookFromTable(table));
         EXPECT_EQ(block, expected) << table.entries[index].name;
         EXPECT_EQ(block.find(table.entries[index].name), std::string::npos) << table.entries[index].name;
     }
@@ -123,7 +126,7 @@ TEST(SetupBlock, EntriesThatReachNeitherTheNoiseNorTheMaterialChangeNothing) {
             table.setInt(index, table.entries[index].value.i + 1);
         else
             table.setFloat(index, table.getFloat(index) + 0.5f);
-        EXPECT_NE(setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table)), expected)
+        EXPECT_NE(setup::setupBlock(argumentsFromTable(table, 128), lookFromTable(table)), expected)
             << table.entries[index].name;
     }
 }

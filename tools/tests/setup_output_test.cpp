@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/setup_block.h"
+#include "params/parameter_description.h"
 #include "preview/setup_output.h"
 #include "tool_runner.h"
 
@@ -36,9 +37,9 @@ TEST(SetupOutput, PrintsAndWritesTheBlockOfTheTuning) {
 
     // The block of the tuned table and look, which the viewer prints too.
     ParameterTable table;
-    assignDefaults(table, 12, 0.6f, defaults::kSpeed, defaults::kMultiplier);
+    assignDefaults(table, WaterArgs{.octaves = 12, .falloff = 0.6f, .speed = kToolDefaults.speed, .multiplier = kToolDefaults.multiplier});
     table.setFloat(PARAM_SUN_STRENGTH, 6.0f);
-    EXPECT_EQ(file, setup::setupBlock(setup::noiseinitFromTable(128, table), lookFromTable(table)));
+    EXPECT_EQ(file, setup::setupBlock(argumentsFromTable(table, 128), lookFromTable(table)));
     const std::string viewer = readFile(SWELL_EXAMPLES_DIR "/../tools/viewer/expected/keys_print_setup.txt");
     EXPECT_EQ(viewer.substr(0, file.size()), file);
     // The zip's README shows the game developer this very block.

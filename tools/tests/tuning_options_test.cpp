@@ -16,7 +16,7 @@ struct GoodCase {
     const char* title;
     const char* name;
     const char* value;
-    std::function<void(const InitArguments&)> check;
+    std::function<void(const Tuning&)> check;
 };
 
 void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.title; }
@@ -25,7 +25,7 @@ class GoodOption : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodOption, Parse) {
     ASSERT_TRUE(isInitOption(GetParam().name));
-    InitArguments arguments;
+    Tuning arguments;
     std::string error;
     ASSERT_TRUE(parseInitOption(GetParam().name, GetParam().value, arguments, error)) << error;
     GetParam().check(arguments);
@@ -33,20 +33,17 @@ TEST_P(GoodOption, Parse) {
 
 const GoodCase kGoodCases[] = {
     // Stored unchanged: the generator decides what such values do.
-    {"negative_size", "--size", "-5", [](const InitArguments& a) { EXPECT_EQ(a.size, -5); }},
-    {"negative_octaves", "--octaves", "-1", [](const InitArguments& a) { EXPECT_EQ(a.octaves, -1); }},
-    {"falloff_with_exponent", "--falloff", "-3e-2", [](const InitArguments& a) { EXPECT_EQ(a.falloff, -0.03f); }},
-    {"speed", "--speed", "1.5", [](const InitArguments& a) { EXPECT_EQ(a.speed, 1.5f); }},
-    {"multiplier_whole", "--multiplier", "2", [](const InitArguments& a) { EXPECT_EQ(a.multiplier, 2.0f); }},
+    {"negative_size", "--size", "-5", [](const Tuning& a) { EXPECT_EQ(a.water.size, -5); }},
+    {"fewest_octaves", "--octaves", "1", [](const Tuning& a) { EXPECT_EQ(a.water.octaves, 1); }},
+    {"most_octaves", "--octaves", "32", [](const Tuning& a) { EXPECT_EQ(a.water.octaves, 32); }},
+    {"lowest_falloff", "--falloff", "-1", [](const Tuning& a) { EXPECT_EQ(a.water.falloff, -1.0f); }},
+    {"falloff_with_exponent", "--falloff", "-3e-2", [](const Tuning& a) { EXPECT_EQ(a.water.falloff, -0.03f); }},
+    {"speed", "--speed", "1.5", [](const Tuning& a) { EXPECT_EQ(a.water.speed, 1.5f); }},
+    {"multiplier_whole", "--multiplier", "2", [](const Tuning& a) { EXPECT_EQ(a.water.multiplier, 2.0f); }},
     {"int_at_the_bottom_of_the_range", "--size", "-2147483648",
-     [](const InitArguments& a) { EXPECT_EQ(a.size, std::numeric_limits<std::int32_t>::min()); }},
-    // What the viewer prints for an entry scaled to infinity reads back.
-    {"multiplier_infinite", "--multiplier", "inf",
-     [](const InitArguments& a) { EXPECT_EQ(a.multiplier, std::numeric_limits<float>::infinity()); }},
-    {"falloff_minus_infinity", "--falloff", "-inf",
-     [](const InitArguments& a) { EXPECT_EQ(a.falloff, -std::numeric_limits<float>::infinity()); }},
+     [](const Tuning& a) { EXPECT_EQ(a.water.size, std::numeric_limits<std::int32_t>::min()); }},
     {"float_underflow_is_still_a_number", "--falloff", "1e-40",
-     [](const InitArguments& a) { EXPECT_EQ(a.falloff, std::strtof("1e-40", nullptr)); }},
+     [](const Tuning& a) { EXPECT_EQ(a.water.falloff, std::strtof("1e-40", nullptr)); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodOption, ::testing::ValuesIn(kGoodCases),
@@ -68,7 +65,7 @@ class GoodSetting : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(GoodSetting, Parse) {
     const SettingCase& c = GetParam();
-    InitArguments arguments;
+    Tuning arguments;
     std::string error;
     ASSERT_TRUE(parseInitOption("--set", c.text, arguments, error)) << error;
     ASSERT_EQ(arguments.settings.size(), 1u);
@@ -79,14 +76,15 @@ TEST_P(GoodSetting, Parse) {
     EXPECT_EQ(s.i, c.i);
     EXPECT_EQ(s.b, c.b);
     // The initialisation arguments are left alone, also by their own entries.
-    const InitArguments d;
-    EXPECT_EQ(arguments.octaves, d.octaves);
-    EXPECT_EQ(arguments.falloff, d.falloff);
+    const Tuning d;
+    EXPECT_EQ(arguments.water.octaves, d.water.octaves);
+    EXPECT_EQ(arguments.water.falloff, d.water.falloff);
 }
 
 const SettingCase kSettingCases[] = {
     {"int", "Octaves=12", PARAM_OCTAVES, KIND_INT, 0.0f, 12},
-    {"int_negative", "Octaves=-3", PARAM_OCTAVES, KIND_INT, 0.0f, -3},
+    {"int_at_the_top_of_its_range", "Octaves=32", PARAM_OCTAVES, KIND_INT, 0.0f, 32},
+    {"float_at_the_bottom_of_its_range", "Animation speed=-20", PARAM_ANIM_SPEED, KIND_FLOAT, -20.0f},
     {"bool_true", "Pause animation=true", PARAM_PAUSED, KIND_BOOL, 0.0f, 0, true},
     {"bool_false", "Render Duckie=false", PARAM_RENDER_DUCK, KIND_BOOL},
     {"float", "Noise scale=0.5", PARAM_SCALE, KIND_FLOAT, 0.5f},
@@ -110,7 +108,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.title; }
 class BadOption : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOption, RefusedWithMessage) {
-    InitArguments arguments;
+    Tuning arguments;
     std::string error;
     EXPECT_FALSE(parseInitOption(GetParam().name, GetParam().value, arguments, error));
     EXPECT_EQ(error, GetParam().message);
@@ -153,8 +151,30 @@ const BadCase kBadCases[] = {
     {"float_setting_in_hexadecimal", "--set", "Sun strength=0x10",
      "--set: 'Sun strength' is a float and takes a number: '0x10' is not a number"},
     {"float_in_hexadecimal_with_exponent", "--speed", "0X1P3", "--speed: '0X1P3' is not a number"},
+    // One rule for numbers outside an entry's range, infinities and NaNs
+    // included, in a named option as through --set.
+    {"int_setting_below_its_range", "--set", "Octaves=-3", "--set: \"Octaves\" takes 1 to 32 (octaves), not '-3'"},
+    {"int_setting_above_its_range", "--set", "Octaves=100", "--set: \"Octaves\" takes 1 to 32 (octaves), not '100'"},
+    {"float_setting_below_its_range", "--set", "Noise falloff=-5",
+     "--set: \"Noise falloff\" takes -1 to 2 (ratio), not '-5'"},
     {"float_setting_not_a_number", "--set", "Sun strength=nan",
-     "--set: 'Sun strength' is a float and takes a number: 'nan' is not a finite number"},
+     "--set: \"Sun strength\" takes 0 to 50 (ratio), not 'nan'"},
+    {"float_setting_infinite", "--set", "Sun strength=inf", "--set: \"Sun strength\" takes 0 to 50 (ratio), not 'inf'"},
+    {"float_setting_minus_infinity", "--set", "Sun location vertical=-inf",
+     "--set: \"Sun location vertical\" takes 0 to 1.5708 (radians from the zenith), not '-inf'"},
+    {"float_setting_infinity_spelt_out", "--set", "Noise scale=Infinity",
+     "--set: \"Noise scale\" takes 0.02 to 2 (texels per world unit), not 'Infinity'"},
+    {"float_setting_overflowing", "--set", "Sun shininess=1e39",
+     "--set: \"Sun shininess\" takes 1 to 512 (exponent), not '1e39'"},
+    {"octaves_below_their_range", "--octaves", "0", "--octaves: \"Octaves\" takes 1 to 32 (octaves), not '0'"},
+    {"octaves_above_their_range", "--octaves", "40", "--octaves: \"Octaves\" takes 1 to 32 (octaves), not '40'"},
+    {"falloff_below_its_range", "--falloff", "-5", "--falloff: \"Noise falloff\" takes -1 to 2 (ratio), not '-5'"},
+    {"falloff_infinite", "--falloff", "inf", "--falloff: \"Noise falloff\" takes -1 to 2 (ratio), not 'inf'"},
+    {"falloff_minus_infinity", "--falloff", "-inf", "--falloff: \"Noise falloff\" takes -1 to 2 (ratio), not '-inf'"},
+    {"speed_infinity_spelt_out", "--speed", "-Infinity",
+     "--speed: \"Animation speed\" takes -20 to 20 (base frames per second), not '-Infinity'"},
+    {"multiplier_not_a_number", "--multiplier", "NAN",
+     "--multiplier: \"Animation multi\" takes 0 to 4 (ratio), not 'NAN'"},
     // Echoed input is cut to a readable length, with its real length given.
     {"long_value_is_cut", "--size", std::string(120000, 'x'),
      "--size: '" + std::string(60, 'x') + "...' (120000 characters) is not a whole number"},
@@ -170,8 +190,12 @@ const BadCase kBadCases[] = {
      "--octaves: '-99999999999999999999' is outside the 32-bit integer range"},
     {"falloff_not_a_number", "--falloff", "half", "--falloff: 'half' is not a number"},
     {"falloff_with_leading_space", "--falloff", " 0.5", "--falloff: ' 0.5' is not a number"},
-    {"speed_not_finite", "--speed", "nan", "--speed: 'nan' is not a finite number"},
-    {"multiplier_too_large", "--multiplier", "1e39", "--multiplier: '1e39' is too large for a 32-bit float"},
+    {"speed_not_finite", "--speed", "nan",
+     "--speed: \"Animation speed\" takes -20 to 20 (base frames per second), not 'nan'"},
+    {"multiplier_too_large", "--multiplier", "1e39", "--multiplier: \"Animation multi\" takes 0 to 4 (ratio), not '1e39'"},
+    // Options that are no entry keep the finite rule.
+    {"wind_speed_infinite", "--wind-speed", "inf", "--wind-speed: 'inf' is not a finite number"},
+    {"wind_direction_not_a_number", "--wind-direction", "nan", "--wind-direction: 'nan' is not a finite number"},
     {"not_a_generator_option", "--frames", "3", "unknown option '--frames'"},
 };
 
@@ -179,14 +203,14 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOption, ::testing::ValuesIn(kBadCases),
                          [](const auto& p) { return std::string(p.param.title); });
 
 TEST(InitOptions, SettingsAccumulateInOrder) {
-    InitArguments arguments;
+    Tuning arguments;
     std::string error;
     ASSERT_TRUE(parseInitOption("--set", "Sun strength=3", arguments, error)) << error;
     ASSERT_TRUE(parseInitOption("--set", "Sun strength=4", arguments, error)) << error;
     EXPECT_FALSE(parseInitOption("--set", "Sun strength=x", arguments, error));
     ASSERT_EQ(arguments.settings.size(), 2u);  // a refused --set adds nothing
     ParameterTable table;
-    assignDefaults(table, 8, 0.9f, 2.0f, 1.25f);
+    assignDefaults(table, {.octaves = 8, .falloff = 0.9f, .speed = 2.0f, .multiplier = 1.25f});
     applySettings(table, arguments.settings);
     EXPECT_EQ(table.getFloat(PARAM_SUN_STRENGTH), 4.0f);  // the later one wins
 }
@@ -203,11 +227,13 @@ TEST(ValueText, FloatsWithTheFewestDigitsThatReadBack) {
 }
 
 // What valueText writes, --set reads back to the same bits: every entry of
-// the default table, and floats that need many digits or none.
+// the default table, and floats that need many digits or none. A value the
+// table's own editing took outside the entry's range is refused with the
+// range instead of being taken as another value.
 TEST(ValueText, ReadsBackThroughSet) {
     ParameterTable table;
-    assignDefaults(table, 8, 0.9f, 2.0f, 1.25f);
-    table.setInt(PARAM_OCTAVES, std::numeric_limits<std::int32_t>::min());
+    assignDefaults(table, {.octaves = 8, .falloff = 0.9f, .speed = 2.0f, .multiplier = 1.25f});
+    table.setInt(PARAM_OCTAVES, 32);
     table.setBool(PARAM_PAUSED, true);
 
     auto roundTrip = [](const Parameter& entry) {
@@ -227,20 +253,21 @@ TEST(ValueText, ReadsBackThroughSet) {
     };
     for (const Parameter& entry : table.entries) roundTrip(entry);
 
-    for (const float value : {1.0f / 3.0f, 0.9001f, -0.0f, std::numeric_limits<float>::max(),
-                              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
-                              std::numeric_limits<float>::denorm_min(), 123456.789f,
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+    for (const float value : {1.0f / 3.0f, 0.9001f, -0.0f, std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::denorm_min(), 49.999996f, 50.0f}) {
         table.setFloat(PARAM_SUN_STRENGTH, value);
         roundTrip(table.entries[PARAM_SUN_STRENGTH]);
     }
     // The viewer's scale key takes the largest float to infinity; what it then
-    // prints still reads back.
+    // prints is refused with the entry's range.
     table.setFloat(PARAM_STRENGTH, std::numeric_limits<float>::max());
     table.select(PARAM_STRENGTH);
     table.scaleUp();
     ASSERT_TRUE(std::isinf(table.getFloat(PARAM_STRENGTH)));
-    roundTrip(table.entries[PARAM_STRENGTH]);
+    Setting setting;
+    std::string error;
+    EXPECT_FALSE(parseSetting("Noise strength=" + valueText(table.entries[PARAM_STRENGTH]), setting, error));
+    EXPECT_EQ(error, "--set: \"Noise strength\" takes 0 to 4 (world units per noise unit), not 'inf'");
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ bool applyToTable(Action action, ParameterTable& table, const ParameterTable& de
     switch (action) {
     case Action::Next: table.select(nextShownEntry(table.selected, 1)); return true;
     case Action::Previous: table.select(nextShownEntry(table.selected, -1)); return true;
-    case Action::StepUp: table.stepUp(); return true;
-    case Action::StepDown: table.stepDown(); return true;
+    case Action::StepUp: stepSelected(table, 1); return true;
+    case Action::StepDown: stepSelected(table, -1); return true;
     case Action::ScaleUp: table.scaleUp(); return true;
     case Action::ScaleDown: table.scaleDown(); return true;
     case Action::Reset: restoreDefault(table, defaults); return true;

@@ -49,8 +49,8 @@ std::string scriptKeys();
 
 // Applies a table action: Next and Previous move the selection to the next
 // or previous entry that changes the picture (viewer_entries.h), wrapping
-// around the table; the step and scale actions are the table's editing
-// operations on the selected entry; Reset gives it its value in `defaults`;
+// around the table; the step actions move the selected entry by its
+// description's step (stepSelected), the scale actions are the table's own; Reset gives it its value in `defaults`;
 // Pause toggles "Pause animation". Returns false, and changes nothing, for an
 // action that is not about the table.
 bool applyToTable(Action action, ParameterTable& table, const ParameterTable& defaults);

@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "lock_timer.h"
 #include "viewer_display.h"
+#include "viewer_entries.h"
 #include "viewer_keys.h"
 #include "viewer_options.h"
 #include "viewer_window.h"
@@ -201,7 +202,7 @@ std::vector<std::string> overlayLines(Viewer& v, int pictureWidth) {
     // Entries are numbered from 0, as the README's table numbers them.
     char entry[96];
     std::snprintf(entry, sizeof entry, "#%d of 0-%d: ", table.selected, static_cast<int>(PARAM_COUNT) - 1);
-    std::vector<std::string> lines = {std::string(entry) + table.describe()};
+    std::vector<std::string> lines = {std::string(entry) + table.describe() + "  (" + stepText(table) + ")"};
     // The cost and the key hints, each in as many lines as the picture's
     // width needs.
     const int room = std::min(overlay.lineRoom(), pictureWidth - 8);
@@ -377,18 +378,13 @@ int viewerMain(const std::vector<std::string>& args) {
     // Set up as Noiseinit sets up (with a smoothed step of its own), then
     // the --set values, which the construction does not read. A script's
     // clock starts at 0.
-    const WaterArgs waterArgs{.size = v.options.size,
-                              .octaves = v.options.octaves,
-                              .falloff = v.options.falloff,
-                              .speed = v.options.speed,
-                              .multiplier = v.options.multiplier};
     v.startClockMs = v.scripted ? 0 : readClockMs();
     v.nowMs = v.startClockMs;
     const bool made = v.water.create(
-        waterArgs, {.clockMs = v.startClockMs,
-                    .frames = WaterFrames::deviceTextures,
-                    .device = v.display.device(),
-                    .seed = v.options.seed});
+        v.options.water, {.clockMs = v.startClockMs,
+                          .frames = WaterFrames::deviceTextures,
+                          .device = v.display.device(),
+                          .seed = v.options.seed});
     if (made) {
         v.defaults = v.water.table();
         tuning::applySettings(v.water.table(), v.options.settings);

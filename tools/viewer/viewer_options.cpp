@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/command_line.h"
-#include "common/defaults.h"
+#include "params/parameter_description.h"
 #include "common/setup_block.h"
 #include "common/water_look.h"
 
@@ -128,13 +128,13 @@ std::string usageText() {
         "       swell-viewer --version   the version and the licence\n"
         "\n"
         "generator (as swell-preview; the defaults in brackets):\n"
-        "  --size N          grid size argument of Noiseinit [" + std::to_string(defaults::kSize) + "]; it sizes only\n"
+        "  --size N          grid size argument of Noiseinit [" + std::to_string(kToolDefaults.size) + "]; it sizes only\n"
         "                    the generator's vertex grid, so the picture is the same for any size\n"
-        "  --octaves N       octave count [" + std::to_string(defaults::kOctaves) + "]; 1 to 32 are animated (a warning\n"
+        "  --octaves N       octave count [" + std::to_string(kToolDefaults.octaves) + "]; 1 to 32 are animated (a warning\n"
         "                    says what happens to others); the textures show octaves 0 to 7\n"
-        "  --falloff F       amplitude falloff between octaves [" + tuning::floatText(defaults::kFalloff) + "]\n"
-        "  --speed F         animation speed in base frames per second [" + tuning::floatText(defaults::kSpeed) + "]\n"
-        "  --multiplier F    speed factor between octaves [" + tuning::floatText(defaults::kMultiplier) + "]\n"
+        "  --falloff F       amplitude falloff between octaves [" + tuning::floatText(kToolDefaults.falloff) + "]\n"
+        "  --speed F         animation speed in base frames per second [" + tuning::floatText(kToolDefaults.speed) + "]\n"
+        "  --multiplier F    speed factor between octaves [" + tuning::floatText(kToolDefaults.multiplier) + "]\n"
         "  --set \"Name=value\" any table entry by its name, after the defaults (repeatable)\n"
         "  --wind-direction F  the water material's wind: radians about the up axis from +x\n"
         "                    towards +z [0]\n"
@@ -162,7 +162,7 @@ std::string usageText() {
         "\n"
         "keys (a --keys script uses the same characters; '.' plays none):\n"
         "  n p      next / previous entry that changes the picture (Down / Up)\n"
-        "  + -      step up / down: bools toggle, floats by 0.0001, integers by 1 (Right / Left)\n"
+        "  + -      step up / down by the entry's step (below; bools toggle) (Right / Left)\n"
         "  * /      scale up / down: floats by 1.05 / 0.95, integers by 10 (] [, Page Up / Page Down)\n"
         "  r        restore the entry's default (its --size/--octaves/... value or the table's own)\n"
         "  space    pause or resume the animation (\"Pause animation\")\n"
@@ -174,26 +174,28 @@ std::string usageText() {
         "  M        (scripts only) minimise the window and restore it\n"
         "  Escape   quit\n"
         "\n"
-        "table entries (numbered from 0, as on screen; n and p pass over those marked\n"
-        "\"no effect here\", which only a game's own shaders could read):\n";
-    const ParameterTable table;
+        "table entries (numbered from 0, as on screen, with their step; n and p pass over\n"
+        "those marked \"no effect here\", which only a game's own shaders could read):\n";
+    ParameterTable table;
     for (int index = 0; index < PARAM_COUNT; ++index) {
         const Parameter& entry = table.entries[index];
+        table.select(index);
         text += "  #" + std::to_string(index) + (index < 10 ? "  \"" : " \"") + std::string(entry.name) + "\" (" +
-                tuning::kindName(entry.kind) + ")" + (changesPicture(index) ? "" : "  no effect here") + "\n";
+                tuning::kindName(entry.kind) + ", " + stepText(table) + ")" +
+                (changesPicture(index) ? "" : "  no effect here") + "\n";
     }
     return text;
 }
 
-std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options) {
-    const setup::NoiseinitArguments init = setup::noiseinitFromTable(options.size, table);
+std::string tuningText(const ParameterTable& table, const tuning::Tuning& options) {
+    const WaterArgs init = argumentsFromTable(table, options.water.size);
     std::string text = setup::tuningBlock(table, options);
 
     // The same tuning in swell-preview, as a comment under the block: the
     // initialisation arguments and a --set for every entry of the picture
     // that differs from its default.
     ParameterTable defaults;
-    assignDefaults(defaults, init.octaves, init.falloff, init.speed, init.multiplier);
+    assignDefaults(defaults, init);
     using tuning::floatText;
     text += "// swell-preview --size " + std::to_string(init.size) + " --octaves " + std::to_string(init.octaves) +
             " --falloff " + floatText(init.falloff) + " --speed " + floatText(init.speed) + " --multiplier " +

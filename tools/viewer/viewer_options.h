@@ -15,9 +15,9 @@
 
 namespace swell::viewer {
 
-// The initialisation arguments and the settings come from tuning::InitArguments,
+// The initialisation arguments and the settings come from tuning::Tuning,
 // with the shared defaults.
-struct Options : tuning::InitArguments {
+struct Options : tuning::Tuning {
     int width = 960;  // the picture: client area and back buffer
     int height = 540;
     bool clean = false;  // the water alone: no text, no texture insets
@@ -46,6 +46,6 @@ std::string usageText();
 // line with the swell-preview options that reproduce the picture: the
 // initialisation arguments and a --set (as tuning::valueText writes it) for
 // every entry of the picture that differs from its default.
-std::string tuningText(const ParameterTable& table, const tuning::InitArguments& options);
+std::string tuningText(const ParameterTable& table, const tuning::Tuning& options);
 
 }  // namespace swell::viewer

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "capi/core_bridge.h"
-#include "common/defaults.h"
 #include "common/schedule.h"
 #include "common/setup_block.h"
 #include "common/tuning_options.h"
@@ -80,7 +79,7 @@ std::string number(double value) {
 
 // The options beside the initialisation arguments: the wind, the seed and
 // the time (null when not given) and the camera.
-std::string viewJson(const swell::tuning::InitArguments& o) {
+std::string viewJson(const swell::tuning::Tuning& o) {
     return ",\"windDirection\":" + number(o.windDirection) + ",\"windSpeed\":" + number(o.windSpeed) +
            ",\"seed\":" + (o.seed ? std::to_string(*o.seed) : "null") +
            ",\"time\":" + (o.time ? number(*o.time) : "null") + ",\"yaw\":" + number(o.yaw) +
@@ -88,10 +87,10 @@ std::string viewJson(const swell::tuning::InitArguments& o) {
 }
 
 // The options of a look and a block as the page holds them.
-swell::tuning::InitArguments viewArguments(std::int32_t size, double seed, float windDirection, float windSpeed,
+swell::tuning::Tuning viewArguments(std::int32_t size, double seed, float windDirection, float windSpeed,
                                            float yaw, float distance) {
-    swell::tuning::InitArguments arguments;
-    arguments.size = size;
+    swell::tuning::Tuning arguments;
+    arguments.water.size = size;
     if (seed >= 0.0 && seed <= 4294967295.0) arguments.seed = static_cast<std::uint32_t>(seed);
     arguments.windDirection = windDirection;
     arguments.windSpeed = windSpeed;
@@ -125,9 +124,9 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) 
     if (parsed.options.mode != swell::preview::Mode::Images)
         return keep("{\"error\":" + quote("the page takes no command (help, probe)") + "}");
     const swell::preview::Options& o = parsed.options;
-    std::string json = "{\"size\":" + std::to_string(o.size) + ",\"octaves\":" + std::to_string(o.octaves) +
-                       ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
-                       ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+    std::string json = "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
+                       ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
+                       ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
                        ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"settings\":[";
     for (std::size_t i = 0; i < o.settings.size(); ++i) {
@@ -149,10 +148,10 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) 
 EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
     const swell::preview::Options o;
     swell::ParameterTable table;
-    swell::assignDefaults(table, o.octaves, o.falloff, o.speed, o.multiplier);
-    std::string json = "{\"size\":" + std::to_string(o.size) + ",\"octaves\":" + std::to_string(o.octaves) +
-                       ",\"falloff\":" + number(o.falloff) + ",\"speed\":" + number(o.speed) +
-                       ",\"multiplier\":" + number(o.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+    swell::assignDefaults(table, o.water);
+    std::string json = "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
+                       ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
+                       ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
                        ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"entries\":[";
     for (int i = 0; i < swell::PARAM_COUNT; ++i) {

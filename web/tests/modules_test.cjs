@@ -80,12 +80,15 @@ async function main() {
   ++checks;
 
   // The preview's parser, its refusals and its warnings.
-  const good = parse(simd, ['--frames', '90', '--octaves', '40', '--set', 'Sun strength=6']);
+  const good = parse(simd, ['--frames', '90', '--octaves', '32', '--set', 'Sun strength=6']);
   assert.strictEqual(good.frames, 90);
-  assert.strictEqual(good.octaves, 40);
+  assert.strictEqual(good.octaves, 32);
   assert.deepStrictEqual(good.settings, [[16, 6]]);
-  assert.ok(good.warnings.some((w) => w.includes('32')), `warnings ${good.warnings}`);
+  const probe = parse(simd, ['probe', '--at', '1,2', '--octaves', '3']);
+  assert.ok(probe.error && probe.error.includes('probe'), `probe ${JSON.stringify(probe)}`);
   for (const [args, says] of [[['--frames', '-1'], 'negative'], [['--fps', '0'], 'above zero'],
+                              [['--octaves', '40'], '"Octaves" takes 1 to 32 (octaves)'],
+                              [['--falloff', 'inf'], '"Noise falloff" takes -1 to 2 (ratio)'],
                               [['--width', '8'], 'picture side'], [['--set', 'Nothing=1'], 'Nothing'],
                               [['--falloff'], 'needs a value'], [['probe'], 'probe']]) {
     const refused = parse(simd, args);
