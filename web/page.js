@@ -609,6 +609,7 @@ async function runInteractive(query) {
   tuner.followEntries();
   tuner.saveInUrl();
   $('version').textContent = `libswell ${module.version()}, ${module.name} module`;
+  window.swellTexels = (texture, level) => tuner.generator.levelTexels(texture, level);
   seedControl(tuner, module);
   timeControls(tuner);
   downloadControls(tuner);
