@@ -3,7 +3,8 @@
 # Benchmark (the plain path, every vector level this machine runs, libnoise's
 # Perlin module and a memset of the bytes a frame writes), then the real
 # 32-bit swell.dll under Wine (swell-dll-timing.exe), then libswell's update
-# natively beside its WebAssembly modules in node and in headless Chromium.
+# natively beside its WebAssembly modules in node and in headless Chromium,
+# and the tuning page's first picture after navigation (median of 5 loads).
 # Arguments go to the native benchmark program, e.g. --benchmark_filter=avx2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,3 +41,6 @@ rows=$(
 )
 printf '%s\n' "$rows"
 printf '%s\n' "$rows" | python3 web/tests/bench_table.py
+
+echo "=== the tuning page: first picture after navigation (headless Chromium, local server) ==="
+/usr/bin/python3 web/tests/bench_first_picture.py --site build/wasm/site --loads 5

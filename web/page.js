@@ -141,8 +141,9 @@ class Views {
     this.renderer = null;
   }
 
-  async start(vertexUrl, fragmentUrl) {
-    const [vertex, fragment] = await Promise.all([fetchText(vertexUrl), fetchText(fragmentUrl)]);
+  // `shaders` resolves to the vertex and the fragment shader's sources.
+  async start(shaders) {
+    const [vertex, fragment] = await shaders;
     const { renderer, reason } = WaterRenderer.create(this.canvas, vertex, fragment);
     this.renderer = renderer;
     return reason;
@@ -189,7 +190,7 @@ function drawTextureLevel(canvas, texels, side) {
 // ---------------------------------------------------------------------------
 // Scripted mode
 
-async function runScripted(query) {
+async function runScripted(query, shaders) {
   const module = await loadModule(query.get('module'));
   const options = module.parse(scriptedArguments(query));
   if (options.error) throw new Error(options.error);
@@ -213,7 +214,7 @@ async function runScripted(query) {
   canvas.style.width = `${options.width}px`;
   canvas.style.height = `${options.height}px`;
   const views = new Views(canvas);
-  const missing = await views.start('water.vert.glsl', 'water.frag.glsl');
+  const missing = await views.start(shaders);
   $('setup').textContent = generator.setupText(view);
   window.swellTexels = (texture, level) => generator.levelTexels(texture, level);
   window.swellModule = module.name;
@@ -507,7 +508,9 @@ class Tuner {
     }
     this.drawTextures();
     this.showTime();
-    if (this.frames === 1) window.swellFirstPicture = performance.now();
+    // The first picture is on screen at the next frame: milliseconds since
+    // the navigation began (for the benchmark).
+    if (this.frames === 1) requestAnimationFrame(() => { window.swellFirstPicture = performance.now(); });
   }
 
   drawTextures() {
@@ -589,7 +592,7 @@ function lookLinks() {
   }
 }
 
-async function runInteractive(query) {
+async function runInteractive(query, shaders) {
   const module = await loadModule(query.get('module'));
   const defaults = module.defaults();
   const { args, ignored, pausedAt } = interactiveArguments(module, query);
@@ -615,7 +618,7 @@ async function runInteractive(query) {
   downloadControls(tuner);
 
   const views = new Views($('water'));
-  const missing = await views.start('water.vert.glsl', 'water.frag.glsl');
+  const missing = await views.start(shaders);
   if (missing) say(`${missing}: the water cannot be drawn here; the texture views below still show the noise.`, 'error');
   new Camera($('water'), {
     get: () => ({ yaw: tuner.view.yaw, distance: tuner.view.distance,
@@ -665,9 +668,12 @@ async function runInteractive(query) {
 async function main() {
   const query = new URLSearchParams(location.search);
   const scripted = query.has('frames') || query.has('time');
+  // The shaders load while the module does.
+  const shaders = Promise.all([fetchText('water.vert.glsl'), fetchText('water.frag.glsl')]);
+  shaders.catch(() => {});  // a failure is reported where the picture needs them
   try {
-    if (scripted) await runScripted(query);
-    else await runInteractive(query);
+    if (scripted) await runScripted(query, shaders);
+    else await runInteractive(query, shaders);
   } catch (error) {
     const reason = error && error.message ? error.message : String(error);
     say(reason, 'error');
