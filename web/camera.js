@@ -9,7 +9,6 @@ const kDistancePerWheel = 0.001; // of the distance per wheel unit, as a power o
 const kYawKeyStep = 0.05;        // radians
 const kDistanceKeyStep = 0.1;    // of the distance, as a power of e
 const kDistanceRange = [1, 400];
-const kHeightRange = [0.1, 60];
 const kSettleMs = 250;           // after the last wheel turn, the link is written
 
 const clamp = (value, [low, high]) => Math.min(high, Math.max(low, value));
@@ -22,8 +21,9 @@ function wrapped(yaw) {
 }
 
 export class Camera {
-  // `place` has get() -> {yaw, distance, elevation}, set(those) and
-  // settled() (a move has ended: keep it).
+  // `place` has get() -> {yaw, distance, elevation}, set(those), settled()
+  // (a move has ended: keep it) and heights, the elevation's [lowest,
+  // highest].
   constructor(canvas, place) {
     this.canvas = canvas;
     this.place = place;
@@ -43,7 +43,7 @@ export class Camera {
     const now = this.place.get();
     const next = fn({ ...now });
     this.place.set({ yaw: rounded(wrapped(next.yaw), 4), distance: rounded(clamp(next.distance, kDistanceRange), 3),
-      elevation: rounded(clamp(next.elevation, kHeightRange), 3) });
+      elevation: rounded(clamp(next.elevation, this.place.heights), 3) });
   }
 
   down(e) {

@@ -19,7 +19,7 @@
 // runs wherever wasm SIMD does.
 import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
-import { kInitArguments, kEntryGroups, kInitEntries, kCameraEntries, kViewControls, shownEntries } from './controls.js';
+import { kSize, entryGroups, argumentEntries, sizeRefusal, entryNamed, kViewControls } from './controls.js';
 import { kLooks, lookQuery } from './looks.js';
 import { textureFiles, rgbaPng } from './downloads.js';
 import { Camera } from './camera.js';
@@ -187,6 +187,12 @@ function drawTextureLevel(canvas, texels, side) {
   return { low, high };
 }
 
+// The "Animation speed" entry of the generator's table: base-frame steps per
+// second, which turns an animation time into the wind's seconds.
+function speedOf(generator, defaults) {
+  return Number(generator.valueText(argumentEntries(defaults).find((e) => e.argument === 'speed').index));
+}
+
 // ---------------------------------------------------------------------------
 // Scripted mode
 
@@ -200,7 +206,7 @@ async function runScripted(query, shaders) {
   let windSeconds = 0;
   if (options.time !== null) {
     generator.seek(options.time);
-    windSeconds = module.windSeconds(options.time, generator.get(kInitEntries.speed));
+    windSeconds = module.windSeconds(options.time, speedOf(generator, module.defaults()));
   } else {
     for (let k = 1; k <= options.frames; ++k) generator.update(module.updateMs(k, options.fps));
     windSeconds = options.frames > 0 ? module.updateMs(options.frames, options.fps) / 1000 : 0;
@@ -249,18 +255,22 @@ class Tuner {
   constructor(module, defaults) {
     this.module = module;
     this.defaults = defaults;
-    this.init = {};
+    this.arguments = argumentEntries(defaults);  // the entries Noiseinit's arguments set
+    this.init = {};  // Noiseinit's size and the four arguments, by name
     // The wind, the camera and the seed (null: the plug-in's water).
     this.view = { windDirection: defaults.windDirection, windSpeed: defaults.windSpeed, yaw: defaults.yaw,
       distance: defaults.distance, seed: null };
     this.pausedAt = null;  // the animation time the paused water shows; null while it runs
     this.generator = null;
-    this.inputs = new Map();  // entry index or init key -> its inputs
+    this.inputs = new Map();  // entry index or 'size' -> its inputs
     this.costs = [];
     this.frames = 0;
     this.clockStart = performance.now();
     this.pausedSince = null;  // the page clock stops while paused, so that resuming jumps nowhere
   }
+
+  // The names of Noiseinit's arguments, as the link writes them.
+  initKeys() { return [kSize.key, ...this.arguments.map((e) => e.argument)]; }
 
   // (Re)makes the generator from the init arguments and the seed, then the
   // settings; a paused water stays at its time.
@@ -294,7 +304,7 @@ class Tuner {
   // The view as the module's look and block take it: the wind has blown
   // for as long as the clock takes to reach the water's time at its speed.
   lookView() {
-    const speed = this.generator.get(kInitEntries.speed);
+    const speed = speedOf(this.generator, this.defaults);
     return { ...this.view, windSeconds: this.module.windSeconds(this.generator.time(), speed) };
   }
 
@@ -312,20 +322,18 @@ class Tuner {
   // are that value as the argument, which is how the link and the set-up
   // block say it. So the arguments follow those entries.
   followEntries() {
-    for (const [key, index] of Object.entries(kInitEntries)) {
-      const text = this.generator.valueText(index);
-      this.init[key] = Number(text);
-      this.show(key, text);
-    }
+    for (const e of this.arguments) this.init[e.argument] = Number(this.generator.valueText(e.index));
   }
 
   // The table entries that differ from the table Noiseinit makes of the
-  // init arguments alone, as [index, value] pairs.
+  // init arguments alone, as [index, text] pairs.
   settings() {
     const plain = this.module.create(this.init, [], 0);
     const out = [];
-    for (let i = 0; i < this.defaults.entries.length; ++i)
-      if (this.generator.valueText(i) !== plain.valueText(i)) out.push([i, this.generator.get(i)]);
+    for (const e of this.defaults.entries) {
+      const text = this.generator.valueText(e.index);
+      if (text !== plain.valueText(e.index)) out.push([e.index, text]);
+    }
     plain.destroy();
     return out;
   }
@@ -335,10 +343,9 @@ class Tuner {
   // four entries the arguments give follow their arguments).
   query() {
     const query = new URLSearchParams();
-    for (const a of kInitArguments)
-      if (this.init[a.key] !== this.defaults[a.key]) query.append(a.key, String(this.init[a.key]));
-    for (const [index] of this.settings())
-      query.append('set', `${this.defaults.entries[index].name}=${this.generator.valueText(index)}`);
+    for (const key of this.initKeys())
+      if (this.init[key] !== this.defaults[key]) query.append(key, String(this.init[key]));
+    for (const [index, text] of this.settings()) query.append('set', `${this.defaults.entries[index].name}=${text}`);
     for (const c of kViewControls)
       if (this.view[c.field] !== this.defaults[c.field]) query.append(c.key, String(this.view[c.field]));
     if (this.view.seed !== null) query.append('seed', String(this.view.seed));
@@ -356,8 +363,8 @@ class Tuner {
   }
 
   refreshControls() {
-    for (const a of kInitArguments) this.show(a.key, String(this.init[a.key]));
-    for (const index of shownEntries()) this.show(index, this.generator.valueText(index));
+    this.show(kSize.key, String(this.init.size));
+    for (const e of this.defaults.entries) if (e.shown) this.show(e.index, this.generator.valueText(e.index));
     for (const c of kViewControls) this.show(c.key, String(this.view[c.field]));
     $('seed').value = this.view.seed === null ? '' : String(this.view.seed);
     this.showTime();
@@ -374,8 +381,11 @@ class Tuner {
   }
 
   // A labelled control: a slider and a number box that follow each other,
-  // or a check box for a bool.
-  control(parent, key, label, kind, range, hint, onValue) {
+  // or a check box for a bool. `take(text)` gives the value to the water and
+  // returns '' or the refusal; a refused value stays out of the water and
+  // the link, the control shows the value it had, and the refusal (with the
+  // range and the unit) stands under it until a value is taken.
+  control(parent, key, label, spec, hint, take) {
     const row = document.createElement('div');
     row.className = 'control';
     const id = `control-${String(key).replace(/\W+/g, '-')}`;
@@ -383,12 +393,27 @@ class Tuner {
     name.htmlFor = id;
     name.textContent = label;
     row.append(name);
+    const note = document.createElement('span');
+    note.className = 'hint';
+    note.id = `${id}-hint`;
+    note.textContent = hint;
+    const refusal = document.createElement('span');
+    refusal.className = 'refusal';
+    refusal.id = `${id}-refusal`;
+    refusal.setAttribute('role', 'alert');
     const inputs = [];
-    if (kind === 'bool') {
+    const offer = (text) => {
+      const why = take(text);
+      refusal.textContent = why;
+      for (const input of inputs) input.setAttribute('aria-invalid', why ? 'true' : 'false');
+      if (why) this.refreshControls();
+      return !why;
+    };
+    if (spec.kind === 'bool') {
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.id = id;
-      box.addEventListener('change', () => onValue(box.checked));
+      box.addEventListener('change', () => offer(box.checked ? 'true' : 'false'));
       inputs.push(box);
       row.append(box);
     } else {
@@ -399,29 +424,23 @@ class Tuner {
       slider.type = 'range';
       slider.setAttribute('aria-label', `${label} (slider)`);
       for (const input of [number, slider]) {
-        input.min = range.min;
-        input.max = range.max;
-        input.step = kind === 'integer' ? 1 : 'any';
-        if (input === slider) input.step = range.step;
+        input.min = spec.min;
+        input.max = spec.max;
+        input.step = input === slider ? spec.step : spec.kind === 'integer' ? 1 : 'any';
         inputs.push(input);
       }
-      const take = (source) => {
-        const value = Number(source.value);
-        if (source.value === '' || !Number.isFinite(value)) return;
-        const other = source === number ? slider : number;
-        other.value = source.value;
-        onValue(kind === 'integer' ? Math.trunc(value) : value);
-      };
-      number.addEventListener('change', () => take(number));
-      slider.addEventListener('input', () => take(slider));
+      // A number box holds '' for text that is no number; the refusal
+      // quotes what was typed as far as the box keeps it.
+      number.addEventListener('change', () => {
+        if (offer(number.value)) slider.value = number.value;
+      });
+      slider.addEventListener('input', () => {
+        if (offer(slider.value)) number.value = slider.value;
+      });
       row.append(number, slider);
     }
-    const note = document.createElement('span');
-    note.className = 'hint';
-    note.id = `${id}-hint`;
-    note.textContent = hint;
-    inputs[0].setAttribute('aria-describedby', note.id);
-    row.append(note);
+    inputs[0].setAttribute('aria-describedby', `${note.id} ${refusal.id}`);
+    row.append(note, refusal);
     parent.append(row);
     this.inputs.set(key, inputs);
   }
@@ -443,47 +462,50 @@ class Tuner {
       return set;
     };
     const init = group('Noiseinit(size, 0, octaves, falloff, speed, multiplier)',
-      'A change makes a new generator, as a script calling Noiseinit again would; the table entries tuned below stay.');
-    for (const a of kInitArguments)
-      this.control(init, a.key, a.label, a.kind, a, `${a.hint} (default ${this.defaults[a.key]}, ${a.min} to ${a.max})`,
-        (value) => {
-          this.init[a.key] = value;
-          const kept = this.settings().filter(([i]) => !Object.values(kInitEntries).includes(i));
-          this.restart(kept);
-          this.saveInUrl();
-        });
+      'A new size makes a new generator, as a script calling Noiseinit again would; the table entries tuned below ' +
+      'stay. The other four arguments are the entries marked with their names below.');
+    this.control(init, kSize.key, kSize.label, kSize,
+      `${kSize.meaning} (${kSize.kind}, default ${this.defaults.size}, ${kSize.range})`, (text) => {
+        const why = sizeRefusal(text);
+        if (why) return why;
+        this.init.size = Number(text);
+        this.restart(this.settings());
+        this.saveInUrl();
+        return '';
+      });
     const view = group('Wind and camera',
       'The wind drifts the water as the mesh material does; drag the picture to orbit, use the wheel or a pinch ' +
       'to come nearer or go farther, or the arrow keys on the picture. The sun stays where its entries put it.');
     for (const c of kViewControls)
-      this.control(view, c.key, c.label, 'float', c, `${c.hint} (default ${this.defaults[c.field]}, ${c.min} to ${c.max})`,
-        (value) => {
-          this.view[c.field] = value;
-          this.saveInUrl();
-        });
-    for (const g of kEntryGroups) {
+      this.control(view, c.key, c.label, c, `${c.hint} (default ${this.defaults[c.field]}, ${c.range})`, (text) => {
+        const parsed = this.module.parse([`--${c.key}`, text]);
+        if (parsed.error) return parsed.error;
+        this.view[c.field] = parsed[c.field];
+        this.saveInUrl();
+        return '';
+      });
+    const others = [];
+    for (const g of entryGroups(this.defaults)) {
+      const drawn = g.entries.filter((e) => e.shown);
+      others.push(...g.entries.filter((e) => !e.shown));
+      if (!drawn.length) continue;
       const set = group(g.title);
-      for (const e of g.entries) {
-        const entry = this.defaults.entries[e.index];
-        const range = e.kind === 'bool' ? '' : `, ${e.min} to ${e.max}`;
-        const initKey = Object.values(kInitEntries).includes(e.index);
-        this.control(set, e.index, `#${e.index} ${entry.name}`, entry.kind, e,
-          `${entry.kind}, default ${entry.value}${entry.kind === 'bool' ? '' : range}`, (value) => {
-            this.generator.set(e.index, value);
-            if (initKey) this.followEntries();
+      for (const e of drawn) {
+        const argument = e.argument ? ` (Noiseinit's ${e.argument})` : '';
+        const range = e.kind === 'bool' ? '' : `, ${e.range}`;
+        this.control(set, e.index, `#${e.index} ${e.name}${argument}`, e,
+          `${e.meaning} (${e.kind}, default ${e.text}${range})`, (text) => {
+            const why = this.generator.set(e.index, text);
+            if (why) return why;
+            if (e.argument) this.followEntries();
             this.saveInUrl();
+            return '';
           });
       }
     }
-    // The viewer's list and this page's controls must name the same entries.
-    const viewer = this.module.shownEntries();
-    const shown = shownEntries();
-    const unlike = viewer.filter((i) => !shown.has(i)).concat([...shown].filter((i) => !viewer.includes(i)));
-    if (unlike.length) say(`The page's controls and the viewer's picture differ on entries ${unlike.join(', ')}.`, 'error');
-    const others = this.defaults.entries.map((e, i) => ({ ...e, i })).filter((e) => !shown.has(e.i));
     const rest = group('Not drawn here',
       'The game\'s own switches, which neither the noise nor this picture reads (set them with set= in the link): ' +
-      others.map((e) => `#${e.i} ${e.name}`).join(', ') + '.');
+      others.map((e) => `#${e.index} ${e.name}`).join(', ') + '.');
     rest.classList.add('others');
   }
 
@@ -501,7 +523,7 @@ class Tuner {
     ++this.frames;
     if (this.frames === 1 || this.frames % kCostRefresh === 0) {
       const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
-      const paused = this.pausedAt !== null ? ' (paused)' : '';
+      const paused = this.pausedAt !== null ? ' (paused)' : this.generator.paused() ? ' (animation paused)' : '';
       $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
         `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
         paused;
@@ -602,7 +624,7 @@ async function runInteractive(query, shaders) {
       'the rest of it.', 'note link-notice');
   for (const line of options.warnings) say(line);
   const tuner = new Tuner(module, defaults);
-  for (const a of kInitArguments) tuner.init[a.key] = options[a.key];
+  for (const key of tuner.initKeys()) tuner.init[key] = options[key];
   for (const c of kViewControls) tuner.view[c.field] = options[c.field];
   tuner.view.seed = options.seed;
   lookLinks();
@@ -620,13 +642,15 @@ async function runInteractive(query, shaders) {
   const views = new Views($('water'));
   const missing = await views.start(shaders);
   if (missing) say(`${missing}: the water cannot be drawn here; the texture views below still show the noise.`, 'error');
+  const eye = entryNamed(defaults, 'Projector elevation');  // the entry of the eye's height
   new Camera($('water'), {
+    heights: [Math.max(eye.min, 0.1), eye.max],
     get: () => ({ yaw: tuner.view.yaw, distance: tuner.view.distance,
-      elevation: tuner.generator.get(kCameraEntries.elevation) }),
+      elevation: Number(tuner.generator.valueText(eye.index)) }),
     set: ({ yaw, distance, elevation }) => {
       tuner.view.yaw = yaw;
       tuner.view.distance = distance;
-      tuner.generator.set(kCameraEntries.elevation, elevation);
+      tuner.generator.set(eye.index, String(elevation));
       tuner.refreshControls();
     },
     settled: () => tuner.saveInUrl(),
@@ -646,7 +670,7 @@ async function runInteractive(query, shaders) {
     }
   });
   $('reset').addEventListener('click', () => {
-    for (const a of kInitArguments) tuner.init[a.key] = defaults[a.key];
+    for (const key of tuner.initKeys()) tuner.init[key] = defaults[key];
     for (const c of kViewControls) tuner.view[c.field] = defaults[c.field];
     tuner.view.seed = null;
     tuner.pause(null);

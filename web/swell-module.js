@@ -45,20 +45,17 @@ export class SwellModule {
   version() { return this.m.UTF8ToString(this.m._swell_version()); }
 
   // The preview's options from its argument list ("--octaves", "12", ...):
-  // the parsed options, or {error}.
+  // the parsed options, or {error}. Each argument reaches the module whole,
+  // by its length, so no character in a value can make it two.
   parse(args) {
-    return JSON.parse(this.withText(args.join('\0'), (at, length) =>
-      this.m.UTF8ToString(this.m._swell_page_parse(at, args.length ? length : 0))));
+    for (const arg of args) this.withText(arg, (at, length) => this.m._swell_page_argument(at, length));
+    return JSON.parse(this.m.UTF8ToString(this.m._swell_page_parse()));
   }
 
+  // The defaults and the table's entries, each with its description (name,
+  // kind, range, step, unit, meaning, group, reader, argument, shown), and
+  // the groups in order.
   defaults() { return JSON.parse(this.m.UTF8ToString(this.m._swell_page_defaults())); }
-
-  // The table entries whose change the viewer's picture shows.
-  shownEntries() {
-    const shown = [];
-    for (let i = 0; i < 24; ++i) if (this.m._swell_page_shown(i)) shown.push(i);
-    return shown;
-  }
 
   // The scripted clock: update k at fps reads this many milliseconds.
   updateMs(k, fps) { return this.m._swell_page_update_ms(k, fps) >>> 0; }
@@ -69,8 +66,8 @@ export class SwellModule {
 
   // A generator as Noiseinit(size, 0, octaves, falloff, speed, multiplier)
   // makes it at clock reading `clockMs` (swell_create_seeded's water when
-  // options.seed is a number), then the settings ([index, value] pairs) in
-  // order.
+  // options.seed is a number), then the settings ([index, text] pairs, the
+  // text as --set reads it) in order.
   create(options, settings, clockMs) {
     const seeded = typeof options.seed === 'number';
     const handle = seeded
@@ -80,7 +77,10 @@ export class SwellModule {
                              options.multiplier, clockMs >>> 0);
     if (!handle) throw new Error('the module ran out of memory for a generator');
     const generator = new Generator(this, handle, options.size);
-    for (const [index, value] of settings) generator.set(index, value);
+    for (const [index, text] of settings) {
+      const refusal = generator.set(index, text);
+      if (refusal) throw new Error(refusal);
+    }
     return generator;
   }
 }
@@ -97,27 +97,15 @@ export class Generator {
     this.handle = 0;
   }
 
-  // The entry's kind: 0 bool, 1 float, 2 integer (swell_kind).
-  static kindOf(module, index) { return module.m._swell_parameter_kind(index); }
-
-  set(index, value) {
-    const m = this.module.m;
-    const kind = m._swell_parameter_kind(index);
-    const status = kind === 0 ? m._swell_set_bool(this.handle, index, value ? 1 : 0)
-      : kind === 2 ? m._swell_set_int(this.handle, index, value | 0)
-      : m._swell_set_float(this.handle, index, value);
-    if (status !== 0) throw new Error(`entry ${index} refused the value ${value}`);
+  // Gives entry `index` its value from `text` (true/false or a number, as
+  // --set reads it): '' when taken, else the one-line refusal, which names
+  // the entry's range and unit.
+  set(index, text) {
+    return this.module.withText(String(text), (at) =>
+      this.module.m.UTF8ToString(this.module.m._swell_page_set(this.handle, index, at)));
   }
 
-  get(index) {
-    const m = this.module.m;
-    const kind = m._swell_parameter_kind(index);
-    const out = this.module.look;  // scratch
-    const status = kind === 0 ? m._swell_get_bool(this.handle, index, out)
-      : kind === 2 ? m._swell_get_int(this.handle, index, out) : m._swell_get_float(this.handle, index, out);
-    if (status !== 0) throw new Error(`entry ${index} cannot be read`);
-    return kind === 0 ? m.HEAP32[out >> 2] !== 0 : kind === 2 ? m.HEAP32[out >> 2] : m.HEAPF32[out >> 2];
-  }
+  paused() { return this.module.m._swell_page_paused(this.handle) !== 0; }
 
   // The entry's value as --set reads it back.
   valueText(index) { return this.module.m.UTF8ToString(this.module.m._swell_page_value(this.handle, index)); }

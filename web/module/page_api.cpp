@@ -3,21 +3,25 @@
 // reads its options, places its camera, lights its water and times its
 // schedule as swell-preview does, by construction rather than by a copy:
 //
-//   swell_page_parse     the preview's command line (preview/options.cpp)
-//   swell_page_defaults  the initialisation defaults and the table's entries
+//   swell_page_argument  one argument of the preview's command line, whole
+//   swell_page_parse     those arguments as the preview reads them (preview/options.cpp)
+//   swell_page_defaults  the initialisation defaults and the table's entries,
+//                        each with its description (params/parameter_description.h)
+//                        and whether the viewer's picture shows its change
 //   swell_page_look      the shader constants and corner rays (common/water_look)
 //   swell_page_update_ms the scripted clock (common/schedule.h)
 //   swell_page_wind_seconds how long the wind has blown at an animation time
 //   swell_page_setting   one --set applied to a generator (common/tuning_options)
+//   swell_page_set       an entry's value from its text, refused outside its range
 //   swell_page_value     an entry's value as --set reads it back
+//   swell_page_paused    whether the animation is paused
 //   swell_page_setup     the paste-ready set-up block (common/setup_block),
 //                        the text of swell-preview --setup and the viewer's c
-//   swell_page_shown     whether the viewer's picture shows an entry's change
-//                        (viewer/viewer_entries), which the page gives a control
 //
 // Texts come back in one buffer per module, valid until the next call.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "common/schedule.h"
 #include "common/setup_block.h"
 #include "common/tuning_options.h"
+#include "params/parameter_description.h"
 #include "common/water_look.h"
 #include "preview/options.h"
 #include "swell/core.h"
@@ -34,6 +39,7 @@
 namespace {
 
 std::string g_text;
+std::vector<std::string> g_arguments;  // the command line swell_page_parse reads
 
 const char* keep(std::string text) {
     g_text = std::move(text);
@@ -58,8 +64,21 @@ std::string quote(const std::string& text) {
     return out + "\"";
 }
 
+// How the page titles a group of entries.
+const char* groupTitle(swell::EntryGroup group) {
+    switch (group) {
+    case swell::EntryGroup::noise: return "Noise: the height field's shape";
+    case swell::EntryGroup::animation: return "Animation: how it moves";
+    case swell::EntryGroup::material: return "Material: the sun and the water's colour";
+    case swell::EntryGroup::viewer: return "Viewer: the eye above the water";
+    case swell::EntryGroup::game: return "Not drawn here: the game's own switches";
+    }
+    return "";
+}
+
 // A float as a JSON number that reads back to the same float.
-std::string number(float value) { return swell::tuning::floatText(value); }
+// (JSON has no infinities or NaNs: those are null.)
+std::string number(float value) { return std::isfinite(value) ? swell::tuning::floatText(value) : "null"; }
 
 std::string entryValueJson(const swell::Parameter& entry) {
     switch (entry.kind) {
@@ -103,22 +122,30 @@ swell::tuning::Tuning viewArguments(std::int32_t size, double seed, float windDi
 
 extern "C" {
 
-// The preview's options from its argument vector, the arguments separated by
-// NUL bytes in `args` (`length` bytes in all). JSON: {"error": text} when the
-// preview would refuse them, else the options with their settings as
-// [index, value] pairs in order.
-EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) {
-    std::vector<std::string> list;
-    std::string current;
-    for (int i = 0; i < length; ++i) {
-        if (args[i] == '\0') {
-            list.push_back(current);
-            current.clear();
-        } else {
-            current += args[i];
+// One argument of the command line that swell_page_parse reads, `length`
+// bytes at `text` (NUL bytes and all: the length, not a terminator, ends it).
+EMSCRIPTEN_KEEPALIVE void swell_page_argument(const char* text, int length) {
+    g_arguments.emplace_back(text, text + (length > 0 ? length : 0));
+}
+
+// The preview's options from the arguments given since the last parse.
+// The arguments are used up: the next command line starts empty. JSON:
+// {"error": text} when the preview would refuse them, or when a value holds a
+// control character (a NUL would split it into two arguments anywhere a
+// string ends at one, so no value may hold one), else the options with their
+// settings as [index, text] pairs in order.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
+    const std::vector<std::string> list = std::move(g_arguments);
+    g_arguments.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (const char c : list[i]) {
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) continue;
+            const std::string where = i > 0 && list[i - 1].rfind("--", 0) == 0 ? list[i - 1] + ": " : "";
+            return keep("{\"error\":" +
+                        quote(where + swell::tuning::quoted(list[i]) + " holds a control character, which no value takes") +
+                        "}");
         }
     }
-    if (length > 0) list.push_back(current);
     const swell::preview::ParseResult parsed = swell::preview::parseArguments(list);
     if (!parsed.ok) return keep("{\"error\":" + quote(parsed.error) + "}");
     if (parsed.options.mode != swell::preview::Mode::Images)
@@ -131,12 +158,9 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(const char* args, int length) 
                        ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"settings\":[";
     for (std::size_t i = 0; i < o.settings.size(); ++i) {
         const swell::tuning::Setting& s = o.settings[i];
-        swell::Parameter entry{};
-        entry.kind = s.kind;
-        if (s.kind == swell::KIND_FLOAT) entry.value.f = s.f;
-        else if (s.kind == swell::KIND_INT) entry.value.i = s.i;
-        else entry.value.b = s.b ? 1 : 0;
-        json += (i ? ",[" : "[") + std::to_string(s.index) + "," + entryValueJson(entry) + "]";
+        swell::ParameterTable table;
+        swell::tuning::applySettings(table, {s});
+        json += (i ? ",[" : "[") + std::to_string(s.index) + "," + quote(swell::tuning::valueText(table.entries[s.index])) + "]";
     }
     std::string warnings;
     for (const std::string& line : swell::preview::warnings(o)) warnings += (warnings.empty() ? "" : ",") + quote(line);
@@ -156,8 +180,22 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
                        ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"entries\":[";
     for (int i = 0; i < swell::PARAM_COUNT; ++i) {
         const swell::Parameter& e = table.entries[i];
-        json += std::string(i ? "," : "") + "{\"name\":" + quote(e.name) + ",\"kind\":" +
-                quote(swell::tuning::kindName(e.kind)) + ",\"value\":" + entryValueJson(e) + "}";
+        const swell::EntryDescription& d = swell::describeEntry(i);
+        json += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) + ",\"name\":" + quote(e.name) +
+                ",\"kind\":" + quote(swell::tuning::kindName(e.kind)) + ",\"value\":" + entryValueJson(e) +
+                ",\"text\":" + quote(swell::tuning::valueText(e)) + ",\"min\":" + number(d.minimum) +
+                ",\"max\":" + number(d.maximum) + ",\"step\":" + number(d.step) + ",\"unit\":" + quote(d.unit) +
+                ",\"range\":" + quote(swell::tuning::rangeText(i)) + ",\"meaning\":" + quote(d.meaning) +
+                ",\"group\":" + quote(swell::groupName(d.group)) + ",\"reader\":" + quote(swell::readerName(d.reader)) +
+                ",\"argument\":" + quote(swell::argumentName(d.argument)) +
+                ",\"shown\":" + (swell::viewer::changesPicture(i) ? "true" : "false") + "}";
+    }
+    // The groups in the order the page shows them, with their titles.
+    json += "],\"groups\":[";
+    for (int g = 0; g < swell::kEntryGroupCount; ++g) {
+        const auto group = static_cast<swell::EntryGroup>(g);
+        json += std::string(g ? "," : "") + "{\"key\":" + quote(swell::groupName(group)) + ",\"title\":" +
+                quote(groupTitle(group)) + "}";
     }
     return keep(json + "]}");
 }
@@ -223,6 +261,25 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generat
                                           viewArguments(size, seed, windDirection, windSpeed, yaw, distance)));
 }
 
-EMSCRIPTEN_KEEPALIVE int swell_page_shown(int index) { return swell::viewer::changesPicture(index) ? 1 : 0; }
+// Gives entry `index` the value `text` (true/false, a whole number or a
+// number, within the entry's range); empty on success, else the one-line
+// reason, which names the range and the unit.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_set(swell_generator* generator, int index, const char* text) {
+    if (generator == nullptr || text == nullptr || index < 0 || index >= swell::PARAM_COUNT)
+        return keep("no such entry");
+    swell::tuning::Setting setting;
+    std::string error;
+    if (!swell::tuning::parseSetting(std::string(swell::describeEntry(index).name) + "=" + text, setting, error)) {
+        // Without the option's name: the page's controls have no --set.
+        const std::string prefix = "--set: ";
+        return keep(error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error);
+    }
+    swell::tuning::applySettings(swell::capi::tableOf(*generator), {setting});
+    return keep("");
+}
+
+EMSCRIPTEN_KEEPALIVE int swell_page_paused(const swell_generator* generator) {
+    return generator != nullptr && swell::capi::tableOf(*generator).getBool(swell::PARAM_PAUSED) ? 1 : 0;
+}
 
 }  // extern "C"

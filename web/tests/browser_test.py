@@ -17,6 +17,8 @@ Prints one line per check and "N passed, N failed"; exits 1 on a failure.
 """
 import argparse
 import base64
+import re
+import subprocess
 import sys
 import traceback
 import urllib.parse
@@ -150,14 +152,29 @@ def check_option_sets(results, driver, base, library, preview):
 
 
 def check_refusals(results, driver, base):
-    """Options the preview refuses are refused with its reason."""
+    """Options the preview refuses are refused with its reason; a value stays
+    one value whatever it holds (a NUL adds no option), and a number outside
+    an entry's range, infinities and NaNs included, is refused with the
+    range and the unit."""
     cases = [("frames=x", "--frames: 'x' is not a whole number"),
              ("frames=10&set=Nothing%3D1", "Nothing"),
              ("frames=10&out=here", "the scripted mode takes no option 'out': drop it"),
              ("frames=30&every=2", "the scripted mode takes no option 'every': drop it"),
              ("time=3&frames=10", "--time replaces the clock schedule: give --frames or --time, not both"),
              ("time=soon", "--time: 'soon' is not a finite number"),
-             ("time=3&seed=x", "--seed: 'x' is not a seed")]
+             ("time=3&seed=x", "--seed: 'x' is not a seed"),
+             ("frames=40&octaves=4%00--octaves%0012",
+              "--octaves: '4\\x00--octaves\\x0012' holds a control character, which no value takes"),
+             ("frames=4000%00--every%0040", "--frames: '4000\\x00--every\\x0040' holds a control character"),
+             ("frames=2000000000%00--every%0010000000", "holds a control character, which no value takes"),
+             ("frames=10&falloff=inf", "--falloff: \"Noise falloff\" takes -1 to 2 (ratio), not 'inf'"),
+             ("frames=10&speed=-Infinity",
+              "--speed: \"Animation speed\" takes -20 to 20 (base frames per second), not '-Infinity'"),
+             ("frames=10&multiplier=nan", "--multiplier: \"Animation multi\" takes 0 to 4 (ratio), not 'nan'"),
+             ("frames=10&set=Noise%20falloff%3DInfinity",
+              "--set: \"Noise falloff\" takes -1 to 2 (ratio), not 'Infinity'"),
+             ("frames=10&octaves=100", "--octaves: \"Octaves\" takes 1 to 32 (octaves), not '100'"),
+             ("frames=10&set=Octaves%3D1%0A", "holds a control character")]
     for query, reason in cases:
         def refused(query=query, reason=reason):
             error = open_page(driver, base + "index.html?" + query)
@@ -167,6 +184,24 @@ def check_refusals(results, driver, base):
             return error
         results.check(f"refuses ?{query}", refused)
 
+    # In the interactive mode a refused value is left out of the link (one
+    # line says so) and its control stays at its default: the value after
+    # the NUL never became an option.
+    interactive = [("octaves=4%00--octaves%0012", "holds a control character", "5", "8"),
+                   ("falloff=inf", "\"Noise falloff\" takes -1 to 2 (ratio), not 'inf'", "1", "0.7"),
+                   ("set=Sun%20strength%3D-inf", "\"Sun strength\" takes 0 to 50 (ratio), not '-inf'", "16", "12")]
+    for query, reason, index, default in interactive:
+        def refused_live(query=query, reason=reason, index=index, default=default):
+            wait_interactive(driver, base + "index.html?" + query)
+            said = driver.find_element(By.ID, "messages").text
+            assert reason in said and "left out" in said, f"messages: {said!r}"
+            value = driver.find_element(By.ID, f"control-{index}").get_attribute("value")
+            assert value == default, f"control {index} shows {value}, not the default {default}"
+            link = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+            assert link == {}, f"query {link}"
+            return said
+        results.check(f"interactive refuses ?{query}", refused_live)
+
 
 def wait_interactive(driver, url):
     driver.get(url)
@@ -175,7 +210,7 @@ def wait_interactive(driver, url):
     WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "cost").text.startswith("update"))
 
 
-def check_interactive(results, driver, base, screenshot):
+def check_interactive(results, driver, base, screenshot, preview):
     def labelled_and_reachable():
         wait_interactive(driver, base + "index.html")
         controls = driver.execute_script("""
@@ -207,24 +242,16 @@ def check_interactive(results, driver, base, screenshot):
         box = driver.find_element(By.ID, "control-16")  # Sun strength
         box.send_keys(Keys.CONTROL, "a")
         box.send_keys("7.5", Keys.TAB)
-        octaves = driver.find_element(By.ID, "control-octaves")
+        # The table's Octaves entry is Noiseinit's octaves argument: the link
+        # and the set-up block give it as the argument.
+        octaves = driver.find_element(By.ID, "control-5")
         octaves.send_keys(Keys.CONTROL, "a")
-        octaves.send_keys("10", Keys.TAB)
-        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
-        assert query.get("set") == ["Sun strength=7.5"], f"query {query}"
-        assert query.get("octaves") == ["10"], f"query {query}"
-        setup = driver.find_element(By.ID, "setup").text
-        assert setup.startswith("Noiseinit(128, 0, 10, 0.7, 2, 1.25);"), setup
-        assert "0.26, 7.5}" in setup, setup
-        # The table's Octaves entry, tuned live, is the argument the link gives.
-        live = driver.find_element(By.ID, "control-5")
-        live.send_keys(Keys.CONTROL, "a")
-        live.send_keys("11", Keys.TAB)
+        octaves.send_keys("11", Keys.TAB)
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
         assert query.get("octaves") == ["11"] and query.get("set") == ["Sun strength=7.5"], f"query {query}"
-        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
         setup = driver.find_element(By.ID, "setup").text
         assert setup.startswith("Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
+        assert "0.26, 7.5}" in setup, setup
         link = driver.current_url
         # A part of a link the preview would refuse with what came before it
         # (an argument and its entry both given) is left out with the
@@ -236,11 +263,75 @@ def check_interactive(results, driver, base, screenshot):
         assert query == {"octaves": ["12"]}, f"query {query}"
         wait_interactive(driver, link)
         assert driver.find_element(By.ID, "control-16").get_attribute("value") == "7.5"
-        assert driver.find_element(By.ID, "control-octaves").get_attribute("value") == "11"
         assert driver.find_element(By.ID, "control-5").get_attribute("value") == "11"
         assert driver.find_element(By.ID, "setup").text == setup, "the link gives another set-up block"
         return urllib.parse.unquote(urllib.parse.urlsplit(link).query)
     results.check("interactive: a typed tuning is kept in the link, and the link brings it back", typed_tuning_in_link)
+
+    def controls_are_the_description():
+        # The entries as swell-preview --help lists them from their
+        # descriptions: number, name, kind, default, range and unit.
+        listing = subprocess.run([str(preview), "--help"], capture_output=True, text=True, check=True).stdout
+        row = re.compile(r"^  ([ \d]\d) (.{31}) (\S+) +(\S+) +(.+?)(  \(--\w+\))?$")
+        entries = [m.groups() for m in map(row.match, listing.splitlines()) if m]
+        assert len(entries) == 24, f"{len(entries)} entries in swell-preview --help"
+        wait_interactive(driver, base + "index.html")
+        others = driver.find_element(By.CSS_SELECTOR, "fieldset.others").text
+        drawn = 0
+        for number, name, kind, default, range_text, _ in entries:
+            index, name = int(number), name.rstrip()
+            found = driver.find_elements(By.ID, f"control-{index}")
+            if not found:
+                assert f"#{index} {name}" in others, f"entry {index} is neither a control nor listed: {others!r}"
+                continue
+            drawn += 1
+            label = driver.find_element(By.CSS_SELECTOR, f"label[for='control-{index}']").text
+            assert label.startswith(f"#{index} {name}"), f"control {index} is labelled {label!r}"
+            hint = driver.find_element(By.ID, f"control-{index}-hint").text
+            tail = f"({kind}, default {default})" if kind == "bool" else f"({kind}, default {default}, {range_text})"
+            assert hint.endswith(tail), f"entry {index}: hint {hint!r}, expected it to end {tail!r}"
+            if kind != "bool":
+                low, high = re.match(r"(\S+) to (\S+) ", range_text).groups()
+                box = found[0]
+                assert float(box.get_attribute("min")) == float(low) and float(box.get_attribute("max")) == float(high), \
+                    f"entry {index}: the box takes {box.get_attribute('min')} to {box.get_attribute('max')}"
+        # Each value once: one control per entry, and none for the four
+        # arguments apart from their entries.
+        ids = driver.execute_script("return Array.from(document.querySelectorAll('input[id]')).map(e => e.id)")
+        assert len(ids) == len(set(ids)), f"a control twice: {ids}"
+        for key in ("octaves", "falloff", "speed", "multiplier"):
+            assert f"control-{key}" not in ids, f"{key} has a control of its own beside its entry"
+        return f"{drawn} entries as controls, {24 - drawn} listed, each as its description says"
+    results.check("interactive: the controls are the entries' descriptions, each value once", controls_are_the_description)
+
+    def typed_value_out_of_range():
+        wait_interactive(driver, base + "index.html?set=Sun%20strength%3D7.5")
+        before = driver.current_url
+        cases = [("5", "100", "\"Octaves\" takes 1 to 32 (octaves), not '100'", "8"),
+                 ("1", "-5", "\"Noise falloff\" takes -1 to 2 (ratio), not '-5'", "0.7"),
+                 ("13", "2", "\"Sun location vertical\" takes 0 to 1.5708 (radians from the zenith), not '2'", "1.09"),
+                 ("size", "5000", "\"size\" takes 1 to 1024 (vertices per side), not '5000'", "128")]
+        said = []
+        for index, typed, refusal, kept in cases:
+            box = driver.find_element(By.ID, f"control-{index}")
+            box.send_keys(Keys.CONTROL, "a")
+            box.send_keys(typed, Keys.TAB)
+            shown = driver.find_element(By.ID, f"control-{index}-refusal").text
+            assert shown == refusal, f"control {index} says {shown!r}, not {refusal!r}"
+            assert box.get_attribute("aria-invalid") == "true", f"control {index} is not marked invalid"
+            assert box.get_attribute("value") == kept, f"control {index} shows {box.get_attribute('value')}"
+            assert driver.current_url == before, f"the link changed to {driver.current_url}"
+            said.append(shown)
+        # A value in range is taken and the refusal goes.
+        box = driver.find_element(By.ID, "control-5")
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys("12", Keys.TAB)
+        assert driver.find_element(By.ID, "control-5-refusal").text == ""
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert query.get("octaves") == ["12"], f"query {query}"
+        return "; ".join(said)
+    results.check("interactive: a value typed out of range is refused at the control with its range and unit",
+                  typed_value_out_of_range)
 
     if screenshot:
         def take_screenshot():
@@ -534,7 +625,7 @@ def main():
         with browser() as driver:
             check_option_sets(results, driver, base, library, preview)
             check_refusals(results, driver, base)
-            check_interactive(results, driver, base, args.screenshot)
+            check_interactive(results, driver, base, args.screenshot, preview)
             _, default_setup = native.run_preview(preview, {"frames": 0})
             check_hostile_links(results, driver, base, default_setup)
             check_seed_and_time(results, driver, base, library, preview)

@@ -32,8 +32,10 @@ function text(m, s, fn) {
   return result;
 }
 
+// Each argument reaches the module whole, by its length.
 function parse(m, args) {
-  return JSON.parse(text(m, args.join('\0'), (at, n) => m.UTF8ToString(m._swell_page_parse(at, args.length ? n : 0))));
+  for (const arg of args) text(m, arg, (at, n) => m._swell_page_argument(at, n));
+  return JSON.parse(m.UTF8ToString(m._swell_page_parse()));
 }
 
 // Noiseinit arguments, the clock of construction, the clock steps and a
@@ -83,12 +85,14 @@ async function main() {
   const good = parse(simd, ['--frames', '90', '--octaves', '32', '--set', 'Sun strength=6']);
   assert.strictEqual(good.frames, 90);
   assert.strictEqual(good.octaves, 32);
-  assert.deepStrictEqual(good.settings, [[16, 6]]);
+  assert.deepStrictEqual(good.settings, [[16, '6']]);
   const probe = parse(simd, ['probe', '--at', '1,2', '--octaves', '3']);
   assert.ok(probe.error && probe.error.includes('probe'), `probe ${JSON.stringify(probe)}`);
   for (const [args, says] of [[['--frames', '-1'], 'negative'], [['--fps', '0'], 'above zero'],
                               [['--octaves', '40'], '"Octaves" takes 1 to 32 (octaves)'],
                               [['--falloff', 'inf'], '"Noise falloff" takes -1 to 2 (ratio)'],
+                              [['--octaves', '4\0--octaves\x0012'], "--octaves: '4\\x00--octaves\\x0012' holds a control"],
+                              [['--frames', '4000\0--every\x0040'], 'holds a control character'],
                               [['--width', '8'], 'picture side'], [['--set', 'Nothing=1'], 'Nothing'],
                               [['--falloff'], 'needs a value'], [['probe'], 'probe']]) {
     const refused = parse(simd, args);
