@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth x11-utils xdotool libgl1:i386 libgl1-mesa-dri:i386
-  libcli11-dev libmpfr-dev
+  libmpfr-dev
   emscripten nodejs chromium chromium-driver python3-selenium
 )
 

@@ -5,6 +5,7 @@
 const kSide = 128;
 const kLevels = 8;
 const kUniforms = ['eyePosition', 'sunDirection', 'waterColour', 'tiling', 'skyHorizon', 'skyZenith'];
+const kConstants = kUniforms.length;  // c0 to c5, one register each
 
 function compile(gl, type, source) {
   const shader = gl.createShader(type);
@@ -67,18 +68,19 @@ export class WaterRenderer {
   }
 
   // Draws the picture at the canvas's size: `look` holds the constants c0
-  // to c5 (24 floats) and the four corner rays (12 floats) for that size.
+  // to c5 (one register of four floats per uniform) and the four corner rays
+  // (three floats each) for that size.
   draw(look) {
     const gl = this.gl;
     const width = gl.canvas.width, height = gl.canvas.height;
     gl.viewport(0, 0, width, height);
     gl.useProgram(this.program);
-    for (let r = 0; r < 6; ++r) gl.uniform4fv(this.uniforms[r], look.subarray(r * 4, r * 4 + 4));
+    for (let r = 0; r < kConstants; ++r) gl.uniform4fv(this.uniforms[r], look.subarray(r * 4, r * 4 + 4));
     gl.bindBuffer(gl.ARRAY_BUFFER, this.positions);
     gl.enableVertexAttribArray(this.positionAt);
     gl.vertexAttribPointer(this.positionAt, 2, gl.FLOAT, false, 0, 0);
     gl.bindBuffer(gl.ARRAY_BUFFER, this.rays);
-    gl.bufferData(gl.ARRAY_BUFFER, look.slice(24, 36), gl.DYNAMIC_DRAW);
+    gl.bufferData(gl.ARRAY_BUFFER, look.slice(kConstants * 4, kConstants * 4 + 4 * 3), gl.DYNAMIC_DRAW);
     gl.enableVertexAttribArray(this.rayAt);
     gl.vertexAttribPointer(this.rayAt, 3, gl.FLOAT, false, 0, 0);
     for (let t = 0; t < 2; ++t) {

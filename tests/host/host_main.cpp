@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "host_runs.h"
-#include "common/command_line.h"
+#include "common/cli/command_line.h"
 #include "common/tuning_options.h"
 #include "common/version_option.h"
 

@@ -16,18 +16,6 @@ namespace {
 // The most octaves the generator animates; it clamps a larger count to this.
 constexpr std::int32_t kGeneratorOctaveLimit = 32;
 
-bool parseBool(const std::string& text, bool& out) {
-    if (text == "true") {
-        out = true;
-        return true;
-    }
-    if (text == "false") {
-        out = false;
-        return true;
-    }
-    return false;
-}
-
 bool equalsIgnoringCase(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
@@ -55,47 +43,7 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
-// strtoll and strtof skip leading white space; the whole text must be the number.
-bool startsWithSpace(const std::string& text) {
-    return !text.empty() && std::isspace(static_cast<unsigned char>(text[0]));
-}
-
-// Numbers are decimal, integers and floats alike: strtof also reads
-// hexadecimal ("0x10", "0x1p-3"), which strtoll in base 10 refuses.
-bool isHexadecimal(const std::string& text) { return text.find_first_of("xX") != std::string::npos; }
-
 }  // namespace
-
-namespace {
-
-// Control characters (an escape sequence would colour or move the terminal)
-// are written as \xHH; every other byte as it is.
-void appendEscaped(std::string& out, const std::string& text, std::size_t length) {
-    static const char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-}
-
-}  // namespace
-
-std::string quoted(const std::string& text) {
-    std::string out(1, '\'');
-    if (text.size() <= kQuotedLength) {
-        appendEscaped(out, text, text.size());
-        return out.append(1, '\'');
-    }
-    appendEscaped(out, text, kQuotedLength);
-    out.append("...' (");
-    return out.append(std::to_string(text.size())).append(" characters)");
-}
 
 std::int32_t octaveEntry(const Tuning& arguments) {
     std::int32_t octaves = arguments.water.octaves;
@@ -113,62 +61,6 @@ std::string octaveWarning(std::int32_t octaves) {
         return "warning: " + std::to_string(octaves) + " octaves: the generator animates at most " +
                std::to_string(kGeneratorOctaveLimit) + " (the textures show octaves 0 to 7)";
     return {};
-}
-
-bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
-    if (text.empty() || startsWithSpace(text)) {
-        why = quoted(text) + " is not a whole number";
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') {
-        why = quoted(text) + " is not a whole number";
-        return false;
-    }
-    if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        why = quoted(text) + " is outside the 32-bit integer range";
-        return false;
-    }
-    out = static_cast<std::int32_t>(value);
-    return true;
-}
-
-namespace {
-
-// A number as strtof reads it, the whole text and nothing else: decimal,
-// no leading space. Infinities, NaNs and overflows are numbers here; the
-// callers say what they make of them.
-bool readNumber(const std::string& text, float& out, bool& overflowed) {
-    if (text.empty() || startsWithSpace(text) || isHexadecimal(text)) return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    overflowed = std::isinf(out) && errno == ERANGE;
-    return *end == '\0';  // an underflow to a tiny or zero value is still that number
-}
-
-}  // namespace
-
-bool parseFloat(const std::string& text, float& out, std::string& why) {
-    float value = 0.0f;
-    bool overflowed = false;
-    if (!readNumber(text, value, overflowed)) {
-        why = quoted(text) + " is not a number";
-        return false;
-    }
-    if (overflowed) {
-        why = quoted(text) + " is too large for a 32-bit float";
-        return false;
-    }
-    if (!std::isfinite(value)) {
-        why = quoted(text) + " is not a finite number";
-        return false;
-    }
-    out = value;
-    return true;
 }
 
 std::string rangeText(int index) {
@@ -316,110 +208,89 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     return false;
 }
 
-namespace {
-
-const char* const kInitOptions[] = {"--size",           "--octaves",    "--falloff", "--speed",
-                                    "--multiplier",     "--set",        "--wind-direction",
-                                    "--wind-speed",     "--seed",       "--time",    "--yaw",
-                                    "--distance"};
-
-// A seed: a whole number from 0 to 2^32 - 1, as swell_create_seeded takes it.
-bool parseSeed(const std::string& text, std::uint32_t& out, std::string& why) {
-    const bool digits = !text.empty() && text.size() <= 10 &&
-                        text.find_first_not_of("0123456789") == std::string::npos;
-    const unsigned long long value = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
-    if (!digits || value > 0xffffffffULL) {
-        why = quoted(text) + " is not a seed (a whole number from 0 to 4294967295)";
-        return false;
+void addInitOptions(cli::CommandLine& line, Tuning& into) {
+    const auto number = [](bool good, const std::string& name, const std::string& why) {
+        return good ? std::string() : name + ": " + why;
+    };
+    line.value("--size", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseInt(value, into.water.size, why), name, why);
+    });
+    // The four other arguments are entries of the table, with the entries'
+    // ranges: one option for each entry an argument sets, named for it.
+    for (int index = 0; index < PARAM_COUNT; ++index) {
+        const InitArgument argument = describeEntry(index).argument;
+        if (argument == InitArgument::none) continue;
+        line.value(std::string("--") + argumentName(argument),
+                   [&into, number, index, argument](const std::string& name, const std::string& value) {
+                       into.named |= namedBit(argument);
+                       Setting entry;
+                       std::string why;
+                       if (!parseEntryNumber(index, value, entry, why)) return number(false, name, why);
+                       ParameterTable table;
+                       assignDefaults(table, into.water);
+                       applySettings(table, {entry});
+                       into.water = argumentsFromTable(table, into.water.size);
+                       return std::string();
+                   });
     }
-    out = static_cast<std::uint32_t>(value);
-    return true;
+    line.value("--wind-direction", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.windDirection, why), name, why);
+    });
+    line.value("--wind-speed", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.windSpeed, why), name, why);
+    });
+    line.value("--seed", [&into, number](const std::string& name, const std::string& value) {
+        std::uint32_t seed = 0;
+        std::string why;
+        if (!cli::parseUnsigned(value, seed, why)) return number(false, name, why);
+        into.seed = seed;
+        return std::string();
+    });
+    line.value("--time", [&into, number](const std::string& name, const std::string& value) {
+        double time = 0.0;
+        std::string why;
+        if (!cli::parseDouble(value, time, why)) return number(false, name, why);
+        into.time = time;
+        return std::string();
+    });
+    line.value("--yaw", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.yaw, why), name, why);
+    });
+    line.value("--distance", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        if (!parseFloat(value, into.distance, why)) return number(false, name, why);
+        if (into.distance > 0.0f) return std::string();
+        return "--distance: the eye's distance from what it looks at must be above zero world units (got " +
+               floatText(into.distance) + ")";
+    });
+    line.value("--set", [&into](const std::string&, const std::string& value) {
+        Setting setting;
+        std::string error;
+        if (parseSetting(value, setting, error)) into.settings.push_back(setting);
+        return error;
+    });
 }
-
-// An animation time: a finite number, the whole text, in double precision.
-bool parseTime(const std::string& text, double& out, std::string& why) {
-    errno = 0;
-    char* end = nullptr;
-    const double value = text.empty() || startsWithSpace(text) || isHexadecimal(text)
-                             ? 0.0
-                             : std::strtod(text.c_str(), &end);
-    if (end == nullptr || *end != '\0' || !std::isfinite(value)) {
-        why = quoted(text) + " is not a finite number";
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-}  // namespace
 
 bool isInitOption(const std::string& name) {
-    for (const char* option : kInitOptions)
-        if (name == option) return true;
-    return false;
-}
-
-void addInitOptions(cli::CommandLine& line, Tuning& into) {
-    for (const char* option : kInitOptions) {
-        line.value(option, [&into](const std::string& name, const std::string& value) {
-            std::string error;
-            parseInitOption(name, value, into, error);
-            return error;
-        });
-    }
+    Tuning scratch;
+    cli::CommandLine line;
+    addInitOptions(line, scratch);
+    return line.knows(name);
 }
 
 bool parseInitOption(const std::string& name, const std::string& value, Tuning& into, std::string& error) {
-    std::string why;
-    auto number = [&](bool good) {
-        if (!good) error = name + ": " + why;
-        return good;
-    };
-    WaterArgs& water = into.water;
-    if (name == "--size") return number(parseInt(value, water.size, why));
-    // The four arguments are entries of the table, with the entries' ranges.
-    for (int index = 0; index < PARAM_COUNT; ++index) {
-        const InitArgument argument = describeEntry(index).argument;
-        if (argument == InitArgument::none || name != std::string("--") + argumentName(argument)) continue;
-        into.named |= namedBit(argument);
-        Setting entry;
-        if (!number(parseEntryNumber(index, value, entry, why))) return false;
-        ParameterTable table;
-        assignDefaults(table, water);
-        applySettings(table, {entry});
-        water = argumentsFromTable(table, water.size);
-        return true;
-    }
-    if (name == "--wind-direction") return number(parseFloat(value, into.windDirection, why));
-    if (name == "--wind-speed") return number(parseFloat(value, into.windSpeed, why));
-    if (name == "--seed") {
-        std::uint32_t seed = 0;
-        if (!number(parseSeed(value, seed, why))) return false;
-        into.seed = seed;
-        return true;
-    }
-    if (name == "--time") {
-        double time = 0.0;
-        if (!number(parseTime(value, time, why))) return false;
-        into.time = time;
-        return true;
-    }
-    if (name == "--yaw") return number(parseFloat(value, into.yaw, why));
-    if (name == "--distance") {
-        if (!number(parseFloat(value, into.distance, why))) return false;
-        if (into.distance > 0.0f) return true;
-        error = "--distance: the eye's distance from what it looks at must be above zero world units (got " +
-                floatText(into.distance) + ")";
+    cli::CommandLine line;
+    addInitOptions(line, into);
+    if (!line.knows(name)) {
+        error = "unknown option " + quoted(name);
         return false;
     }
-    if (name == "--set") {
-        Setting setting;
-        if (!parseSetting(value, setting, error)) return false;
-        into.settings.push_back(setting);
-        return true;
-    }
-    error = "unknown option " + quoted(name);
-    return false;
+    error = line.parse({name, value});
+    return error.empty();
 }
 
 bool checkSettings(const Tuning& arguments, std::string& error) {

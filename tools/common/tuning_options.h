@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/command_line.h"
+#include "common/cli/command_line.h"
 #include "common/water_look.h"
 #include "params/parameter_description.h"
 #include "params/parameter_table.h"
@@ -81,18 +81,12 @@ struct ParseResult {
     std::string error;  // one line naming the problem when !ok
 };
 
-// 'text', as the messages quote a value; a text longer than kQuotedLength
-// characters is cut there and its length given. Control characters are
-// written as \xHH, so that echoed input cannot drive the terminal.
-inline constexpr std::size_t kQuotedLength = 60;
-std::string quoted(const std::string& text);
-
-// A whole number in the signed 32-bit range, the whole text and nothing else;
-// `why` says what is wrong otherwise ("'12px' is not a whole number").
-bool parseInt(const std::string& text, std::int32_t& out, std::string& why);
-
-// A finite number that a 32-bit float holds, the whole text and nothing else.
-bool parseFloat(const std::string& text, float& out, std::string& why);
+// The parser's value readers, as the tuning's messages use them.
+using cli::parseBool;
+using cli::parseFloat;
+using cli::parseInt;
+using cli::quoted;
+using cli::readNumber;
 
 // Entry `index`'s range as a person reads it: "-1 to 2 (ratio)", or "true or
 // false" for a bool.
@@ -120,17 +114,19 @@ std::string markdownEntryTable();
 // The value of --set: "Name=value" with a display name of the table.
 bool parseSetting(const std::string& text, Setting& out, std::string& error);
 
+// Registers the generator options above on a command line: --size, one
+// option for each entry an initialisation argument sets (named for the
+// argument, with the entry's range), the wind and --set (appended to the
+// settings). `into` must outlive the parse.
+void addInitOptions(cli::CommandLine& line, Tuning& into);
+
 // Whether `name` ("--size", ...) is one of the options above.
 bool isInitOption(const std::string& name);
 
-// Reads the value of the option `name` into `into` (a --set is appended to
-// the settings). False with a one-line `error` when the value is refused or
-// `name` is none of the options above.
+// Reads the value of the option `name` into `into` through the options
+// above. False with a one-line `error` when the value is refused or `name` is
+// none of them.
 bool parseInitOption(const std::string& name, const std::string& value, Tuning& into, std::string& error);
-
-// Registers the generator options above on a command line, each value parsed
-// into `into` as parseInitOption does. `into` must outlive the parse.
-void addInitOptions(cli::CommandLine& line, Tuning& into);
 
 // The display name nearest to a misspelt `name`: the same letters in another
 // case, or a few letters off (an edit distance of at most a third of the

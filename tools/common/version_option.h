@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "common/cli/command_line.h"
 #include "swell/version.h"
 
 namespace swell {
@@ -12,13 +15,7 @@ namespace swell {
 // Whether --version stands where an option may stand: not as the value of
 // the option before it (`--set --version` sets nothing called that).
 inline bool asksForVersion(int argc, char** argv) {
-    for (int n = 1; n < argc; ++n) {
-        const char* arg = argv[n];
-        if (std::strcmp(arg, "--version") == 0) return true;
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) continue;  // takes no value
-        if (std::strncmp(arg, "--", 2) == 0 && std::strchr(arg, '=') == nullptr) ++n;  // its value follows
-    }
-    return false;
+    return cli::CommandLine().asksFor(std::vector<std::string>(argv + 1, argv + argc), "--version");
 }
 
 // True when --version was asked for. As the only argument, the program's

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "common/cli/command_line.h"
 #include "noise/simd_level.h"
 #include "noise/water.h"
 #include "textures/memory_image.h"
@@ -110,13 +112,11 @@ std::uint64_t runSetting(const Setting& setting) {
 
 int main(int argc, char** argv) {
     bool each = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--each") == 0) {
-            each = true;
-        } else {
-            std::fprintf(stderr, "usage: swell-fingerprint [--each]\n");
-            return 2;
-        }
+    swell::cli::CommandLine line;
+    line.flag("--each", [&] { each = true; });
+    if (const std::string refusal = line.parse(std::vector<std::string>(argv + 1, argv + argc)); !refusal.empty()) {
+        std::fprintf(stderr, "swell-fingerprint: %s\nusage: swell-fingerprint [--each]\n", refusal.c_str());
+        return 2;
     }
 
     struct LevelRun {

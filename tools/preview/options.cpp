@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/command_line.h"
+#include "common/cli/command_line.h"
 #include "preview/output_folder.h"
 #include "preview/run.h"
 

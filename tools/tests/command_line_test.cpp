@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/command_line.h"
+#include "common/cli/command_line.h"
 
 namespace swell::cli {
 namespace {
@@ -69,10 +69,53 @@ const Case kCases[] = {
     {"first_refusal_ends_the_parse", {"--name", "a", "--name", "bad", "--name", "c"}, "--name: 'bad' is refused",
      {"--name=a"}},
     {"control_characters_are_escaped", {"--\x1b[2J"}, "unknown option '--\\x1b[2J' (--help lists the options)", {}},
+    {"flag_given_a_value", {"--switch=yes"}, "--switch takes no value", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Parse, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.title); });
+
+// Bare arguments go to the table's rest, in order, when it has one; a
+// command word is still a command.
+TEST(Rest, TakesTheBareArgumentsInOrder) {
+    Recorder r;
+    r.line.rest([&r](const std::string& argument) -> std::string {
+        if (argument == "bad.png") return "'bad.png' is refused";
+        r.taken.push_back("file " + argument);
+        return {};
+    });
+    EXPECT_EQ(r.line.parse({"a.png", "--name", "x", "run", "b.png"}), "");
+    EXPECT_EQ(r.taken, (std::vector<std::string>{"file a.png", "--name=x", "run", "file b.png"}));
+    EXPECT_EQ(r.line.parse({"bad.png", "c.png"}), "'bad.png' is refused");
+}
+
+// A value that holds a control character is named with its option, so that
+// a caller that splits one string at such characters never makes two
+// arguments of one value.
+TEST(ControlCharacters, AreRefusedWithTheOptionTheyBelongTo) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {{"--octaves", std::string("4\0--octaves\0" "12", 14)},
+         "--octaves: '4\\x00--octaves\\x0012' holds a control character, which no value takes"},
+        {{"--out=a\nb"}, "'--out=a\\x0ab' holds a control character, which no value takes"},
+        {{"--frames", "10", "x\x7f"}, "'x\\x7f' holds a control character, which no value takes"},
+        {{"--frames", "10", "--set", "Sun strength=3"}, ""},
+    };
+    for (const Row& row : rows) EXPECT_EQ(controlCharacterRefusal(row.args), row.refusal);
+}
+
+TEST(Version, StandsWhereAnOptionMayStandAndNotAsAValue) {
+    const CommandLine unknown;  // knows no option: every --name takes a value
+    EXPECT_TRUE(unknown.asksFor({"--version"}, "--version"));
+    EXPECT_TRUE(unknown.asksFor({"--help", "--version"}, "--version"));
+    EXPECT_FALSE(unknown.asksFor({"--set", "--version"}, "--version"));
+    EXPECT_TRUE(unknown.asksFor({"--set=x", "--version"}, "--version"));
+    Recorder r;
+    EXPECT_TRUE(r.line.asksFor({"--switch", "--version"}, "--version"));
+}
 
 TEST(Help, StandsWhereAnOptionMayStandAndNotAsAValue) {
     Recorder r;

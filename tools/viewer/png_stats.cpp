@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "common/cli/command_line.h"
+
 namespace {
 
 struct Picture {
@@ -133,22 +135,31 @@ bool parseRegion(const char* text, double fraction[4]) {
 int main(int argc, char** argv) {
     double minDetail = 0.0, minChange = 0.0, maxDifference = -1.0;
     double fraction[4] = {0.0, 0.0, 1.0, 1.0};
-    std::vector<const char*> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--region" && i + 1 < argc) {
-            if (!parseRegion(argv[++i], fraction)) return usage("--region takes X,Y,W,H, fractions from 0 to 1");
-        } else if ((arg == "--min-detail" || arg == "--min-change" || arg == "--max-difference") && i + 1 < argc) {
+    std::vector<std::string> files;
+    swell::cli::CommandLine line;
+    line.value("--region", [&](const std::string& name, const std::string& value) -> std::string {
+        if (parseRegion(value.c_str(), fraction)) return {};
+        return name + " takes X,Y,W,H, fractions from 0 to 1";
+    });
+    const auto threshold = [](double& out) {
+        return [&out](const std::string& name, const std::string& value) -> std::string {
             char* end = nullptr;
-            const double value = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(value >= 0.0)) return usage("a threshold must be a number of at least 0");
-            (arg == "--min-detail" ? minDetail : arg == "--min-change" ? minChange : maxDifference) = value;
-        } else if (arg.rfind("--", 0) == 0) {
-            return usage(("unknown option or missing value: " + arg).c_str());
-        } else {
-            files.push_back(argv[i]);
-        }
-    }
+            const double number = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(number >= 0.0))
+                return name + ": a threshold must be a number of at least 0";
+            out = number;
+            return {};
+        };
+    };
+    line.value("--min-detail", threshold(minDetail));
+    line.value("--min-change", threshold(minChange));
+    line.value("--max-difference", threshold(maxDifference));
+    line.rest([&](const std::string& file) -> std::string {
+        files.push_back(file);
+        return {};
+    });
+    if (const std::string refusal = line.parse(std::vector<std::string>(argv + 1, argv + argc)); !refusal.empty())
+        return usage(refusal.c_str());
     if (files.empty() || files.size() > 2) return usage("one or two PNG files");
 
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -160,23 +171,23 @@ int main(int argc, char** argv) {
     int result = 0;
     std::vector<Picture> pictures(files.size());
     for (std::size_t i = 0; i < files.size() && result != 2; ++i) {
-        if (!decode(factory, files[i], &pictures[i])) {
-            std::fprintf(stderr, "swell-png-stats: %s is not a readable PNG\n", files[i]);
+        if (!decode(factory, files[i].c_str(), &pictures[i])) {
+            std::fprintf(stderr, "swell-png-stats: %s is not a readable PNG\n", files[i].c_str());
             result = 2;
             break;
         }
         const Region region = pixelRegion(pictures[i], fraction);
         if (region.x1 <= region.x0 || region.y1 <= region.y0) {
-            std::fprintf(stderr, "swell-png-stats: the region holds no pixel of %s\n", files[i]);
+            std::fprintf(stderr, "swell-png-stats: the region holds no pixel of %s\n", files[i].c_str());
             result = 2;
             break;
         }
         const Measures m = measure(pictures[i], region);
-        std::printf("%s: %ux%u; region %u,%u to %u,%u: mean %.2f, standard deviation %.2f, detail %.2f\n", files[i],
+        std::printf("%s: %ux%u; region %u,%u to %u,%u: mean %.2f, standard deviation %.2f, detail %.2f\n", files[i].c_str(),
                     pictures[i].width, pictures[i].height, region.x0, region.y0, region.x1, region.y1, m.mean,
                     m.deviation, m.detail);
         if (m.detail < minDetail) {
-            std::printf("FAIL: %s is flat there: detail %.2f below %.2f\n", files[i], m.detail, minDetail);
+            std::printf("FAIL: %s is flat there: detail %.2f below %.2f\n", files[i].c_str(), m.detail, minDetail);
             result = 1;
         }
     }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/command_line.h"
+#include "common/cli/command_line.h"
 #include "params/parameter_description.h"
 #include "common/setup_block.h"
 #include "common/water_look.h"

@@ -137,15 +137,8 @@ EMSCRIPTEN_KEEPALIVE void swell_page_argument(const char* text, int length) {
 EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
     const std::vector<std::string> list = std::move(g_arguments);
     g_arguments.clear();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        for (const char c : list[i]) {
-            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) continue;
-            const std::string where = i > 0 && list[i - 1].rfind("--", 0) == 0 ? list[i - 1] + ": " : "";
-            return keep("{\"error\":" +
-                        quote(where + swell::tuning::quoted(list[i]) + " holds a control character, which no value takes") +
-                        "}");
-        }
-    }
+    if (const std::string refusal = swell::cli::controlCharacterRefusal(list); !refusal.empty())
+        return keep("{\"error\":" + quote(refusal) + "}");
     const swell::preview::ParseResult parsed = swell::preview::parseArguments(list);
     if (!parsed.ok) return keep("{\"error\":" + quote(parsed.error) + "}");
     if (parsed.options.mode != swell::preview::Mode::Images)

@@ -162,7 +162,7 @@ def check_refusals(results, driver, base):
              ("frames=30&every=2", "the scripted mode takes no option 'every': drop it"),
              ("time=3&frames=10", "--time replaces the clock schedule: give --frames or --time, not both"),
              ("time=soon", "--time: 'soon' is not a finite number"),
-             ("time=3&seed=x", "--seed: 'x' is not a seed"),
+             ("time=3&seed=x", "--seed: 'x' is not a whole number from 0 to 4294967295"),
              ("frames=40&octaves=4%00--octaves%0012",
               "--octaves: '4\\x00--octaves\\x0012' holds a control character, which no value takes"),
              ("frames=4000%00--every%0040", "--frames: '4000\\x00--every\\x0040' holds a control character"),
