@@ -78,6 +78,8 @@ web() {
   mkdir -p "$stage/material"
   cp "$src/examples/water_mesh.fx" "$src/examples/water_mesh_vs30.asm" "$src/examples/water_mesh_ps30.asm" \
     "$stage/material/"
+  # Its README names only what the zip holds.
+  python3 "$src/packaging/check_package_docs.py" "$stage" >/dev/null
   python3 "$src/scripts/pack.py" zip "$stage" "$dir/package/$package.zip"
   cp "$dir/package/$package.zip" dist/
 }
