@@ -557,6 +557,10 @@ def check_round_trip(results, driver, base, preview):
         assert driver.find_element(By.ID, "control-wind-speed").get_attribute("value") == "3"
         assert driver.find_element(By.ID, "seed").get_attribute("value") == "77"
         assert "64.50" in driver.find_element(By.ID, "time-shown").text
+        # The block's long lines wrap: none runs out of its box.
+        hidden = driver.execute_script(
+            "const b = document.getElementById('setup'); return b.scrollWidth - b.clientWidth")
+        assert hidden <= 0, f"the block hides {hidden} pixels of its lines"
         return urllib.parse.unquote(urllib.parse.urlsplit(driver.current_url).query)
     results.check("interactive: the link keeps wind, seed, time, camera and tuning, and the block is the preview's",
                   round_trip)
