@@ -32,7 +32,8 @@
  * never freed by the caller.
  *
  * Versions: 1.1 adds swell_create_seeded, swell_seek, swell_time, swell_height,
- * swell_status_text and swell_version_number; the functions of 1.0 keep their
+ * swell_status_text and swell_version_number; 1.2 adds the SWELL_PARAM_ index
+ * constants and swell_parameter_info; the functions of 1.0 keep their
  * behaviour and their binary interface (symbol version SWELL_1).
  */
 #ifndef SWELL_CORE_H
@@ -76,6 +77,71 @@ typedef enum swell_kind {
     SWELL_KIND_FLOAT = 1,
     SWELL_KIND_INT = 2
 } swell_kind;
+
+/* The table's 24 entries by index (since 1.2). Their names, kinds and
+ * defaults (the library's, with the default arguments of the examples: 8
+ * octaves, falloff 0.5, speed 1, multiplier 1):
+ *   0 "Noise strength" float 0.9         12 "Display rendertargets(D)" bool false
+ *   1 "Noise falloff" float (falloff)    13 "Sun location vertical" float 1.09
+ *   2 "Noise scale" float 0.38           14 "Sun location horizontal" float 1.38
+ *   3 "Smooth heightmap" bool true       15 "Sun shininess" float 84
+ *   4 "Reflection/Refraction strength"   16 "Sun strength" float 12
+ *     float 0.1                          17 "water colour Red" float 0.17
+ *   5 "Octaves" int (octaves)            18 "water colour Green" float 0.27
+ *   6 "Mipmap LOD Bias" float 0          19 "water colour Blue" float 0.26
+ *   7 "Animation speed" float (speed)    20 "Toggle displacement" bool true
+ *   8 "Animation multi" float            21 "Render Duckie" bool true
+ *     (multiplier)                       22 "Render Island" bool false
+ *   9 "Pause animation" bool false       23 "Diffuse sky reflection" bool false
+ *  10 "Render as points" bool false
+ *  11 "Projector elevation" float 7
+ * swell_parameter_info gives each one's range, step, unit and meaning. */
+typedef enum swell_parameter {
+    SWELL_PARAM_STRENGTH = 0,
+    SWELL_PARAM_FALLOFF = 1,
+    SWELL_PARAM_SCALE = 2,
+    SWELL_PARAM_SMOOTH = 3,
+    SWELL_PARAM_REFL_REFR_STRENGTH = 4,
+    SWELL_PARAM_OCTAVES = 5,
+    SWELL_PARAM_LOD_BIAS = 6,
+    SWELL_PARAM_ANIM_SPEED = 7,
+    SWELL_PARAM_ANIM_MULTI = 8,
+    SWELL_PARAM_PAUSED = 9,
+    SWELL_PARAM_RENDER_POINTS = 10,
+    SWELL_PARAM_ELEVATION = 11,
+    SWELL_PARAM_SHOW_TARGETS = 12,
+    SWELL_PARAM_SUN_VERTICAL = 13,
+    SWELL_PARAM_SUN_HORIZONTAL = 14,
+    SWELL_PARAM_SUN_SHININESS = 15,
+    SWELL_PARAM_SUN_STRENGTH = 16,
+    SWELL_PARAM_WATER_RED = 17,
+    SWELL_PARAM_WATER_GREEN = 18,
+    SWELL_PARAM_WATER_BLUE = 19,
+    SWELL_PARAM_DISPLACE = 20,
+    SWELL_PARAM_RENDER_DUCK = 21,
+    SWELL_PARAM_RENDER_ISLAND = 22,
+    SWELL_PARAM_DIFFUSE_SKY = 23
+} swell_parameter;
+
+/* What an entry is, for a program that shows or tunes it (since 1.2). Every
+ * string is a constant of the library. */
+typedef struct swell_parameter_info_t {
+    const char* name;    /* the display name, as swell_parameter_name */
+    swell_kind kind;
+    float default_value; /* the library's default: a bool's is 0 or 1; for the four entries swell_create's
+                            arguments set (argument not ""), the examples' default argument */
+    float minimum;       /* the range a person can see act, both ends included: what the tools and the */
+    float maximum;       /* tuning page accept; the setters take any value and clamp nothing */
+    float step;          /* what a key or a slider moves it by: a float's is at least a thousandth of its
+                            range; 1 for integers and bools */
+    const char* unit;    /* "radians from the zenith", "world units", "ratio"...; "" for a bool */
+    const char* meaning; /* one line for a user */
+    const char* group;   /* "noise", "animation", "material", "viewer" (the eye of the viewer and the
+                            page) or "game" (the game's own switches) */
+    const char* read_by; /* "the plug-in's noise", "the material", "the viewer only" or "nothing" */
+    const char* argument; /* the argument of swell_create that sets it: "octaves", "falloff", "speed",
+                             "multiplier", or "" */
+} swell_parameter_info_t;
 
 typedef struct swell_generator swell_generator;
 
@@ -122,6 +188,10 @@ int swell_parameter_index(const char* name);
  * and SWELL_KIND_NONE (-1) for an index out of range. */
 const char* swell_parameter_name(int index);
 swell_kind swell_parameter_kind(int index);
+
+/* The description of entry `index` into *info; SWELL_ERROR_ARGUMENT, leaving
+ * *info unchanged, for an index out of range or a null info (since 1.2). */
+swell_status swell_parameter_info(int index, swell_parameter_info_t* info);
 
 /* Table entries by index (0 to SWELL_PARAMETER_COUNT - 1) or by display name.
  * The kind must match the entry's. The generator reads the new value from its

@@ -5,16 +5,67 @@
 // throws, so it works with exceptions turned off; every call reports as the
 // C function does, with a swell_status, and an empty owner (default-made,
 // moved from, or one whose creation ran out of memory) answers
-// SWELL_ERROR_ARGUMENT. C++11 or later; the library itself is C.
+// SWELL_ERROR_ARGUMENT. A status that can fail is [[nodiscard]] (from C++17;
+// earlier compilers take it as a plain result). C++11 or later; the library
+// itself is C.
+//
+// Setting an entry never picks its kind from the literal's type: set()
+// converts the value to the entry's own kind (set("Octaves", 12.0) sets 12,
+// set("Noise strength", 1) sets 1.0f) and refuses with SWELL_ERROR_KIND only
+// a value that kind cannot hold (12.5 octaves, 2 for a bool, a bool for a
+// number); a string does not compile. setFloat, setInt and setBool take their
+// own kind only, as the C setters do.
 #ifndef SWELL_CORE_HPP
 #define SWELL_CORE_HPP
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "swell/core.h"
 
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(nodiscard) && __cplusplus >= 201703L
+#define SWELL_NODISCARD [[nodiscard]]
+#endif
+#endif
+#ifndef SWELL_NODISCARD
+#define SWELL_NODISCARD
+#endif
+
 namespace swell {
+
+namespace detail {
+
+// The value for an entry of `kind`, from any arithmetic value: false when
+// that kind cannot hold it exactly (a fraction or an out-of-range number for
+// an integer, anything but 0 and 1 for a bool, a bool for a number).
+template <class T>
+inline bool convertInto(swell_kind kind, T value, float* f, int32_t* i, int* b) noexcept {
+    const bool isBool = std::is_same<T, bool>::value;
+    const double number = static_cast<double>(value);
+    switch (kind) {
+    case SWELL_KIND_FLOAT:
+        if (isBool) return false;
+        *f = static_cast<float>(value);
+        return true;
+    case SWELL_KIND_INT:
+        // The range first: converting a NaN or a number beyond it is undefined.
+        if (isBool || !(number >= -2147483648.0 && number <= 2147483647.0) ||
+            static_cast<double>(static_cast<int32_t>(number)) != number)
+            return false;
+        *i = static_cast<int32_t>(number);
+        return true;
+    case SWELL_KIND_BOOL:
+        if (!(number == 0.0 || number == 1.0)) return false;
+        *b = number != 0.0 ? 1 : 0;
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace detail
 
 class Generator {
 public:
@@ -55,37 +106,61 @@ public:
         swell_destroy(old);
     }
 
-    swell_status update(uint32_t clockMs) noexcept { return swell_update(generator_, clockMs); }
-    swell_status seek(double time) noexcept { return swell_seek(generator_, time); }
+    SWELL_NODISCARD swell_status update(uint32_t clockMs) noexcept { return swell_update(generator_, clockMs); }
+    SWELL_NODISCARD swell_status seek(double time) noexcept { return swell_seek(generator_, time); }
     // NaN when empty.
     double time() const noexcept { return swell_time(generator_); }
-    swell_status readLevel(int texture, int level, uint16_t* texels, size_t pitch) const noexcept {
+    SWELL_NODISCARD swell_status readLevel(int texture, int level, uint16_t* texels, size_t pitch) const noexcept {
         return swell_read_level(generator_, texture, level, texels, pitch);
     }
-    swell_status height(float x, float z, float* height) const noexcept { return swell_height(generator_, x, z, height); }
+    SWELL_NODISCARD swell_status height(float x, float z, float* height) const noexcept { return swell_height(generator_, x, z, height); }
 
-    // Table entries by display name; the value's type picks the kind (a
-    // double is set as a float).
-    swell_status set(const char* name, float value) noexcept { return swell_set_float_by_name(generator_, name, value); }
-    swell_status set(const char* name, double value) noexcept {
-        return swell_set_float_by_name(generator_, name, static_cast<float>(value));
+    // A table entry by index (SWELL_PARAM_...) or display name, the value
+    // converted to the entry's kind (see the top of this file).
+    template <class T>
+    SWELL_NODISCARD swell_status set(int index, T value) noexcept {
+        static_assert(std::is_arithmetic<T>::value, "an entry takes a number or a bool");
+        float f = 0.0f;
+        int32_t i = 0;
+        int b = 0;
+        const swell_kind kind = swell_parameter_kind(index);
+        if (kind == SWELL_KIND_NONE) return SWELL_ERROR_ARGUMENT;
+        if (generator_ == nullptr) return SWELL_ERROR_ARGUMENT;
+        if (!detail::convertInto(kind, value, &f, &i, &b)) return SWELL_ERROR_KIND;
+        switch (kind) {
+        case SWELL_KIND_FLOAT: return swell_set_float(generator_, index, f);
+        case SWELL_KIND_INT: return swell_set_int(generator_, index, i);
+        default: return swell_set_bool(generator_, index, b);
+        }
     }
-    swell_status set(const char* name, int32_t value) noexcept { return swell_set_int_by_name(generator_, name, value); }
-    swell_status set(const char* name, bool value) noexcept {
-        return swell_set_bool_by_name(generator_, name, value ? 1 : 0);
+    template <class T>
+    SWELL_NODISCARD swell_status set(const char* name, T value) noexcept {
+        return set(swell_parameter_index(name), value);
     }
-    swell_status get(const char* name, float* value) const noexcept {
-        return swell_get_float(generator_, swell_parameter_index(name), value);
+
+    // The entry's own kind only, as the C setters.
+    SWELL_NODISCARD swell_status setFloat(int index, float value) noexcept { return swell_set_float(generator_, index, value); }
+    SWELL_NODISCARD swell_status setInt(int index, int32_t value) noexcept { return swell_set_int(generator_, index, value); }
+    SWELL_NODISCARD swell_status setBool(int index, bool value) noexcept {
+        return swell_set_bool(generator_, index, value ? 1 : 0);
     }
-    swell_status get(const char* name, int32_t* value) const noexcept {
-        return swell_get_int(generator_, swell_parameter_index(name), value);
+
+    SWELL_NODISCARD swell_status get(int index, float* value) const noexcept {
+        return swell_get_float(generator_, index, value);
     }
-    swell_status get(const char* name, bool* value) const noexcept {
+    SWELL_NODISCARD swell_status get(int index, int32_t* value) const noexcept {
+        return swell_get_int(generator_, index, value);
+    }
+    SWELL_NODISCARD swell_status get(int index, bool* value) const noexcept {
         if (value == nullptr) return SWELL_ERROR_ARGUMENT;
         int flag = 0;
-        const swell_status status = swell_get_bool(generator_, swell_parameter_index(name), &flag);
+        const swell_status status = swell_get_bool(generator_, index, &flag);
         if (status == SWELL_OK) *value = flag != 0;
         return status;
+    }
+    template <class T>
+    SWELL_NODISCARD swell_status get(const char* name, T* value) const noexcept {
+        return get(swell_parameter_index(name), value);
     }
 
 private:

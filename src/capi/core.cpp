@@ -7,6 +7,7 @@
 
 #include "capi/core_bridge.h"
 #include "noise/random_source.h"
+#include "params/parameter_description.h"
 
 namespace {
 
@@ -74,6 +75,41 @@ const char* swell_parameter_name(int index) { return validIndex(index) ? namesTa
 
 swell_kind swell_parameter_kind(int index) {
     return validIndex(index) ? static_cast<swell_kind>(namesTable().entries[index].kind) : SWELL_KIND_NONE;
+}
+
+// The header's index constants are the table's.
+constexpr bool same(int a, int b) { return a == b; }
+static_assert(same(SWELL_PARAM_STRENGTH, swell::PARAM_STRENGTH) && same(SWELL_PARAM_FALLOFF, swell::PARAM_FALLOFF) &&
+              same(SWELL_PARAM_SCALE, swell::PARAM_SCALE) && same(SWELL_PARAM_SMOOTH, swell::PARAM_SMOOTH) &&
+              same(SWELL_PARAM_REFL_REFR_STRENGTH, swell::PARAM_REFL_REFR_STRENGTH) &&
+              same(SWELL_PARAM_OCTAVES, swell::PARAM_OCTAVES) && same(SWELL_PARAM_LOD_BIAS, swell::PARAM_LOD_BIAS) &&
+              same(SWELL_PARAM_ANIM_SPEED, swell::PARAM_ANIM_SPEED) && same(SWELL_PARAM_ANIM_MULTI, swell::PARAM_ANIM_MULTI) &&
+              same(SWELL_PARAM_PAUSED, swell::PARAM_PAUSED) && same(SWELL_PARAM_RENDER_POINTS, swell::PARAM_RENDER_POINTS) &&
+              same(SWELL_PARAM_ELEVATION, swell::PARAM_ELEVATION) && same(SWELL_PARAM_SHOW_TARGETS, swell::PARAM_SHOW_TARGETS) &&
+              same(SWELL_PARAM_SUN_VERTICAL, swell::PARAM_SUN_VERTICAL) &&
+              same(SWELL_PARAM_SUN_HORIZONTAL, swell::PARAM_SUN_HORIZONTAL) &&
+              same(SWELL_PARAM_SUN_SHININESS, swell::PARAM_SUN_SHININESS) &&
+              same(SWELL_PARAM_SUN_STRENGTH, swell::PARAM_SUN_STRENGTH) && same(SWELL_PARAM_WATER_RED, swell::PARAM_WATER_RED) &&
+              same(SWELL_PARAM_WATER_GREEN, swell::PARAM_WATER_GREEN) && same(SWELL_PARAM_WATER_BLUE, swell::PARAM_WATER_BLUE) &&
+              same(SWELL_PARAM_DISPLACE, swell::PARAM_DISPLACE) && same(SWELL_PARAM_RENDER_DUCK, swell::PARAM_RENDER_DUCK) &&
+              same(SWELL_PARAM_RENDER_ISLAND, swell::PARAM_RENDER_ISLAND) &&
+              same(SWELL_PARAM_DIFFUSE_SKY, swell::PARAM_DIFFUSE_SKY) && same(SWELL_PARAMETER_COUNT, swell::PARAM_COUNT));
+
+swell_status swell_parameter_info(int index, swell_parameter_info_t* info) {
+    if (!validIndex(index) || info == nullptr) return SWELL_ERROR_ARGUMENT;
+    const swell::EntryDescription& e = swell::describeEntry(index);
+    *info = {e.name,
+             static_cast<swell_kind>(e.kind),
+             e.defaultValue,
+             e.minimum,
+             e.maximum,
+             e.step,
+             e.unit,
+             e.meaning,
+             swell::groupName(e.group),
+             swell::readerName(e.reader),
+             swell::argumentName(e.argument)};
+    return SWELL_OK;
 }
 
 swell_status swell_set_float(swell_generator* generator, int index, float value) {

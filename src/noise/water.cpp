@@ -89,6 +89,17 @@ bool Water::seek(double time) {
 
 void Water::animate(std::uint32_t nowMs) { generator_->animateOctaves(nowMs); }
 
+void Water::releaseTextures() { generator_->releaseTextures(); }
+
+bool Water::createTextures(IDirect3DDevice9* device) {
+    if (generator_->device != device) {
+        generator_->releaseTextures();
+        generator_->device = device;
+    }
+    generator_->createTextures();
+    return generator_->textures[0] != nullptr && generator_->textures[1] != nullptr;
+}
+
 template <typename T>
 void Water::unmake(T*& object) {
     if (object == nullptr) return;

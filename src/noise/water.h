@@ -88,6 +88,25 @@ public:
     // Releases the textures and gives every block back; the water is empty.
     void destroy();
 
+    // The device textures (WaterFrames::deviceTextures): texture `which` (0
+    // or 1), null while it is released or could not be made; the device they
+    // live on. What a program hands to its renderer or its engine bitmaps.
+    IDirect3DTexture9* texture(int which) const { return generator_->textures[which]; }
+    IDirect3DDevice9* device() const { return generator_->device; }
+    // Releases both (before the device's Reset, or to stop filling them);
+    // the water keeps its animation.
+    void releaseTextures();
+    // Creates both again on `device`. Textures still alive on another device
+    // (one the caller has replaced) are released first, and no call goes to
+    // that device again; on the same device live textures stay. True when
+    // both exist afterwards.
+    bool createTextures(IDirect3DDevice9* device);
+
+    // The height query at world position (x, z) (NoiseGenerator::heightAt).
+    float heightAt(float x, float z) const { return generator_->heightAt(x, z); }
+    // Packed map `which` as the last update or seek left it, row by row.
+    const std::int32_t (&packedMap(int which) const)[kMapSide][kMapSide] { return generator_->packedMaps[which]; }
+
     explicit operator bool() const { return generator_ != nullptr; }
     ParameterTable& table() { return *table_; }
     const ParameterTable& table() const { return *table_; }

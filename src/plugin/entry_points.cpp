@@ -76,14 +76,14 @@ T readWord(const void* record, std::size_t offset) {
 // fetched another device (or none), the script has replaced it: from then on
 // nothing of the old device is filled or handed out, and recreate_noise moves
 // the generator to the device fetched last.
-bool onFetchedDevice() { return g_generator->device == g_device; }
+bool onFetchedDevice() { return g_water.device() == g_device; }
 
 void handOver(void* bitmap, int which) {
     if (bitmap == nullptr || g_generator == nullptr) return;
     // Null when the texture is released, could not be created or belongs to
     // a replaced device, so that a bitmap never keeps a pointer the plug-in
     // no longer owns or the engine can no longer draw with.
-    IDirect3DTexture9* texture = onFetchedDevice() ? g_generator->textures[which] : nullptr;
+    IDirect3DTexture9* texture = onFetchedDevice() ? g_water.texture(which) : nullptr;
     std::memcpy(static_cast<unsigned char*>(bitmap) + SWELL_BITMAP_TEXTURE_OFFSET, &texture, sizeof texture);
 }
 
@@ -153,7 +153,7 @@ void SWELL_CALL BmapToNoiseUnder(void* bitmap) { handOver(bitmap, 1); }
 void SWELL_CALL reset_noise(void) {
     if (g_generator == nullptr) return;
     g_texturesReady = 0;
-    g_generator->releaseTextures();
+    g_water.releaseTextures();
 }
 
 void SWELL_CALL recreate_noise(void) {
@@ -161,11 +161,7 @@ void SWELL_CALL recreate_noise(void) {
     // The textures go on the device fetched last. Live textures of a device
     // the script has since replaced are released first, so nothing leaks and
     // nothing of the old device is handed over; no call goes to that device.
-    if (!onFetchedDevice()) {
-        g_generator->releaseTextures();
-        g_generator->device = g_device;
-    }
-    g_generator->createTextures();
+    g_water.createTextures(g_device);
     g_texturesReady = 1;
 }
 

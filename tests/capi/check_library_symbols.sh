@@ -22,7 +22,8 @@ expected=$( (for f in swell_version swell_create swell_destroy swell_parameter_i
         swell_set_int_by_name swell_set_bool_by_name swell_get_float swell_get_int swell_get_bool swell_update \
         swell_read_level swell_height_at; do echo "SWELL_1 $f"; done
     for f in swell_version_number swell_status_text swell_create_seeded swell_time swell_seek swell_height; do
-        echo "SWELL_1.1 $f"; done) | LC_ALL=C sort)
+        echo "SWELL_1.1 $f"; done
+    for f in swell_parameter_info; do echo "SWELL_1.2 $f"; done) | LC_ALL=C sort)
 if [ "$exported" != "$expected" ]; then
     echo "libswell.so exports, by version node:" >&2
     printf '%s\n' "$exported" >&2

@@ -423,4 +423,98 @@ TEST(CppOwner, OwnsMovesAndFreesOnce) {
     swell_destroy(released);
 }
 
+// set() gives the entry what the caller meant whatever the literal's type,
+// and refuses only a value the entry's kind cannot hold; the typed setters
+// take their own kind only.
+TEST(CppOwner, SettingConvertsToTheEntrysKind) {
+    swell::Generator g = swell::Generator::create(128, 8, 0.5f, 1.0f, 1.0f, 0);
+    ASSERT_TRUE(g);
+    struct Row {
+        const char* what;
+        swell_status status;
+        swell_status expected;
+    };
+    const Row rows[] = {
+        {"Octaves from 12.0", g.set("Octaves", 12.0), SWELL_OK},
+        {"Noise strength from 1", g.set("Noise strength", 1), SWELL_OK},
+        {"Octaves from 3L by index", g.set(SWELL_PARAM_OCTAVES, 3L), SWELL_OK},
+        {"Octaves from 7u", g.set("Octaves", 7u), SWELL_OK},
+        {"Noise scale from 0.5", g.set(SWELL_PARAM_SCALE, 0.5), SWELL_OK},
+        {"Pause animation from true", g.set("Pause animation", true), SWELL_OK},
+        {"Render Duckie from 0", g.set(SWELL_PARAM_RENDER_DUCK, 0), SWELL_OK},
+        {"Octaves from 12.5", g.set("Octaves", 12.5), SWELL_ERROR_KIND},
+        {"Octaves from 1e10", g.set("Octaves", 1e10), SWELL_ERROR_KIND},
+        {"Octaves from NaN", g.set("Octaves", std::numeric_limits<double>::quiet_NaN()), SWELL_ERROR_KIND},
+        {"Pause animation from 2", g.set("Pause animation", 2), SWELL_ERROR_KIND},
+        {"Noise strength from true", g.set("Noise strength", true), SWELL_ERROR_KIND},
+        {"an unknown name", g.set("Wave height", 1.0), SWELL_ERROR_ARGUMENT},
+        {"an index out of range", g.set(SWELL_PARAMETER_COUNT, 1.0), SWELL_ERROR_ARGUMENT},
+        {"setFloat on the integer entry", g.setFloat(SWELL_PARAM_OCTAVES, 4.0f), SWELL_ERROR_KIND},
+        {"setInt on a float entry", g.setInt(SWELL_PARAM_STRENGTH, 2), SWELL_ERROR_KIND},
+        {"setBool on its entry", g.setBool(SWELL_PARAM_RENDER_ISLAND, true), SWELL_OK},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.status, row.expected) << row.what;
+    int32_t octaves = 0;
+    float strength = 0.0f, scale = 0.0f;
+    bool paused = false, duck = true, island = false;
+    ASSERT_EQ(g.get("Octaves", &octaves), SWELL_OK);
+    ASSERT_EQ(g.get(SWELL_PARAM_STRENGTH, &strength), SWELL_OK);
+    ASSERT_EQ(g.get("Noise scale", &scale), SWELL_OK);
+    ASSERT_EQ(g.get(SWELL_PARAM_PAUSED, &paused), SWELL_OK);
+    ASSERT_EQ(g.get("Render Duckie", &duck), SWELL_OK);
+    ASSERT_EQ(g.get("Render Island", &island), SWELL_OK);
+    EXPECT_EQ(octaves, 7);  // the last taken; 12.5, 1e10 and NaN changed nothing
+    EXPECT_EQ(strength, 1.0f);
+    EXPECT_EQ(scale, 0.5f);
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(duck);
+    EXPECT_TRUE(island);
+}
+
+// Each entry's description through the C library, as the tools and the page
+// read it: the header's constants index the same entries.
+TEST(Header, ParameterInfoDescribesEveryEntry) {
+    const struct {
+        int index;
+        const char* name;
+        swell_kind kind;
+    } named[] = {{SWELL_PARAM_STRENGTH, "Noise strength", SWELL_KIND_FLOAT},
+                 {SWELL_PARAM_OCTAVES, "Octaves", SWELL_KIND_INT},
+                 {SWELL_PARAM_PAUSED, "Pause animation", SWELL_KIND_BOOL},
+                 {SWELL_PARAM_SUN_VERTICAL, "Sun location vertical", SWELL_KIND_FLOAT},
+                 {SWELL_PARAM_DIFFUSE_SKY, "Diffuse sky reflection", SWELL_KIND_BOOL}};
+    for (const auto& n : named) {
+        EXPECT_EQ(swell_parameter_index(n.name), n.index) << n.name;
+        EXPECT_EQ(swell_parameter_kind(n.index), n.kind) << n.name;
+    }
+    int arguments = 0;
+    for (int i = 0; i < SWELL_PARAMETER_COUNT; ++i) {
+        swell_parameter_info_t info{};
+        ASSERT_EQ(swell_parameter_info(i, &info), SWELL_OK);
+        EXPECT_STREQ(info.name, swell_parameter_name(i));
+        EXPECT_EQ(info.kind, swell_parameter_kind(i));
+        EXPECT_LE(info.minimum, info.default_value) << info.name;
+        EXPECT_GE(info.maximum, info.default_value) << info.name;
+        EXPECT_GT(info.step, 0.0f) << info.name;
+        EXPECT_EQ(info.kind == SWELL_KIND_BOOL, info.unit[0] == '\0') << info.name;
+        EXPECT_NE(info.meaning[0], '\0') << info.name;
+        EXPECT_NE(info.group[0], '\0') << info.name;
+        EXPECT_NE(info.read_by[0], '\0') << info.name;
+        if (info.argument[0] != '\0') ++arguments;
+    }
+    EXPECT_EQ(arguments, 4);
+    swell_parameter_info_t info{};
+    ASSERT_EQ(swell_parameter_info(SWELL_PARAM_SUN_VERTICAL, &info), SWELL_OK);
+    EXPECT_STREQ(info.unit, "radians from the zenith");
+    EXPECT_STREQ(info.group, "material");
+    ASSERT_EQ(swell_parameter_info(SWELL_PARAM_ANIM_MULTI, &info), SWELL_OK);
+    EXPECT_STREQ(info.argument, "multiplier");
+    // Refused, leaving the record as it was.
+    const swell_parameter_info_t before = info;
+    EXPECT_EQ(swell_parameter_info(-1, &info), SWELL_ERROR_ARGUMENT);
+    EXPECT_EQ(swell_parameter_info(SWELL_PARAMETER_COUNT, &info), SWELL_ERROR_ARGUMENT);
+    EXPECT_EQ(std::memcmp(&before, &info, sizeof info), 0);
+    EXPECT_EQ(swell_parameter_info(0, nullptr), SWELL_ERROR_ARGUMENT);
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ std::uint64_t runSetting(const Setting& setting) {
             for (int i = 0; i < 24; ++i) {
                 const float x = -5000.0f + 431.37f * static_cast<float>(i);
                 const float z = 2500.0f - 217.91f * static_cast<float>(i * i % 23);
-                hash.add(water.generator().heightAt(x, z));
+                hash.add(water.heightAt(x, z));
             }
         }
     }

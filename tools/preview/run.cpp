@@ -173,7 +173,7 @@ bool runProbe(const Options& options, std::FILE* csv, std::string& error) {
         Progress progress("swell-preview probe", options.frames + 1);
         for (std::int64_t k = 1; k <= options.frames; ++k) {
             session.update();
-            const float h = session.generator().heightAt(options.atX, options.atZ);
+            const float h = session.water().heightAt(options.atX, options.atZ);
             heights.add(h);
             if (std::fprintf(csv, "%lld,%.9g\n", static_cast<long long>(k), static_cast<double>(h)) < 0 ||
                 std::ferror(csv))

@@ -33,7 +33,7 @@ public:
     void update();
     std::int64_t updates() const { return updates_; }
 
-    NoiseGenerator& generator() { return water_.generator(); }
+    Water& water() { return water_; }
     ParameterTable& table() { return water_.table(); }
     const ParameterTable& table() const { return water_.table(); }
 

@@ -16,9 +16,9 @@ constexpr int kMargin = 8;
 
 // The largest height in a packed map, at least one step: the tiles are
 // stretched to it so that the quiet fine octaves show too.
-float heightRange(const NoiseGenerator& g, int map) {
+float heightRange(const Water& water, int map) {
     std::int32_t largest = 1;
-    for (const auto& row : g.packedMaps[map])
+    for (const auto& row : water.packedMap(map))
         for (std::int32_t h : row) largest = std::max(largest, h < 0 ? (h == INT32_MIN ? INT32_MAX : -h) : h);
     return static_cast<float>(largest) / static_cast<float>(kOne);
 }
@@ -78,19 +78,19 @@ HRESULT Display::reset(UINT width, UINT height) {
     return device_->Reset(&present_);
 }
 
-void Display::draw(const NoiseGenerator& generator, const render::WaterLook& look, bool clean,
+void Display::draw(const Water& water, const render::WaterLook& look, bool clean,
                    const std::vector<std::string>& overlayLines) {
     const int w = static_cast<int>(width());
     const int h = static_cast<int>(height());
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
     if (FAILED(device_->BeginScene())) return;
 
-    render::drawWater(*renderer_, generator.textures[0], generator.textures[1], look, {0, 0, w, h});
+    render::drawWater(*renderer_, water.texture(0), water.texture(1), look, {0, 0, w, h});
     const int side = std::min({kTileMaxSide, h / 4, w / 6});
     if (side >= 8 && !clean) {
         for (int i = 0; i < kTextureCount; ++i) {
             const render::Area tile = {w - (kTextureCount - i) * (side + kMargin), h - side - kMargin, side, side};
-            render::drawHeightTile(*renderer_, generator.textures[i], tile, heightRange(generator, i));
+            render::drawHeightTile(*renderer_, water.texture(i), tile, heightRange(water, i));
         }
     }
     if (!clean) {
@@ -109,11 +109,11 @@ bool Display::writeScreenshot(const std::string& path, bool replace, std::string
     return true;
 }
 
-bool saveTexels(const NoiseGenerator& generator, const std::string& folder, std::string& error) {
+bool saveTexels(const Water& water, const std::string& folder, std::string& error) {
     CreateDirectoryA(folder.c_str(), nullptr);
     for (int t = 0; t < kTextureCount; ++t) {
         Grey16Image image;
-        if (!readTextureLevel(generator.textures[t], 0, image)) {
+        if (!readTextureLevel(water.texture(t), 0, image)) {
             error = "texture " + std::to_string(t) + " could not be read";
             return false;
         }

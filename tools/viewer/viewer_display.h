@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "noise/noise_generator.h"
+#include "noise/water.h"
 #include "text_overlay.h"
 #include "water_render.h"
 
@@ -44,7 +44,7 @@ public:
 
     // One frame between BeginScene and EndScene: the water with `look`, and
     // unless `clean` the height tiles and `overlayLines`.
-    void draw(const NoiseGenerator& generator, const render::WaterLook& look, bool clean,
+    void draw(const Water& water, const render::WaterLook& look, bool clean,
               const std::vector<std::string>& overlayLines);
 
     // The render target as a PNG through a temporary, so that a failure (a
@@ -62,6 +62,6 @@ private:
 
 // Level 0 of both textures as the device holds them, as 16-bit PNGs
 // texture0.png and texture1.png in `folder`; false with the reason.
-bool saveTexels(const NoiseGenerator& generator, const std::string& folder, std::string& error);
+bool saveTexels(const Water& water, const std::string& folder, std::string& error);
 
 }  // namespace swell::viewer

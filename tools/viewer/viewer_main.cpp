@@ -143,7 +143,7 @@ void backBufferSize(const Viewer& v, UINT* width, UINT* height) {
 // A Reset refused because the device is still lost is tried again later.
 bool resetDevice(Viewer& v, const char* why) {
     v.display.unbindTextures();
-    v.water.generator().releaseTextures();
+    v.water.releaseTextures();
     UINT width, height;
     backBufferSize(v, &width, &height);
     const HRESULT result = v.display.reset(width, height);
@@ -152,8 +152,7 @@ bool resetDevice(Viewer& v, const char* why) {
         return false;
     }
     v.window.resizePending = false;  // the back buffer now has the client's size
-    v.water.generator().createTextures();
-    if (v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
+    if (!v.water.createTextures(v.display.device())) {
         fail(v, "the noise textures could not be created again after the device reset");
         return false;
     }
@@ -260,7 +259,7 @@ render::WaterLook viewerLook(const Viewer& v) {
 void drawFrame(Viewer& v, bool lastFrame) {
     const std::vector<std::string> lines =
         v.options.clean ? std::vector<std::string>{} : overlayLines(v, static_cast<int>(v.display.width()));
-    v.display.draw(v.water.generator(), viewerLook(v), v.options.clean, lines);
+    v.display.draw(v.water, viewerLook(v), v.options.clean, lines);
 
     if (v.screenshotPending) {
         v.screenshotPending = false;
@@ -269,7 +268,7 @@ void drawFrame(Viewer& v, bool lastFrame) {
     std::string error;
     if (lastFrame && !v.options.screenshot.empty() && !v.display.writeScreenshot(v.options.screenshot, true, error))
         fail(v, "screenshot: " + error);
-    if (lastFrame && !v.options.texels.empty() && !v.quit && !saveTexels(v.water.generator(), v.options.texels, error))
+    if (lastFrame && !v.options.texels.empty() && !v.quit && !saveTexels(v.water, v.options.texels, error))
         fail(v, "--texels: " + error);
 }
 
@@ -390,11 +389,11 @@ int viewerMain(const std::vector<std::string>& args) {
         tuning::applySettings(v.water.table(), v.options.settings);
         if (v.options.time) v.water.seek(*v.options.time);
     }
-    if (!made || v.water.generator().textures[0] == nullptr || v.water.generator().textures[1] == nullptr) {
+    if (!made || v.water.texture(0) == nullptr || v.water.texture(1) == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");
         return kExitFailure;
     }
-    if (!render::timeTextureLocks(v.water.generator().textures[0]))
+    if (!render::timeTextureLocks(v.water.texture(0)))
         std::fprintf(stderr, "swell-viewer: the texture locks cannot be timed; their share shows as 0\n");
 
     // Where the desktop gives the window another client area than asked for,
