@@ -25,7 +25,7 @@ constexpr EntryDescription kEntries[PARAM_COUNT] = {
     {"Reflection/Refraction strength", KIND_FLOAT, 0.1f, 0.0f, 1.0f, 0.01f, "ratio",
      "the game's share of reflection and refraction", G::game, R::nothing, A::none},
     {"Octaves", KIND_INT, 8.0f, 1.0f, 32.0f, 1.0f, "octaves",
-     "how many octaves are animated and summed: 0 to 3 fill texture 0, 4 to 7 texture 1", G::noise, R::noise,
+     "how many octaves are animated and summed (octaves 0 to 3 fill texture 0, 4 to 7 texture 1)", G::noise, R::noise,
      A::octaves},
     {"Mipmap LOD Bias", KIND_FLOAT, 0.0f, -4.0f, 4.0f, 0.1f, "mip levels",
      "the game's bias of the textures' mip level", G::game, R::nothing, A::none},

@@ -13,6 +13,7 @@
 #include "plugin/module_state.h"
 #include "support/manual_clock.h"
 #include "support/memory_device.h"
+#include "support/noiseinit_args.h"
 #include "support/platform_limits.h"
 #include "support/plugin_seams.h"
 #include "swell.h"
@@ -54,11 +55,10 @@ Texels pluginTexels(const MemoryDevice& device) {
 // device, from the state of a freshly loaded library.
 class Plugin {
 public:
-    Plugin(std::int32_t size, std::int32_t octaves, float falloff, float speed, float multiplier, std::uint32_t startMs)
-        : clock_(startMs) {
+    Plugin(const WaterArgs& args, std::uint32_t startMs) : clock_(startMs) {
         test::resetModuleState();
         g_device = device_.device();
-        Noiseinit(size, 0, octaves, falloff, speed, multiplier);
+        test::callNoiseinit(Noiseinit, args);
     }
     ~Plugin() { test::resetModuleState(); }
     void update(std::uint32_t ms) {
@@ -72,10 +72,12 @@ private:
     test::ManualClock clock_;
 };
 
-struct Init {
-    std::int32_t size, octaves;
-    float falloff, speed, multiplier;
-};
+using Init = WaterArgs;
+
+// swell_create with the water's arguments in its order.
+swell_generator* createLibrary(const Init& a, std::uint32_t clockMs) {
+    return swell_create(a.size, a.octaves, a.falloff, a.speed, a.multiplier, clockMs);
+}
 
 struct Edit {  // a table edit before the update of the same index
     int frame;
@@ -95,14 +97,14 @@ struct Scenario {
 const std::vector<std::uint32_t> kFrames = {16, 17, 17, 0, 33, 250, 16, 17, 1000, 16};
 
 const Scenario kScenarios[] = {
-    {"the consumer's: still water, one update", {128, 8, 0.5f, 0.0f, 1.0f}, 0, {16}, {}},
-    {"eight octaves animated", {128, 8, 0.5f, 1.0f, 1.5f}, 0, kFrames, {}},
-    {"four octaves, texture 1 flat", {96, 4, 0.7f, 2.5f, 1.25f}, 5000, kFrames, {}},
-    {"32 octaves, fast", {128, 32, 0.9f, 40.0f, 1.1f}, 77, kFrames, {}},
-    {"no octaves", {128, 0, 0.5f, 1.0f, 1.0f}, 0, {16, 16}, {}},
-    {"clock wraps past 2^32", {128, 8, 0.5f, 3.0f, 1.3f}, 0xFFFFFFFFu - 40u, kFrames, {}},
+    {"the consumer's: still water, one update", {.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 0.0f, .multiplier = 1.0f}, 0, {16}, {}},
+    {"eight octaves animated", {.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.5f}, 0, kFrames, {}},
+    {"four octaves, texture 1 flat", {.size = 96, .octaves = 4, .falloff = 0.7f, .speed = 2.5f, .multiplier = 1.25f}, 5000, kFrames, {}},
+    {"32 octaves, fast", {.size = 128, .octaves = 32, .falloff = 0.9f, .speed = 40.0f, .multiplier = 1.1f}, 77, kFrames, {}},
+    {"no octaves", {.size = 128, .octaves = 0, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f}, 0, {16, 16}, {}},
+    {"clock wraps past 2^32", {.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 3.0f, .multiplier = 1.3f}, 0xFFFFFFFFu - 40u, kFrames, {}},
     {"table edits between updates",
-     {128, 8, 0.5f, 1.0f, 1.0f},
+     {.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.0f},
      100,
      kFrames,
      {{2, PARAM_ANIM_SPEED, 4.0f, 0}, {4, PARAM_PAUSED, 0, 1}, {6, PARAM_OCTAVES, 0, 12}, {7, PARAM_PAUSED, 0, 0},
@@ -130,9 +132,9 @@ TEST(CoreLibrary, TexelsAndHeightsAreThePluginsForTheSameArgumentsAndClock) {
     const float probes[][2] = {{0.0f, 0.0f}, {3.25f, -7.5f}, {-120.0f, 44.0f}, {1000.5f, 1000.25f}};
     for (const Scenario& s : kScenarios) {
         SCOPED_TRACE(s.name);
-        Plugin plugin(s.init.size, s.init.octaves, s.init.falloff, s.init.speed, s.init.multiplier, s.startMs);
+        Plugin plugin(s.init, s.startMs);
         swell_generator* g =
-            swell_create(s.init.size, s.init.octaves, s.init.falloff, s.init.speed, s.init.multiplier, s.startMs);
+            createLibrary(s.init, s.startMs);
         ASSERT_NE(g, nullptr);
         // Before any update both sides hold the flat sea.
         EXPECT_EQ(libraryTexels(g), Texels(libraryTexels(g).size(), 32768));
@@ -181,7 +183,7 @@ struct GeneratorRun {
 
 Texels runAlone(const GeneratorRun& run, int updates) {
     swell_generator* g =
-        swell_create(run.init.size, run.init.octaves, run.init.falloff, run.init.speed, run.init.multiplier, run.start);
+        createLibrary(run.init, run.start);
     EXPECT_NE(g, nullptr);
     if (g == nullptr) return {};
     for (int u = 1; u <= updates; ++u) swell_update(g, run.start + static_cast<std::uint32_t>(u) * run.step);
@@ -193,15 +195,14 @@ Texels runAlone(const GeneratorRun& run, int updates) {
 // Generators updated in turn, with their own speeds and clocks, each end as
 // the same generator run alone: none shares its smoothed step or clock.
 TEST(CoreLibrary, GeneratorsLiveSideBySideWithTheirOwnAnimation) {
-    const GeneratorRun runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16}, {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
-                        {{128, 12, 0.4f, 0.5f, 2.0f}, 0xFFFFFF00u, 100}};
+    const GeneratorRun runs[] = {{{.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.5f}, 0, 16}, {{.size = 64, .octaves = 6, .falloff = 0.6f, .speed = 5.0f, .multiplier = 1.2f}, 90000, 33},
+                        {{.size = 128, .octaves = 12, .falloff = 0.4f, .speed = 0.5f, .multiplier = 2.0f}, 0xFFFFFF00u, 100}};
     constexpr int kRuns = 3, kUpdates = 40;
     Texels alone[kRuns];
     for (int r = 0; r < kRuns; ++r) alone[r] = runAlone(runs[r], kUpdates);
     swell_generator* together[kRuns];
     for (int r = 0; r < kRuns; ++r)
-        together[r] = swell_create(runs[r].init.size, runs[r].init.octaves, runs[r].init.falloff, runs[r].init.speed,
-                                   runs[r].init.multiplier, runs[r].start);
+        together[r] = createLibrary(runs[r].init, runs[r].start);
     for (int u = 1; u <= kUpdates; ++u)
         for (int r = 0; r < kRuns; ++r)
             swell_update(together[r], runs[r].start + static_cast<std::uint32_t>(u) * runs[r].step);
@@ -217,10 +218,10 @@ TEST(CoreLibrary, GeneratorsLiveSideBySideWithTheirOwnAnimation) {
 // state that one generator's calls could change under another's.
 TEST(CoreLibrary, GeneratorsOnDifferentThreadsAtOnceAnimateAsAlone) {
     if (!swell::test::kThreadsStart) GTEST_SKIP() << swell::test::kNoThreads;
-    const GeneratorRun runs[] = {{{128, 8, 0.5f, 1.0f, 1.5f}, 0, 16},
-                        {{64, 6, 0.6f, 5.0f, 1.2f}, 90000, 33},
-                        {{128, 12, 0.4f, 0.5f, 2.0f}, 0xFFFFFF00u, 100},
-                        {{128, 32, 0.9f, 40.0f, 1.1f}, 77, 17}};
+    const GeneratorRun runs[] = {{{.size = 128, .octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.5f}, 0, 16},
+                        {{.size = 64, .octaves = 6, .falloff = 0.6f, .speed = 5.0f, .multiplier = 1.2f}, 90000, 33},
+                        {{.size = 128, .octaves = 12, .falloff = 0.4f, .speed = 0.5f, .multiplier = 2.0f}, 0xFFFFFF00u, 100},
+                        {{.size = 128, .octaves = 32, .falloff = 0.9f, .speed = 40.0f, .multiplier = 1.1f}, 77, 17}};
     constexpr int kRuns = 4, kUpdates = 60, kRounds = 3;
     Texels alone[kRuns];
     for (int r = 0; r < kRuns; ++r) alone[r] = runAlone(runs[r], kUpdates);
@@ -254,11 +255,11 @@ TEST(CoreLibrary, AClockThatGoesBackHoldsTheFrameAndAWrapIsAStep) {
     };
     constexpr int kBefore = 30, kAfter = 60;
     constexpr std::uint32_t kStep = 16, kOrigin = 1000;
-    const Init init{128, 8, 0.7f, 2.0f, 1.25f};
+    const Init init{.size = 128, .octaves = 8, .falloff = 0.7f, .speed = 2.0f, .multiplier = 1.25f};
     for (const Case& c : cases) {
         // The reference: readings kStep apart from an origin far from the wrap.
-        swell_generator* steady = swell_create(init.size, init.octaves, init.falloff, init.speed, init.multiplier, kOrigin);
-        swell_generator* g = swell_create(init.size, init.octaves, init.falloff, init.speed, init.multiplier, c.start);
+        swell_generator* steady = createLibrary(init, kOrigin);
+        swell_generator* g = createLibrary(init, c.start);
         ASSERT_NE(steady, nullptr);
         ASSERT_NE(g, nullptr);
         std::uint32_t now = c.start, steadyNow = kOrigin;
@@ -289,7 +290,7 @@ TEST(CoreLibrary, AClockThatGoesBackHoldsTheFrameAndAWrapIsAStep) {
 // and heights stay the plug-in's, and the caller's mode is back afterwards.
 TEST(CoreLibrary, CallersRoundingModeChangesNoTexelAndIsGivenBack) {
     if (!swell::test::kRoundingModesSet) GTEST_SKIP() << swell::test::kNoRoundingModes;
-    const GeneratorRun run{{128, 8, 0.7f, 2.0f, 1.25f}, 0, 16};
+    const GeneratorRun run{{.size = 128, .octaves = 8, .falloff = 0.7f, .speed = 2.0f, .multiplier = 1.25f}, 0, 16};
     constexpr int kUpdates = 20;
     auto heightAfterOneUpdate = [] {
         swell_generator* g = swell_create(128, 8, 0.7f, 2.0f, 1.25f, 0);

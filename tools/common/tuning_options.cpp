@@ -208,6 +208,17 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     return false;
 }
 
+namespace {
+
+// A default as --help shows it: 40, 1.38.
+std::string plainNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
 void addInitOptions(cli::CommandLine& line, Tuning& into) {
     const auto number = [](bool good, const std::string& name, const std::string& why) {
         return good ? std::string() : name + ": " + why;
@@ -215,12 +226,19 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
     line.value("--size", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         return number(parseInt(value, into.water.size, why), name, why);
-    });
+    }, {"N", "grid size (default " + std::to_string(into.water.size) + "). It sizes only the generator's vertex "
+             "grid, which nothing here draws: the pictures are the same for every size"});
     // The four other arguments are entries of the table, with the entries'
     // ranges: one option for each entry an argument sets, named for it.
+    ParameterTable defaults;
+    assignDefaults(defaults, into.water);
     for (int index = 0; index < PARAM_COUNT; ++index) {
-        const InitArgument argument = describeEntry(index).argument;
+        const EntryDescription& e = describeEntry(index);
+        const InitArgument argument = e.argument;
         if (argument == InitArgument::none) continue;
+        const cli::CommandLine::Help help = {e.kind == KIND_INT ? "N" : "F",
+                                             std::string("\"") + e.name + "\": " + e.meaning + "; " + rangeText(index) +
+                                                 ", default " + valueText(defaults.entries[index])};
         line.value(std::string("--") + argumentName(argument),
                    [&into, number, index, argument](const std::string& name, const std::string& value) {
                        into.named |= namedBit(argument);
@@ -232,47 +250,53 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
                        applySettings(table, {entry});
                        into.water = argumentsFromTable(table, into.water.size);
                        return std::string();
-                   });
+                   },
+                   help);
     }
+    line.value("--set", [&into](const std::string&, const std::string& value) {
+        Setting setting;
+        std::string error;
+        if (parseSetting(value, setting, error)) into.settings.push_back(setting);
+        return error;
+    }, {"\"Name=value\"", "give a table entry a value, after the defaults (repeatable; bools take true or false, "
+                           "integers whole numbers, floats numbers, each within the entry's range)"});
     line.value("--wind-direction", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         return number(parseFloat(value, into.windDirection, why), name, why);
-    });
+    }, {"F", "the water material's wind: radians about the up axis from +x towards +z (default 0)"});
     line.value("--wind-speed", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         return number(parseFloat(value, into.windSpeed, why), name, why);
-    });
+    }, {"F", "its speed in world units per second; the water drifts with it (default 0)"});
     line.value("--seed", [&into, number](const std::string& name, const std::string& value) {
         std::uint32_t seed = 0;
         std::string why;
         if (!cli::parseUnsigned(value, seed, why)) return number(false, name, why);
         into.seed = seed;
         return std::string();
-    });
+    }, {"N", "the water of libswell's swell_create_seeded with seed N (0 to 4294967295); without it, the "
+             "plug-in's own water"});
     line.value("--time", [&into, number](const std::string& name, const std::string& value) {
         double time = 0.0;
         std::string why;
         if (!cli::parseDouble(value, time, why)) return number(false, name, why);
         into.time = time;
         return std::string();
-    });
+    }, {"T", "the water at animation time T (base-frame steps), by a seek after the settings; the wind has then "
+             "blown for T / \"Animation speed\" seconds (0 when that is not above 0)"});
     line.value("--yaw", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         return number(parseFloat(value, into.yaw, why), name, why);
-    });
+    }, {"F", "the camera's heading: radians about the up axis from +x towards +z (default " +
+             plainNumber(kDefaultEyeYaw) + ")"});
     line.value("--distance", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         if (!parseFloat(value, into.distance, why)) return number(false, name, why);
         if (into.distance > 0.0f) return std::string();
         return "--distance: the eye's distance from what it looks at must be above zero world units (got " +
                floatText(into.distance) + ")";
-    });
-    line.value("--set", [&into](const std::string&, const std::string& value) {
-        Setting setting;
-        std::string error;
-        if (parseSetting(value, setting, error)) into.settings.push_back(setting);
-        return error;
-    });
+    }, {"F", "world units along the water from the camera to the point it looks at and orbits; it looks down "
+             "at atan(elevation / distance) (default " + plainNumber(kDefaultEyeDistance) + ")"});
 }
 
 bool isInitOption(const std::string& name) {

@@ -31,6 +31,77 @@ std::string shortNumber(float value) {
     return text;
 }
 
+// The preview's options, each one row with its --help line: what
+// parseArguments reads and what usageText lists are the same table.
+// `scheduleOption` is set to --frames or --fps when one is given, which
+// --time replaces.
+void addOptions(cli::CommandLine& line, Options& o, bool& sawAt, const char*& scheduleOption) {
+    line.section("Generator (the plug-in's initialisation arguments):");
+    tuning::addInitOptions(line, o);
+    line.section("Run:");
+    line.word("probe", [&o] { o.mode = Mode::Probe; });
+    auto integer = [](std::int32_t& field, auto check) {
+        return [&field, check](const std::string& name, const std::string& value) -> std::string {
+            std::string why;
+            if (!parseInt(value, field, why)) return name + ": " + why;
+            return check(name, field);
+        };
+    };
+    line.value("--frames", integer(o.frames, [&scheduleOption](const std::string&, std::int32_t frames) -> std::string {
+                   scheduleOption = "--frames";
+                   if (frames >= 0) return {};
+                   return "--frames: the number of updates cannot be negative (got " + std::to_string(frames) + ")";
+               }),
+               {"N", "updates to run (default " + std::to_string(o.frames) +
+                         "); --time replaces them and --fps with one moment, whose images the run writes"});
+    line.value("--every", integer(o.every, [](const std::string&, std::int32_t every) -> std::string {
+                   if (every >= 1) return {};
+                   return "--every: must be at least 1 (got " + std::to_string(every) + ")";
+               }),
+               {"N", "every N-th update is an animation frame (default " + std::to_string(o.every) + "; at most " +
+                         std::to_string(kMaxAnimationFrames) + " frames are kept)"});
+    const auto pictureSide = [&o](const std::string& name, std::int32_t side) -> std::string {
+        o.sizeGiven = true;
+        if (side >= tuning::kMinPictureSide && side <= tuning::kMaxPictureSide) return {};
+        return name + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
+               std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")";
+    };
+    const std::string sides = std::to_string(tuning::kMinPictureSide) + " to " + std::to_string(tuning::kMaxPictureSide);
+    line.value("--width", integer(o.width, pictureSide),
+               {"W", "picture width, " + sides + " (default " + std::to_string(o.width) + ")"});
+    line.value("--height", integer(o.height, pictureSide),
+               {"H", "picture height, " + sides + " (default " + std::to_string(o.height) +
+                         "), for shaded.png; given, also for the animation frames, the contact sheet's frames and "
+                         "the GIF (else " + std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight) + ")"});
+    line.value("--fps", [&o, &scheduleOption](const std::string& name, const std::string& value) -> std::string {
+        scheduleOption = "--fps";
+        std::string why;
+        if (!parseFloat(value, o.fps, why)) return name + ": " + why;
+        if (!(o.fps > 0.0f)) return "--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")";
+        return {};
+    }, {"F", "update rate: update k reads floor(k * 1000 / F) ms (default " + shortNumber(o.fps) + ")"});
+    line.value("--out", [&o](const std::string&, const std::string& value) -> std::string {
+        o.out = value;
+        if (o.out.empty()) return "--out: the folder name is empty";
+        return {};
+    }, {"DIR", "output folder, made if missing (default " + o.out + "); each run lists what it wrote there in the "
+               "folder's " + std::string(kManifestFile) + "; the next run removes only the listed files it does not "
+               "write again and that are unchanged since. Nothing else is touched, whatever its name"});
+    line.value("--at", [&o, &sawAt](const std::string&, const std::string& value) -> std::string {
+        sawAt = true;
+        std::string error;
+        if (!parsePoint(value, o.atX, o.atZ, error)) return error;
+        return {};
+    }, {"X,Z", "probe: the world position to query. The height query sums only complete groups of four octaves, so "
+               "with fewer than four octaves probe prints 0 (a warning says so), and octaves beyond the last full "
+               "group of four (or beyond 16) add nothing to it"});
+    line.flag("--setup", [&o] { o.setup = true; },
+              {"", "also print the set-up for a game (the Noiseinit call and the mesh material's constants of this "
+                   "tuning) and write it to setup.txt in the output folder"});
+    line.note("--help", {"", "this text"});
+    line.note("--version", {"", "the version and the licence (the only argument)"});
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
@@ -54,51 +125,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return result;
     }
 
-    tuning::addInitOptions(line, o);
-    line.word("probe", [&] { o.mode = Mode::Probe; });
-    line.flag("--setup", [&] { o.setup = true; });
-    auto integer = [](std::int32_t& field, auto check) {
-        return [&field, check](const std::string& name, const std::string& value) -> std::string {
-            std::string why;
-            if (!parseInt(value, field, why)) return name + ": " + why;
-            return check(name, field);
-        };
-    };
-    line.value("--frames", integer(o.frames, [&](const std::string&, std::int32_t frames) -> std::string {
-                   scheduleOption = "--frames";
-                   if (frames >= 0) return {};
-                   return "--frames: the number of updates cannot be negative (got " + std::to_string(frames) + ")";
-               }));
-    line.value("--every", integer(o.every, [](const std::string&, std::int32_t every) -> std::string {
-                   if (every >= 1) return {};
-                   return "--every: must be at least 1 (got " + std::to_string(every) + ")";
-               }));
-    const auto pictureSide = [&o](const std::string& name, std::int32_t side) -> std::string {
-        o.sizeGiven = true;
-        if (side >= tuning::kMinPictureSide && side <= tuning::kMaxPictureSide) return {};
-        return name + ": the picture side must be " + std::to_string(tuning::kMinPictureSide) + " to " +
-               std::to_string(tuning::kMaxPictureSide) + " pixels (got " + std::to_string(side) + ")";
-    };
-    line.value("--width", integer(o.width, pictureSide));
-    line.value("--height", integer(o.height, pictureSide));
-    line.value("--fps", [&](const std::string& name, const std::string& value) -> std::string {
-        scheduleOption = "--fps";
-        std::string why;
-        if (!parseFloat(value, o.fps, why)) return name + ": " + why;
-        if (!(o.fps > 0.0f)) return "--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")";
-        return {};
-    });
-    line.value("--out", [&](const std::string&, const std::string& value) -> std::string {
-        o.out = value;
-        if (o.out.empty()) return "--out: the folder name is empty";
-        return {};
-    });
-    line.value("--at", [&](const std::string&, const std::string& value) -> std::string {
-        sawAt = true;
-        std::string error;
-        if (!parsePoint(value, o.atX, o.atZ, error)) return error;
-        return {};
-    });
+    addOptions(line, o, sawAt, scheduleOption);
     if (std::string error = line.parse(args); !error.empty()) return fail(error);
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
@@ -131,84 +158,24 @@ std::int32_t frameWidth(const Options& options) { return options.sizeGiven ? opt
 std::int32_t frameHeight(const Options& options) { return options.sizeGiven ? options.height : kFrameHeight; }
 
 std::string usageText() {
-    const Options d;
-    char buffer[8192];
-    std::snprintf(buffer, sizeof buffer,
-                  "usage: swell-preview [options]\n"
-                  "       swell-preview probe --at X,Z [options]\n"
-                  "\n"
-                  "Runs the noise generator and its textures on an in-memory device with a\n"
-                  "steady clock and writes PNG images (and an animated GIF) of the water.\n"
-                  "'probe' prints the height at world position (X, Z) after each update as\n"
-                  "CSV on standard output and writes a plot of it.\n"
-                  "\n"
-                  "Generator (the plug-in's initialisation arguments):\n"
-                  "  --size N        grid size                         (default %d)\n"
-                  "                  It sizes only the generator's vertex grid, which\n"
-                  "                  nothing here draws: the images are the same for\n"
-                  "                  every size.\n"
-                  "  --octaves N     number of octaves                 (default %d)\n"
-                  "                  1 to 32 are animated; below 1 none, above 32 only 32\n"
-                  "                  (a warning says so); the textures show octaves 0 to 7\n"
-                  "  --falloff F     amplitude ratio between octaves   (default %g)\n"
-                  "  --speed F       animation speed                   (default %g)\n"
-                  "  --multiplier F  speed ratio between octaves       (default %g)\n"
-                  "  --set \"Name=value\"  give a table entry a value (repeatable; bools take\n"
-                  "                  true or false, integers whole numbers, floats numbers)\n"
-                  "  --wind-direction F  the water material's wind: radians about the up\n"
-                  "                  axis from +x towards +z      (default 0)\n"
-                  "  --wind-speed F  its speed in world units per second; the shaded\n"
-                  "                  water drifts with it           (default 0)\n"
-                  "  --seed N        the water of swell_create_seeded with seed N (0 to\n"
-                  "                  4294967295); without it, the plug-in's own water\n"
-                  "  --time T        the water at animation time T (base-frame steps),\n"
-                  "                  by a seek: it replaces --frames and --fps and writes\n"
-                  "                  that one moment's images; the wind has blown for\n"
-                  "                  T / speed seconds (\"Animation speed\"; 0 if not above 0)\n"
-                  "  --yaw F         the camera's heading: radians about the up axis from\n"
-                  "                  +x towards +z                 (default %g)\n"
-                  "  --distance F    world units from the camera to the water it looks at\n"
-                  "                  and orbits, along the water; it looks down at\n"
-                  "                  atan(elevation / distance)    (default %g)\n"
-                  "\n"
-                  "Run:\n"
-                  "  --frames N      updates to run                    (default %d)\n"
-                  "  --fps F         update rate: update k reads floor(k * 1000 / F) ms\n"
-                  "                                                    (default %g)\n"
-                  "  --every N       every N-th update is an animation frame (default %d;\n"
-                  "                  at most %d frames are kept)\n"
-                  "  --width W       picture width, %d to %d         (default %d)\n"
-                  "  --height H      picture height, %d to %d        (default %d)\n"
-                  "                  for shaded.png; given, also for the animation frames,\n"
-                  "                  the contact sheet's frames and the GIF (else %d x %d)\n"
-                  "  --out DIR       output folder, made if missing    (default %s);\n"
-                  "                  each run lists what it wrote there in the folder's\n"
-                  "                  %s; the next run removes only\n"
-                  "                  the listed files it does not write again and that\n"
-                  "                  are unchanged since. Nothing else is touched,\n"
-                  "                  whatever its name\n"
-                  "  --at X,Z        probe: the world position to query. The height query\n"
-                  "                  sums only complete groups of four octaves, so with\n"
-                  "                  fewer than four octaves probe prints 0 (a warning\n"
-                  "                  says so), and octaves beyond the last full group of\n"
-                  "                  four (or beyond 16) add nothing to it\n"
-                  "  --setup         also print the set-up for a game (the Noiseinit call and\n"
-                  "                  the mesh material's constants of this tuning) and\n"
-                  "                  write it to setup.txt in the output folder\n"
-                  "  --help          this text\n"
-                  "  --version       the version and the licence (the only argument)\n"
-                  "\n"
-                  "Table entries for --set (number from 0, name, kind, default, range and unit;\n"
-                  "a value outside the range is refused):\n",
-                  d.water.size, d.water.octaves, static_cast<double>(d.water.falloff),
-                  static_cast<double>(d.water.speed), static_cast<double>(d.water.multiplier),
-                  static_cast<double>(d.yaw), static_cast<double>(d.distance), d.frames, static_cast<double>(d.fps),
-                  d.every,
-                  kMaxAnimationFrames, tuning::kMinPictureSide, tuning::kMaxPictureSide, d.width,
-                  tuning::kMinPictureSide, tuning::kMaxPictureSide, d.height, kFrameWidth, kFrameHeight,
-                  d.out.c_str(), kManifestFile);
-    std::string text = buffer;
-
+    Options d;
+    bool sawAt = false;
+    const char* scheduleOption = nullptr;
+    cli::CommandLine line;
+    addOptions(line, d, sawAt, scheduleOption);
+    std::string text =
+        "usage: swell-preview [options]\n"
+        "       swell-preview probe --at X,Z [options]\n"
+        "\n"
+        "Runs the noise generator and its textures on an in-memory device with a\n"
+        "steady clock and writes PNG images (and an animated GIF) of the water.\n"
+        "'probe' prints the height at world position (X, Z) after each update as\n"
+        "CSV on standard output and writes a plot of it.\n"
+        "\n" +
+        line.helpText() +
+        "\n"
+        "Table entries for --set (number from 0, name, kind, default, range and unit;\n"
+        "a value outside the range is refused):\n";
     text += tuning::entryListing(d.water);
     text +=
         "\n"

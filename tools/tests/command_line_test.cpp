@@ -117,6 +117,34 @@ TEST(Version, StandsWhereAnOptionMayStandAndNotAsAValue) {
     EXPECT_TRUE(r.line.asksFor({"--switch", "--version"}, "--version"));
 }
 
+// --help is laid out from the rows: headings, the name and placeholder, the
+// text from one column and wrapped before the width, a long name on a line
+// of its own; every row in the order given.
+TEST(Help, IsLaidOutFromTheRows) {
+    CommandLine line;
+    line.section("Run:");
+    line.value("--frames", [](const std::string&, const std::string&) { return std::string(); },
+               {"N", "updates to run (default 240)"});
+    line.flag("--setup", [] {}, {"", "also print the set-up for a game: the Noiseinit call and the mesh material's "
+                                     "constants of this tuning"});
+    line.section("Other:");
+    line.value("--a-very-long-option", [](const std::string&, const std::string&) { return std::string(); },
+               {"VALUE", "short"});
+    line.note("--help", {"", "this text"});
+    EXPECT_EQ(line.helpText(),
+              "Run:\n"
+              "  --frames N        updates to run (default 240)\n"
+              "  --setup           also print the set-up for a game: the Noiseinit call and\n"
+              "                    the mesh material's constants of this tuning\n"
+              "\n"
+              "Other:\n"
+              "  --a-very-long-option VALUE\n"
+              "                    short\n"
+              "  --help            this text\n");
+    for (const std::string& row : {std::string("--frames"), std::string("--setup")}) EXPECT_TRUE(line.knows(row));
+    EXPECT_FALSE(line.knows("--help"));  // a note is no option of the table
+}
+
 TEST(Help, StandsWhereAnOptionMayStandAndNotAsAValue) {
     Recorder r;
     EXPECT_TRUE(r.line.asksForHelp({"--help"}));

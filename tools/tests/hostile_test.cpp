@@ -120,6 +120,20 @@ const HostileCase kHostileCases[] = {
     // SIGXFSZ ending the process with its temporary left.
     {"file_size_limit", {"--frames", "1", "--every", "1", "--out", "<out>"}, {"", "ulimit -f 8", {}}, 1,
      "frame_0001.png': File too large", false},
+    // Non-finite numbers are outside every entry's range, in a named option
+    // as through --set: refused before anything is written (the set-up block
+    // never carries an infinity no script takes).
+    {"minus_infinity_with_setup", {"--falloff", "-inf", "--setup", "--out", "<out>"}, {}, 2,
+     "swell-preview: --falloff: \"Noise falloff\" takes -1 to 2 (ratio), not '-inf'", false},
+    {"infinity_spelt_out", {"--speed", "Infinity", "--out", "<out>"}, {}, 2,
+     "swell-preview: --speed: \"Animation speed\" takes -20 to 20 (base frames per second), not 'Infinity'", false},
+    {"not_a_number_through_set", {"--set", "Noise strength=nan", "--setup", "--out", "<out>"}, {}, 2,
+     "swell-preview: --set: \"Noise strength\" takes 0 to 4 (world units per noise unit), not 'nan'", false},
+    {"infinity_through_set", {"--set", "Sun location vertical=inf", "--out", "<out>"}, {}, 2,
+     "swell-preview: --set: \"Sun location vertical\" takes 0 to 1.5708 (radians from the zenith), not 'inf'",
+     false},
+    {"out_of_range_typed", {"--set", "Noise falloff=-5", "--octaves", "100", "--out", "<out>"}, {}, 2,
+     "swell-preview: --set: \"Noise falloff\" takes -1 to 2 (ratio), not '-5'", false},
     // --help as the value of another option is that option's value.
     {"help_as_a_value", {"--set", "--help", "--out", "<out>"}, {}, 2,
      "swell-preview: --set '--help': expected \"Name=value\"", false},

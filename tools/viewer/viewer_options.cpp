@@ -38,22 +38,11 @@ bool sameValue(const Parameter& a, const Parameter& b) {
     return false;
 }
 
-}  // namespace
-
-ParseResult parseArguments(const std::vector<std::string>& args) {
-    ParseResult result;
-    Options& o = result.options;
-    bool scripted = false;
-
-    cli::CommandLine line;
-    if (line.asksForHelp(args)) {
-        o.help = true;
-        result.ok = true;
-        return result;
-    }
-
+// The viewer's options, each one row with its --help line: what
+// parseArguments reads and what usageText lists are the same table.
+void addOptions(cli::CommandLine& line, Options& o, bool& scripted) {
+    line.section("generator (as swell-preview):");
     tuning::addInitOptions(line, o);
-    line.flag("--clean", [&] { o.clean = true; });
     auto inRange = [](std::int32_t low, std::int32_t high, int& out, bool* marksScript) {
         return [low, high, &out, marksScript](const std::string& name, const std::string& value) -> std::string {
             if (marksScript != nullptr) *marksScript = true;
@@ -75,27 +64,56 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return {};
         };
     };
-    line.value("--width", inRange(kMinSide, kMaxSide, o.width, nullptr));
-    line.value("--height", inRange(kMinSide, kMaxSide, o.height, nullptr));
-    line.value("--frames", inRange(1, kMaxFrames, o.frames, nullptr));
-    line.value("--force-reset-at", inRange(0, kMaxFrames, o.forceResetAt, &scripted));
-    line.value("--screenshot", name("a file name", o.screenshot, scripted));
-    line.value("--texels", name("a folder name", o.texels, scripted));
-    line.value("--keys", [&](const std::string&, const std::string& value) -> std::string {
+    const std::string sides = std::to_string(kMinSide) + " to " + std::to_string(kMaxSide);
+    line.section("picture:");
+    line.value("--width", inRange(kMinSide, kMaxSide, o.width, nullptr),
+               {"W", "the picture's width in pixels, " + sides + " (default " + std::to_string(o.width) + ")"});
+    line.value("--height", inRange(kMinSide, kMaxSide, o.height, nullptr),
+               {"H", "its height, " + sides + " (default " + std::to_string(o.height) +
+                         "): the back buffer and the screenshot have this size even where the desktop makes the "
+                         "window another (a line says so)"});
+    line.flag("--clean", [&o] { o.clean = true; }, {"", "the water alone: no text and no texture insets"});
+    line.section("scripted mode (for tests and pictures):");
+    line.value("--frames", inRange(1, kMaxFrames, o.frames, nullptr), {"N", "render N frames, then exit"});
+    line.value("--keys", [&o, &scripted](const std::string&, const std::string& value) -> std::string {
         for (char c : value)
             if (!isScriptKey(c))
                 return "--keys: " + quoted(std::string(1, c)) + " is not a key; the keys are " + scriptKeys();
         o.keys = value;
         scripted = true;
         return {};
-    });
-    line.value("--fps", [&](const std::string&, const std::string& value) -> std::string {
+    }, {"KEYS", "play one key per frame from frame 0 (the key letters below)"});
+    line.value("--fps", [&o, &scripted](const std::string&, const std::string& value) -> std::string {
         std::string why;
         if (!tuning::parseFloat(value, o.fps, why) || !(o.fps > 0.0f))
             return "--fps: the frame rate must be a number above zero, not " + quoted(value);
         scripted = true;
         return {};
-    });
+    }, {"F", "the clock: update k reads floor(k * 1000 / F) ms, as in swell-preview (default 60)"});
+    line.value("--screenshot", name("a file name", o.screenshot, scripted),
+               {"FILE", "save the last frame as a PNG (the folder is checked before the run)"});
+    line.value("--texels", name("a folder name", o.texels, scripted),
+               {"DIR", "write level 0 of both textures after the last update as DIR/texture0.png and "
+                       "DIR/texture1.png (16-bit grey, the texels as they are)"});
+    line.value("--force-reset-at", inRange(0, kMaxFrames, o.forceResetAt, &scripted),
+               {"K", "reset the device before the update of frame K"});
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    bool scripted = false;
+
+    cli::CommandLine line;
+    if (line.asksForHelp(args)) {
+        o.help = true;
+        result.ok = true;
+        return result;
+    }
+
+    addOptions(line, o, scripted);
     if (std::string error = line.parse(args); !error.empty()) {
         result.error = error;
         return result;
@@ -120,45 +138,26 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     return result;
 }
 
+namespace {
+
+std::string optionsHelp() {
+    Options d;
+    bool scripted = false;
+    cli::CommandLine line;
+    addOptions(line, d, scripted);
+    return line.helpText();
+}
+
+}  // namespace
+
 std::string usageText() {
     std::string text =
         "swell-viewer: the animated water on a Direct3D 9 device, with the parameter table to tune.\n"
         "\n"
         "usage: swell-viewer [options]\n"
         "       swell-viewer --version   the version and the licence\n"
-        "\n"
-        "generator (as swell-preview; the defaults in brackets):\n"
-        "  --size N          grid size argument of Noiseinit [" + std::to_string(kToolDefaults.size) + "]; it sizes only\n"
-        "                    the generator's vertex grid, so the picture is the same for any size\n"
-        "  --octaves N       octave count [" + std::to_string(kToolDefaults.octaves) + "]; 1 to 32 are animated (a warning\n"
-        "                    says what happens to others); the textures show octaves 0 to 7\n"
-        "  --falloff F       amplitude falloff between octaves [" + tuning::floatText(kToolDefaults.falloff) + "]\n"
-        "  --speed F         animation speed in base frames per second [" + tuning::floatText(kToolDefaults.speed) + "]\n"
-        "  --multiplier F    speed factor between octaves [" + tuning::floatText(kToolDefaults.multiplier) + "]\n"
-        "  --set \"Name=value\" any table entry by its name, after the defaults (repeatable)\n"
-        "  --wind-direction F  the water material's wind: radians about the up axis from +x\n"
-        "                    towards +z [0]\n"
-        "  --wind-speed F    its speed in world units per second; the water drifts with it [0]\n"
-        "  --seed N          the water of swell_create_seeded with seed N (0 to 4294967295)\n"
-        "  --time T          hold the water at animation time T (base-frame steps), by a seek;\n"
-        "                    the wind has blown for T / \"Animation speed\" seconds\n"
-        "  --yaw F           the camera's heading, radians from +x towards +z [" + tuning::floatText(kDefaultEyeYaw) + "]\n"
-        "  --distance F      world units from the camera to the water it looks at [" +
-        tuning::floatText(kDefaultEyeDistance) + "]\n"
-        "picture:\n"
-        "  --width W --height H   the picture in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
-        " [960 x 540]: the back buffer\n"
-        "                    and the screenshot have this size even where the desktop makes\n"
-        "                    the window another (a line says so)\n"
-        "  --clean           the water alone: no text and no texture insets\n"
-        "scripted mode (for tests and pictures):\n"
-        "  --frames N        render N frames, then exit\n"
-        "  --fps F           the clock: update k reads floor(k * 1000 / F) ms, as in swell-preview [60]\n"
-        "  --keys KEYS       play one key per frame from frame 0 (the key letters below)\n"
-        "  --screenshot FILE save the last frame as a PNG (the folder is checked before the run)\n"
-        "  --texels DIR      write level 0 of both textures after the last update as\n"
-        "                    DIR/texture0.png and DIR/texture1.png (16-bit grey, the texels as they are)\n"
-        "  --force-reset-at K   reset the device before the update of frame K\n"
+        "\n" +
+        optionsHelp() +
         "\n"
         "keys (a --keys script uses the same characters; '.' plays none):\n"
         "  n p      next / previous entry that changes the picture (Down / Up)\n"

@@ -46,9 +46,55 @@ void appendEscaped(std::string& out, const std::string& text, std::size_t length
 
 }  // namespace
 
-void CommandLine::value(const std::string& name, Take take) { values_[name] = std::move(take); }
+void CommandLine::value(const std::string& name, Take take, Help help) {
+    values_[name] = std::move(take);
+    note(name, std::move(help));
+}
 
-void CommandLine::flag(const std::string& name, std::function<void()> set) { flags_[name] = std::move(set); }
+void CommandLine::flag(const std::string& name, std::function<void()> set, Help help) {
+    flags_[name] = std::move(set);
+    note(name, std::move(help));
+}
+
+void CommandLine::section(const std::string& title) { rows_.push_back({true, title, {}}); }
+
+void CommandLine::note(const std::string& name, Help help) { rows_.push_back({false, name, std::move(help)}); }
+
+std::string CommandLine::helpText() const {
+    std::string text;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const Row& row = rows_[r];
+        if (row.heading) {
+            text += (r > 0 ? "\n" : "") + row.name + "\n";
+            continue;
+        }
+        std::string line = "  " + row.name + (row.help.placeholder.empty() ? "" : " " + row.help.placeholder);
+        // The text from the column, on the name's line when there is room.
+        if (line.size() + 2 > kHelpColumn) {
+            text += line + "\n";
+            line.clear();
+        }
+        std::size_t at = 0;
+        const std::string& words = row.help.text;
+        while (at < words.size()) {
+            line.resize(kHelpColumn, ' ');
+            std::size_t end = at;
+            std::size_t lastBreak = std::string::npos;
+            while (end < words.size() && kHelpColumn + (end - at) < kHelpWidth) {
+                if (words[end] == ' ') lastBreak = end;
+                ++end;
+            }
+            if (end < words.size() && lastBreak != std::string::npos && lastBreak > at) end = lastBreak;
+            line += words.substr(at, end - at);
+            text += line + "\n";
+            line.clear();
+            at = end;
+            while (at < words.size() && words[at] == ' ') ++at;
+        }
+        if (!line.empty()) text += line + "\n";
+    }
+    return text;
+}
 
 void CommandLine::word(const std::string& word, std::function<void()> set) { words_[word] = std::move(set); }
 

@@ -6,7 +6,8 @@
 // the programs print it after their name and exit with code 2.
 //
 // A program's options are a table: one row (value, flag, word or rest) per
-// option, each with the function that takes it. An option that takes a value
+// option, each with the function that takes it and the line --help shows for
+// it, so that adding an option is adding its row. An option that takes a value
 // takes it as `--name VALUE` or `--name=VALUE`, and the value is the next
 // argument whatever it looks like (`--set --help` sets an entry called
 // "--help"; --help there is no request for help). Each value goes to its
@@ -33,12 +34,31 @@ public:
     // (one line, naming the option); "" when it is taken.
     using Take = std::function<std::string(const std::string& name, const std::string& value)>;
 
+    // What --help says of an option: the placeholder of its value ("N",
+    // "X,Z"; none for a flag) and one sentence or more of text.
+    struct Help {
+        std::string placeholder;
+        std::string text;
+    };
+
     // --name VALUE.
-    void value(const std::string& name, Take take);
+    void value(const std::string& name, Take take, Help help = {});
     // --name alone, taking no value.
-    void flag(const std::string& name, std::function<void()> set);
+    void flag(const std::string& name, std::function<void()> set, Help help = {});
     // A bare word (a command such as 'probe'), at most once.
     void word(const std::string& word, std::function<void()> set);
+    // A heading of --help before the rows that follow ("Run:").
+    void section(const std::string& title);
+    // A row of --help alone, for what the program answers before the table
+    // (--help, --version).
+    void note(const std::string& name, Help help);
+
+    // The options as --help lists them, in the order given: each heading,
+    // then "  --name PLACEHOLDER" and its text from column kHelpColumn,
+    // wrapped to kHelpWidth; every line ends in a newline.
+    static constexpr std::size_t kHelpColumn = 20;
+    static constexpr std::size_t kHelpWidth = 79;
+    std::string helpText() const;
     // Every other bare argument (a file name), in order: "" or the refusal.
     void rest(std::function<std::string(const std::string& argument)> take);
 
@@ -58,6 +78,12 @@ public:
     std::string parse(const std::vector<std::string>& args) const;
 
 private:
+    struct Row {
+        bool heading = false;
+        std::string name;  // or the heading's title
+        Help help;
+    };
+    std::vector<Row> rows_;
     std::map<std::string, Take> values_;
     std::map<std::string, std::function<void()>> flags_;
     std::map<std::string, std::function<void()>> words_;
