@@ -24,16 +24,9 @@ import { kLooks, lookQuery } from './looks.js';
 import { textureFiles, rgbaPng } from './downloads.js';
 import { Camera } from './camera.js';
 
-// swell-preview's tuning options, which both modes take by the same names.
-const kTuningOptions = new Set(['size', 'octaves', 'falloff', 'speed', 'multiplier', 'set', 'wind-direction',
-  'wind-speed', 'seed', 'time', 'yaw', 'distance']);
-// Its run options: the scripted mode takes these four; the others (every,
-// out, at, setup) write files or probe, which the page does not.
-const kScriptedRunOptions = new Set(['frames', 'fps', 'width', 'height']);
-const kPreviewRunOptions = new Set(['frames', 'fps', 'width', 'height', 'every', 'out', 'at', 'setup']);
-// The interactive page's own: the animation paused at that time.
+// The interactive page's own key: the animation paused at that time.
 const kPausedAt = 'paused-at';
-const kShownKeyLength = 40;  // of an unknown option's name in a notice
+const kShownLength = 40;  // of a name or a value in a notice
 const kCostWindow = 30;   // frames in the shown mean, as the viewer
 const kCostRefresh = 15;  // frames between refreshes of the shown mean
 
@@ -73,33 +66,26 @@ async function fetchText(name) {
   return response.text();
 }
 
-// The scripted query as the preview's argument list; a name the scripted
-// mode does not take is refused, saying what to do.
-function scriptedArguments(query) {
+// The query as the preview's argument list, each name an option: the module
+// refuses what the preview does not know and what the page has no use for
+// (out, every, at, setup). `module` is the page's own choice of build.
+function queryArguments(query) {
   const args = [];
-  for (const [key, value] of query) {
-    if (key === 'module') continue;
-    if (!kTuningOptions.has(key) && !kScriptedRunOptions.has(key)) {
-      const takes = [...kTuningOptions, ...kScriptedRunOptions].join(', ');
-      throw new Error(`the scripted mode takes no option '${shownKey(key)}': drop it (it takes ${takes})`);
-    }
-    args.push(`--${key}`, value);
-  }
+  for (const [key, value] of query) if (key !== 'module') args.push(`--${key}`, value);
   return args;
 }
 
-function shownKey(key) {
-  return key.length > kShownKeyLength ? `${key.slice(0, kShownKeyLength)}...` : key;
+// A name or a value as a notice quotes it: cut, with its length, when long.
+function shown(text) {
+  return text.length > kShownLength ? `${text.slice(0, kShownLength)}... (${text.length} characters)` : text;
 }
 
-function shownValue(value) {
-  return value.length > kShownKeyLength ? `${value.slice(0, kShownKeyLength)}... (${value.length} characters)` : value;
-}
-
-// What of an interactive link the page can take: the preview's arguments of
-// the tuning options it accepts, one by one as the preview's parser judges
-// them with those taken before, the paused time, and for each part left out
-// a few words saying what and why.
+// What of an interactive link the page can take: its options one by one, as
+// the preview's parser judges each with those taken before (a name it does
+// not know, a run option, a bad value, a value at odds with an earlier one
+// are left out), the last of a repeated option (but --set, which repeats),
+// the paused time, and for each part left out a few words saying what and
+// why.
 function interactiveArguments(module, query) {
   const taken = [];  // [key, value] in order
   const ignored = [];
@@ -110,25 +96,17 @@ function interactiveArguments(module, query) {
     if (key === kPausedAt) {
       const time = Number(value);
       if (value.trim() !== '' && Number.isFinite(time)) pausedAt = time;
-      else ignored.push(`'${kPausedAt}=${shownValue(value)}' (not a finite number)`);
-      continue;
-    }
-    if (kPreviewRunOptions.has(key)) {
-      ignored.push(`'${key}' (a swell-preview run option, which the page takes only in its scripted mode)`);
-      continue;
-    }
-    if (!kTuningOptions.has(key)) {
-      ignored.push(`'${shownKey(key)}' (the page takes no such option)`);
+      else ignored.push(`'${kPausedAt}=${shown(value)}' (not a finite number)`);
       continue;
     }
     const earlier = key === 'set' ? -1 : taken.findIndex(([k]) => k === key);
     const trial = taken.filter((_, i) => i !== earlier).concat([[key, value]]);
-    const parsed = module.parse(argsOf(trial));
+    const parsed = module.parse(argsOf(trial), true);
     if (parsed.error) {
-      ignored.push(`'${key}=${shownValue(value)}' (${parsed.error})`);
+      ignored.push(`'${shown(key)}=${shown(value)}' (${parsed.error})`);
       continue;
     }
-    if (earlier >= 0) ignored.push(`'${key}=${shownValue(taken[earlier][1])}' (given again: the last one counts)`);
+    if (earlier >= 0) ignored.push(`'${key}=${shown(taken[earlier][1])}' (given again: the last one counts)`);
     taken.splice(0, taken.length, ...trial);
   }
   return { args: argsOf(taken), ignored, pausedAt };
@@ -198,7 +176,7 @@ function speedOf(generator, defaults) {
 
 async function runScripted(query, shaders) {
   const module = await loadModule(query.get('module'));
-  const options = module.parse(scriptedArguments(query));
+  const options = module.parse(queryArguments(query));
   if (options.error) throw new Error(options.error);
   for (const line of options.warnings) say(line);
   const generator = module.create(options, options.settings, 0);
@@ -618,7 +596,7 @@ async function runInteractive(query, shaders) {
   const module = await loadModule(query.get('module'));
   const defaults = module.defaults();
   const { args, ignored, pausedAt } = interactiveArguments(module, query);
-  const options = module.parse(args);
+  const options = module.parse(args, true);
   if (ignored.length)
     say(`The link's ${ignored.join('; ')} ${ignored.length > 1 ? 'were' : 'was'} left out; the page started from ` +
       'the rest of it.', 'note link-notice');

@@ -47,9 +47,10 @@ export class SwellModule {
   // The preview's options from its argument list ("--octaves", "12", ...):
   // the parsed options, or {error}. Each argument reaches the module whole,
   // by its length, so no character in a value can make it two.
-  parse(args) {
+  // The interactive page (`interactive` true) takes none of the run options.
+  parse(args, interactive = false) {
     for (const arg of args) this.withText(arg, (at, length) => this.m._swell_page_argument(at, length));
-    return JSON.parse(this.m.UTF8ToString(this.m._swell_page_parse()));
+    return JSON.parse(this.m.UTF8ToString(this.m._swell_page_parse(interactive ? 1 : 0)));
   }
 
   // The defaults and the table's entries, each with its description (name,

@@ -104,7 +104,7 @@ void addOptions(cli::CommandLine& line, Options& o, bool& sawAt, const char*& sc
 
 }  // namespace
 
-ParseResult parseArguments(const std::vector<std::string>& args) {
+ParseResult parseArguments(const std::vector<std::string>& args, const std::vector<Withheld>& withheld) {
     ParseResult result;
     Options& o = result.options;
     bool sawAt = false;
@@ -126,6 +126,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
 
     addOptions(line, o, sawAt, scheduleOption);
+    for (const Withheld& w : withheld) line.withhold(w.name, w.refusal);
     if (std::string error = line.parse(args); !error.empty()) return fail(error);
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");

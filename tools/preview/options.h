@@ -51,8 +51,15 @@ constexpr std::int32_t kMaxAnimationFrames = 256;
 
 using ParseResult = tuning::ParseResult<Options>;
 
-// Parses the arguments after the program name.
-ParseResult parseArguments(const std::vector<std::string>& args);
+// An option (or the command word) that a caller of the preview's parser does
+// not offer, and the refusal it gets.
+struct Withheld {
+    std::string name;
+    std::string refusal;
+};
+
+// Parses the arguments after the program name, without the `withheld` ones.
+ParseResult parseArguments(const std::vector<std::string>& args, const std::vector<Withheld>& withheld = {});
 
 // The text of --help, with the defaults and every table entry.
 std::string usageText();

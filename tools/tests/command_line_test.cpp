@@ -75,6 +75,21 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Parse, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.title); });
 
+// A caller that offers a program's options but a few takes those out: given
+// in any form, they are refused with the caller's reason.
+TEST(Withhold, RefusesTheOptionsTakenOut) {
+    Recorder r;
+    r.line.withhold("--name", "no --name here");
+    r.line.withhold("--switch", "no --switch here");
+    r.line.withhold("run", "no run here");
+    EXPECT_EQ(r.line.parse({"--other", "1", "--name", "a"}), "no --name here");
+    EXPECT_EQ(r.line.parse({"--name=a"}), "no --name here");
+    EXPECT_EQ(r.line.parse({"--switch"}), "no --switch here");
+    EXPECT_EQ(r.line.parse({"run"}), "no run here");
+    EXPECT_EQ(r.taken, (std::vector<std::string>{"--other=1"}));
+    EXPECT_FALSE(r.line.knows("--name"));
+}
+
 // Bare arguments go to the table's rest, in order, when it has one; a
 // command word is still a command.
 TEST(Rest, TakesTheBareArgumentsInOrder) {

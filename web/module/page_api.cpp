@@ -133,13 +133,26 @@ EMSCRIPTEN_KEEPALIVE void swell_page_argument(const char* text, int length) {
 // {"error": text} when the preview would refuse them, or when a value holds a
 // control character (a NUL would split it into two arguments anywhere a
 // string ends at one, so no value may hold one), else the options with their
-// settings as [index, text] pairs in order.
-EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
+// settings as [index, text] pairs in order. In the `interactive` page the
+// preview's run options are withheld too: they belong to the scripted mode.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(int interactive) {
     const std::vector<std::string> list = std::move(g_arguments);
     g_arguments.clear();
     if (const std::string refusal = swell::cli::controlCharacterRefusal(list); !refusal.empty())
         return keep("{\"error\":" + quote(refusal) + "}");
-    const swell::preview::ParseResult parsed = swell::preview::parseArguments(list);
+    // The preview's options that make files or probe, which the page has no
+    // use for.
+    std::vector<swell::preview::Withheld> withheld;
+    for (const char* name : {"out", "every", "at", "setup"})
+        withheld.push_back({std::string("--") + name,
+                            "the page takes no option '" + std::string(name) + "': drop it from the link"});
+    if (interactive != 0)
+        for (const char* name : {"frames", "fps", "width", "height", "time"})
+            withheld.push_back({std::string("--") + name, "'" + std::string(name) +
+                                                              "' is a run option, which the page takes only in its "
+                                                              "scripted mode (with frames or time)"});
+    withheld.push_back({"probe", "the page takes no command (probe)"});
+    const swell::preview::ParseResult parsed = swell::preview::parseArguments(list, withheld);
     if (!parsed.ok) return keep("{\"error\":" + quote(parsed.error) + "}");
     if (parsed.options.mode != swell::preview::Mode::Images)
         return keep("{\"error\":" + quote("the page takes no command (help, probe)") + "}");

@@ -158,8 +158,11 @@ def check_refusals(results, driver, base):
     range and the unit."""
     cases = [("frames=x", "--frames: 'x' is not a whole number"),
              ("frames=10&set=Nothing%3D1", "Nothing"),
-             ("frames=10&out=here", "the scripted mode takes no option 'out': drop it"),
-             ("frames=30&every=2", "the scripted mode takes no option 'every': drop it"),
+             ("frames=10&out=here", "the page takes no option 'out'"),
+             ("frames=10&setup=1", "the page takes no option 'setup'"),
+             ("frames=10&colour=red", "unknown option '--colour' (--help lists the options)"),
+             ("frames=10&fr%00ames=1", "'--fr\\x00ames' holds a control character"),
+             ("frames=30&every=2", "the page takes no option 'every': drop it from the link"),
              ("time=3&frames=10", "--time replaces the clock schedule: give --frames or --time, not both"),
              ("time=soon", "--time: 'soon' is not a finite number"),
              ("time=3&seed=x", "--seed: 'x' is not a whole number from 0 to 4294967295"),
@@ -347,19 +350,19 @@ def check_interactive(results, driver, base, screenshot, preview):
 # Links an artist may be sent: each leaves the page whole (controls, block
 # and canvas), names in one line what it left out, and Reset clears it.
 HOSTILE_LINKS = [
-    ("fps=30&every=2&out=here", ["'fps'", "'every'", "'out'", "scripted mode"]),
-    ("width=100&height=50", ["'width'", "'height'"]),
-    ("octaves=abc", ["'octaves=abc'", "not a whole number"]),
+    ("fps=30&every=2&out=here", ["'fps=30'", "'every=2'", "'out=here'", "scripted mode", "drop it"]),
+    ("width=100&height=50", ["'width=100'", "'height=50'", "run option"]),
+    ("octaves=abc", ["'octaves=abc'", "'abc'"]),
     ("octaves=4&octaves=6", ["'octaves=4'", "given again"]),
-    ("nosuch=1&wind-speed=2", ["'nosuch'", "no such option"]),
-    ("x" * 3000 + "=1", ["'" + "x" * 40 + "...'"]),
+    ("nosuch=1&wind-speed=2", ["'nosuch=1'", "unknown option '--nosuch'"]),
+    ("x" * 3000 + "=1", ["x" * 40 + "... (3000 characters)=1'"]),
     ("set=" + urllib.parse.quote("<img src=x onerror=alert(1)>=1"), ["<img src=x onerror=alert(1)>", "unknown parameter"]),
     ("seed=-1", ["'seed=-1'"]),
     ("distance=0&yaw=inf", ["'distance=0'", "'yaw=inf'"]),
     ("paused-at=soon", ["'paused-at=soon'"]),
     ("set=Octaves%3D9&octaves=12", ["two values"]),
     ("octaves=" + "9" * 500, ["(500 characters)"]),
-    ("set=Noise%20strength%3D1%00", ["'set=Noise strength=1"]),
+    ("set=Noise%20strength%3D1%00", ["'set=Noise strength=1", "control character"]),
 ]
 
 

@@ -100,6 +100,13 @@ void CommandLine::word(const std::string& word, std::function<void()> set) { wor
 
 void CommandLine::rest(std::function<std::string(const std::string& argument)> take) { rest_ = std::move(take); }
 
+void CommandLine::withhold(const std::string& name, std::string why) {
+    values_.erase(name);
+    flags_.erase(name);
+    words_.erase(name);
+    withheld_[name] = std::move(why);
+}
+
 bool CommandLine::knows(const std::string& name) const {
     return values_.count(name) != 0 || flags_.count(name) != 0;
 }
@@ -124,6 +131,9 @@ std::string CommandLine::parse(const std::vector<std::string>& args) const {
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
         if (arg == kEndOfOptions) return unknownOption(arg);
+        if (const auto held = withheld_.find(arg.substr(0, isOption(arg) ? arg.find('=') : std::string::npos));
+            held != withheld_.end())
+            return held->second;
         if (!isOption(arg)) {
             if (const auto word = words_.find(arg); word != words_.end()) {
                 // A command, taken in its place, once.

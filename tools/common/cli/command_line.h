@@ -61,6 +61,9 @@ public:
     std::string helpText() const;
     // Every other bare argument (a file name), in order: "" or the refusal.
     void rest(std::function<std::string(const std::string& argument)> take);
+    // Takes the option or word `name` out of the table: given, it is refused
+    // with `why` (for a caller that offers the program's options but these).
+    void withhold(const std::string& name, std::string why);
 
     // Whether an option of that name is in the table.
     bool knows(const std::string& name) const;
@@ -88,6 +91,7 @@ private:
     std::map<std::string, std::function<void()>> flags_;
     std::map<std::string, std::function<void()>> words_;
     std::function<std::string(const std::string&)> rest_;
+    std::map<std::string, std::string> withheld_;
 };
 
 // The refusal of the first argument that holds a control character (a NUL,
