@@ -543,6 +543,27 @@ def check_camera(results, driver, base):
         return f"moved {moved:.1f} per channel; yaw {query['yaw'][0]}, distance {farther} then {nearer}"
     results.check("interactive: dragging orbits the camera (picture, link and block follow; the sun stays)", orbit)
 
+    def pinch():
+        wait_interactive(driver, base + "index.html?paused-at=50")
+        x, y = driver.execute_script(
+            "const r = document.getElementById('water').getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];")
+
+        def touch(kind, points):
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [{"x": px, "y": py, "id": i} for i, (px, py) in enumerate(points)]})
+        touch("touchStart", [(x - 20, y), (x + 20, y)])
+        for k in range(1, 6):  # two fingers spread apart: nearer
+            touch("touchMove", [(x - 20 - 10 * k, y), (x + 20 + 10 * k, y)])
+        touch("touchEnd", [])
+        WebDriverWait(driver, 5).until(lambda d: "distance=" in d.current_url)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        nearer = float(query["distance"][0])
+        assert nearer < 40, f"spreading two fingers gave distance {nearer}"
+        assert "yaw" not in query, f"a pinch turned the camera: {query}"
+        return f"distance 40 to {nearer}"
+    results.check("interactive: a pinch brings the camera nearer", pinch)
+
 
 def check_round_trip(results, driver, base, preview):
     def round_trip():
