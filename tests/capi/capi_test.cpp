@@ -481,8 +481,7 @@ TEST(CoreLibrary, ArgumentsNeverTrapUnderTheHostsUnmaskedTraps) {
         bool answered = false;
         const test::FpWords after = test::underHostileWords([&] { answered = c.call(); });
         EXPECT_TRUE(answered) << c.what;
-        EXPECT_EQ(after.mxcsr, test::kHostileMxcsr) << c.what;
-        EXPECT_EQ(after.x87Control, test::kHostileX87Control) << c.what;
+        EXPECT_EQ(after, test::kHostileWords) << c.what;
     }
     swell_destroy(g);
 }
