@@ -10,8 +10,8 @@
 # WebAssembly modules in node and in headless Chromium (no ARM figure: under
 # qemu a timing means nothing), the update's cost on a real Direct3D 9 device
 # (Wine's, on Mesa's software renderer under Xvfb) split into the wait in the
-# texture locks and the plug-in's own work, and the sizes of what the packages
-# ship.
+# texture locks and the plug-in's own work, the sizes of what the packages
+# ship, and the tuning page's first picture after navigation (5 loads).
 # Arguments go to the native benchmark program, e.g. --benchmark_filter=avx2.
 #
 # Every table also goes into bench/figures.md, with the machine, the commit,
@@ -143,6 +143,10 @@ echo "=== what the packages ship ==="
     echo "| $(basename "$f") | $(stat -c %s "$f") | $(gzip -9 -n -c "$f" | wc -c) |"
   done
 } | add_table sizes "The files as the packages ship them (swell.dll stripped, as in the Win32 zip; the page's modules)."
+
+echo "=== the tuning page: first picture after navigation (headless Chromium, local server) ==="
+/usr/bin/python3 web/tests/bench_first_picture.py --site build/wasm/site --loads 5 | add_table first-picture \
+  "The tuning page's first picture after navigation (headless Chromium, served on 127.0.0.1): milliseconds from the start of the navigation to the frame after the first drawn one."
 
 mv "$draft" "$figures"
 trap - EXIT

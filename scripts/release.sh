@@ -90,6 +90,12 @@ web() {
   # -P: a link in the site reaches pack.py as a link, which a zip refuses.
   cp -P "$dir"/site/* "$src/LICENSE" "$stage/"
   cp "$src/packaging/README-web.md" "$stage/README.md"
+  # The mesh material the set-up block's constants belong to.
+  mkdir -p "$stage/material"
+  cp "$src/examples/water_mesh.fx" "$src/examples/water_tuning.fxh" "$src/examples/water_mesh_vs30.asm" \
+    "$src/examples/water_mesh_ps30.asm" "$stage/material/"
+  # Its README names only what the zip holds.
+  python3 "$src/packaging/check_package_docs.py" "$stage" >/dev/null
   python3 "$src/scripts/pack.py" zip "$stage" "$dir/package/$package.zip"
   cp "$dir/package/$package.zip" dist/
 }

@@ -27,3 +27,25 @@ export function sizeRefusal(text) {
   if (text !== '' && Number.isInteger(value) && value >= kSize.min && value <= kSize.max) return '';
   return `"size" takes ${kSize.range}, not '${text}'`;
 }
+
+// The entry of that name, with its description.
+export function entryNamed(defaults, name) {
+  return defaults.entries.find((e) => e.name === name);
+}
+
+// The options beside the table: the mesh material's wind and the camera,
+// by swell-preview's names (`key`) and the module's fields. The eye's height
+// is the table's "Projector elevation"; the yaw and the distance are no
+// entry's.
+export const kViewControls = [
+  { key: 'wind-direction', field: 'windDirection', label: 'wind direction', kind: 'float', min: -3.1416, max: 3.1416,
+    step: 0.01, range: '-3.1416 to 3.1416 (radians)',
+    hint: 'radians about the up axis from +x towards +z, as the sun\'s azimuth' },
+  { key: 'wind-speed', field: 'windSpeed', label: 'wind speed', kind: 'float', min: 0, max: 20, step: 0.05,
+    range: '0 to 20 (world units per second)', hint: 'world units per second; the water drifts along the wind' },
+  { key: 'yaw', field: 'yaw', label: 'camera yaw', kind: 'float', min: -3.1416, max: 3.1416, step: 0.01,
+    range: '-3.1416 to 3.1416 (radians)', hint: 'the way the camera faces, radians from +x towards +z' },
+  { key: 'distance', field: 'distance', label: 'camera distance', kind: 'float', min: 1, max: 400, step: 0.5,
+    range: '1 to 400 (world units)',
+    hint: 'world units along the water from the camera to the point it looks at and orbits' },
+];

@@ -3,20 +3,30 @@
 //
 // Two modes, by the query:
 //   interactive  the water animates on the real clock; the controls tune it and
-//                the tuning is kept in the query, so a link reproduces it
-//   scripted     with `frames` in the query (swell-preview's options by the
-//                same names: size octaves falloff speed multiplier set frames
-//                fps width height), construction at 0 ms, update k at
-//                floor(k * 1000 / fps) ms; the last frame is drawn into the
-//                canvas #water at width x height, the set-up block goes into
-//                #setup, window.swellTexels(texture, level) gives the texels,
-//                and document.body.dataset.ready = "1" (or .error = reason)
+//                the tuning is kept in the query, so a link reproduces it. A
+//                link's option the page cannot take is left out, and one line
+//                says which and why; the page never starts blank
+//   scripted     with `frames` or `time` in the query (swell-preview's options
+//                by the same names: size octaves falloff speed multiplier set
+//                wind-direction wind-speed seed time yaw distance frames fps
+//                width height), construction at 0 ms, update k at
+//                floor(k * 1000 / fps) ms, or with `time` the one moment T
+//                by a seek; the last frame is drawn into the canvas #water at
+//                width x height, the set-up block goes into #setup,
+//                window.swellTexels(texture, level) gives the texels, and
+//                document.body.dataset.ready = "1" (or .error = reason)
 // `module=plain` or `module=simd` forces a build; otherwise the SIMD128 one
 // runs wherever wasm SIMD does.
 import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
-import { kSize, entryGroups, argumentEntries, sizeRefusal } from './controls.js';
+import { kSize, entryGroups, argumentEntries, sizeRefusal, entryNamed, kViewControls } from './controls.js';
+import { kLooks, lookQuery } from './looks.js';
+import { textureFiles, rgbaPng } from './downloads.js';
+import { Camera } from './camera.js';
 
+// The interactive page's own key: the animation paused at that time.
+const kPausedAt = 'paused-at';
+const kShownLength = 40;  // of a name or a value in a notice
 const kCostWindow = 30;   // frames in the shown mean, as the viewer
 const kCostRefresh = 15;  // frames between refreshes of the shown mean
 
@@ -65,6 +75,43 @@ function queryArguments(query) {
   return args;
 }
 
+// A name or a value as a notice quotes it: cut, with its length, when long.
+function shown(text) {
+  return text.length > kShownLength ? `${text.slice(0, kShownLength)}... (${text.length} characters)` : text;
+}
+
+// What of an interactive link the page can take: its options one by one, as
+// the preview's parser judges each with those taken before (a name it does
+// not know, a run option, a bad value, a value at odds with an earlier one
+// are left out), the last of a repeated option (but --set, which repeats),
+// the paused time, and for each part left out a few words saying what and
+// why.
+function interactiveArguments(module, query) {
+  const taken = [];  // [key, value] in order
+  const ignored = [];
+  let pausedAt = null;
+  const argsOf = (pairs) => pairs.flatMap(([key, value]) => [`--${key}`, value]);
+  for (const [key, value] of query) {
+    if (key === 'module') continue;
+    if (key === kPausedAt) {
+      const time = Number(value);
+      if (value.trim() !== '' && Number.isFinite(time)) pausedAt = time;
+      else ignored.push(`'${kPausedAt}=${shown(value)}' (not a finite number)`);
+      continue;
+    }
+    const earlier = key === 'set' ? -1 : taken.findIndex(([k]) => k === key);
+    const trial = taken.filter((_, i) => i !== earlier).concat([[key, value]]);
+    const parsed = module.parse(argsOf(trial), true);
+    if (parsed.error) {
+      ignored.push(`'${shown(key)}=${shown(value)}' (${parsed.error})`);
+      continue;
+    }
+    if (earlier >= 0) ignored.push(`'${key}=${shown(taken[earlier][1])}' (given again: the last one counts)`);
+    taken.splice(0, taken.length, ...trial);
+  }
+  return { args: argsOf(taken), ignored, pausedAt };
+}
+
 // The water and the texture views, drawn from one generator.
 class Views {
   constructor(canvas) {
@@ -72,21 +119,23 @@ class Views {
     this.renderer = null;
   }
 
-  async start(vertexUrl, fragmentUrl) {
-    const [vertex, fragment] = await Promise.all([fetchText(vertexUrl), fetchText(fragmentUrl)]);
+  // `shaders` resolves to the vertex and the fragment shader's sources.
+  async start(shaders) {
+    const [vertex, fragment] = await shaders;
     const { renderer, reason } = WaterRenderer.create(this.canvas, vertex, fragment);
     this.renderer = renderer;
     return reason;
   }
 
-  // Draws the generator's textures; returns the microseconds spent handing
-  // the texels to WebGL (the page's counterpart of the viewer's locks).
-  draw(generator) {
+  // Draws the generator's textures with the view's wind and camera; returns
+  // the microseconds spent handing the texels to WebGL (the page's
+  // counterpart of the viewer's locks).
+  draw(generator, view) {
     if (!this.renderer) return 0;
     const before = performance.now();
     this.renderer.upload((t, level) => generator.levelTexels(t, level));
     const uploadUs = (performance.now() - before) * 1000;
-    this.renderer.draw(generator.look(this.canvas.width, this.canvas.height));
+    this.renderer.draw(generator.look(this.canvas.width, this.canvas.height, view));
     return uploadUs;
   }
 }
@@ -116,16 +165,31 @@ function drawTextureLevel(canvas, texels, side) {
   return { low, high };
 }
 
+// The "Animation speed" entry of the generator's table: base-frame steps per
+// second, which turns an animation time into the wind's seconds.
+function speedOf(generator, defaults) {
+  return Number(generator.valueText(argumentEntries(defaults).find((e) => e.argument === 'speed').index));
+}
+
 // ---------------------------------------------------------------------------
 // Scripted mode
 
-async function runScripted(query) {
+async function runScripted(query, shaders) {
   const module = await loadModule(query.get('module'));
   const options = module.parse(queryArguments(query));
   if (options.error) throw new Error(options.error);
   for (const line of options.warnings) say(line);
   const generator = module.create(options, options.settings, 0);
-  for (let k = 1; k <= options.frames; ++k) generator.update(module.updateMs(k, options.fps));
+  // With `time`, that one moment (the preview's --time); else the schedule.
+  let windSeconds = 0;
+  if (options.time !== null) {
+    generator.seek(options.time);
+    windSeconds = module.windSeconds(options.time, speedOf(generator, module.defaults()));
+  } else {
+    for (let k = 1; k <= options.frames; ++k) generator.update(module.updateMs(k, options.fps));
+    windSeconds = options.frames > 0 ? module.updateMs(options.frames, options.fps) / 1000 : 0;
+  }
+  const view = { ...options, windSeconds };
 
   document.body.classList.add('scripted');
   const canvas = $('water');
@@ -134,16 +198,32 @@ async function runScripted(query) {
   canvas.style.width = `${options.width}px`;
   canvas.style.height = `${options.height}px`;
   const views = new Views(canvas);
-  const missing = await views.start('water.vert.glsl', 'water.frag.glsl');
-  $('setup').textContent = generator.setupText();
+  const missing = await views.start(shaders);
+  $('setup').textContent = generator.setupText(view);
   window.swellTexels = (texture, level) => generator.levelTexels(texture, level);
   window.swellModule = module.name;
   window.swellWasm = module.m;  // the module itself, for the benchmark (web/bench.js)
+  window.swellDownloads = () => downloadsOf(generator, canvas, generator.setupText(view));
   if (missing) throw new Error(missing);
-  views.draw(generator);
+  views.draw(generator, view);
   views.renderer.gl.finish();
   document.body.dataset.module = module.name;
   document.body.dataset.ready = '1';
+}
+
+// The files the page offers, as {name: Blob}: both textures as swell-preview
+// writes them (level 0 and the mip chain, 16-bit, each with its 8-bit view),
+// the picture and the set-up block.
+async function downloadsOf(generator, canvas, setup) {
+  const files = {};
+  for (let t = 0; t < 2; ++t) {
+    const levels = [];
+    for (let level = 0; level < 8; ++level) levels.push(generator.levelTexels(t, level));
+    Object.assign(files, await textureFiles(t, levels, kSide));
+  }
+  files['shaded.png'] = await rgbaPng(canvas);
+  files['setup.txt'] = new Blob([setup], { type: 'text/plain' });
+  return files;
 }
 
 // ---------------------------------------------------------------------------
@@ -155,24 +235,65 @@ class Tuner {
     this.defaults = defaults;
     this.arguments = argumentEntries(defaults);  // the entries Noiseinit's arguments set
     this.init = {};  // Noiseinit's size and the four arguments, by name
+    // The wind, the camera and the seed (null: the plug-in's water).
+    this.view = { windDirection: defaults.windDirection, windSpeed: defaults.windSpeed, yaw: defaults.yaw,
+      distance: defaults.distance, seed: null };
+    this.pausedAt = null;  // the animation time the paused water shows; null while it runs
     this.generator = null;
     this.inputs = new Map();  // entry index or 'size' -> its inputs
     this.costs = [];
     this.frames = 0;
     this.clockStart = performance.now();
+    this.pausedSince = null;  // the page clock stops while paused, so that resuming jumps nowhere
   }
 
   // The names of Noiseinit's arguments, as the link writes them.
   initKeys() { return [kSize.key, ...this.arguments.map((e) => e.argument)]; }
 
-  // (Re)makes the generator from the init arguments, then the settings.
+  // (Re)makes the generator from the init arguments and the seed, then the
+  // settings; a paused water stays at its time.
   restart(settings) {
     if (this.generator) this.generator.destroy();
-    this.generator = this.module.create(this.init, settings, this.clock());
+    this.generator = this.module.create({ ...this.init, seed: this.view.seed }, settings, this.clock());
+    if (this.pausedAt !== null) this.generator.seek(this.pausedAt);
     this.refreshControls();
   }
 
-  clock() { return Math.floor(performance.now() - this.clockStart) >>> 0; }
+  clock() {
+    const now = this.pausedSince ?? performance.now();
+    return Math.floor(now - this.clockStart) >>> 0;
+  }
+
+  // Holds the water at animation time `time` (a seek), or lets it run again
+  // on the clock from where it is (null).
+  pause(time) {
+    if (time === null) {
+      if (this.pausedSince !== null) this.clockStart += performance.now() - this.pausedSince;
+      this.pausedSince = null;
+      this.pausedAt = null;
+    } else {
+      if (this.pausedSince === null) this.pausedSince = performance.now();
+      this.pausedAt = time;
+      this.generator.seek(time);
+    }
+    this.showTime();
+  }
+
+  // The view as the module's look and block take it: the wind has blown
+  // for as long as the clock takes to reach the water's time at its speed.
+  lookView() {
+    const speed = speedOf(this.generator, this.defaults);
+    return { ...this.view, windSeconds: this.module.windSeconds(this.generator.time(), speed) };
+  }
+
+  showTime() {
+    const time = this.generator.time();
+    const paused = this.pausedAt !== null;
+    $('pause').textContent = paused ? 'Resume' : 'Pause';
+    $('pause').setAttribute('aria-pressed', String(paused));
+    $('time-shown').textContent = `time ${time.toFixed(2)} base-frame steps${paused ? ' (paused)' : ''}`;
+    if (document.activeElement !== $('time')) $('time').value = String(time % Number($('time').max));
+  }
 
   // The generator's construction reads none of the four entries that
   // Noiseinit's arguments give: an argument and a later value of its entry
@@ -203,6 +324,10 @@ class Tuner {
     for (const key of this.initKeys())
       if (this.init[key] !== this.defaults[key]) query.append(key, String(this.init[key]));
     for (const [index, text] of this.settings()) query.append('set', `${this.defaults.entries[index].name}=${text}`);
+    for (const c of kViewControls)
+      if (this.view[c.field] !== this.defaults[c.field]) query.append(c.key, String(this.view[c.field]));
+    if (this.view.seed !== null) query.append('seed', String(this.view.seed));
+    if (this.pausedAt !== null) query.append(kPausedAt, String(this.pausedAt));
     return query;
   }
 
@@ -212,12 +337,15 @@ class Tuner {
     if (forced) query.append('module', forced);  // a forced build stays forced
     const text = query.toString().replace(/\+/g, '%20');
     history.replaceState(null, '', text ? `?${text}` : location.pathname);
-    $('setup').textContent = this.generator.setupText();
+    $('setup').textContent = this.generator.setupText(this.lookView());
   }
 
   refreshControls() {
     this.show(kSize.key, String(this.init.size));
     for (const e of this.defaults.entries) if (e.shown) this.show(e.index, this.generator.valueText(e.index));
+    for (const c of kViewControls) this.show(c.key, String(this.view[c.field]));
+    $('seed').value = this.view.seed === null ? '' : String(this.view.seed);
+    this.showTime();
   }
 
   // Shows a value by its text (as --set reads it: true/false or a number).
@@ -323,6 +451,17 @@ class Tuner {
         this.saveInUrl();
         return '';
       });
+    const view = group('Wind and camera',
+      'The wind drifts the water as the mesh material does; drag the picture to orbit, use the wheel or a pinch ' +
+      'to come nearer or go farther, or the arrow keys on the picture. The sun stays where its entries put it.');
+    for (const c of kViewControls)
+      this.control(view, c.key, c.label, c, `${c.hint} (default ${this.defaults[c.field]}, ${c.range})`, (text) => {
+        const parsed = this.module.parse([`--${c.key}`, text]);
+        if (parsed.error) return parsed.error;
+        this.view[c.field] = parsed[c.field];
+        this.saveInUrl();
+        return '';
+      });
     const others = [];
     for (const g of entryGroups(this.defaults)) {
       const drawn = g.entries.filter((e) => e.shown);
@@ -354,20 +493,24 @@ class Tuner {
   // as coarse as 0.1 ms: the mean of many frames is what it can tell.)
   frame(views) {
     const before = performance.now();
-    this.generator.update(this.clock());
+    if (this.pausedAt === null) this.generator.update(this.clock());
     const updateUs = (performance.now() - before) * 1000;
-    const uploadUs = views.draw(this.generator);
+    const uploadUs = views.draw(this.generator, this.lookView());
     this.costs.push([updateUs, uploadUs]);
     if (this.costs.length > kCostWindow) this.costs.shift();
     ++this.frames;
     if (this.frames === 1 || this.frames % kCostRefresh === 0) {
       const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
-      const paused = this.generator.paused() ? ' (animation paused)' : '';
+      const paused = this.pausedAt !== null ? ' (paused)' : this.generator.paused() ? ' (animation paused)' : '';
       $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
         `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
         paused;
     }
     this.drawTextures();
+    this.showTime();
+    // The first picture is on screen at the next frame: milliseconds since
+    // the navigation began (for the benchmark).
+    if (this.frames === 1) requestAnimationFrame(() => { window.swellFirstPicture = performance.now(); });
   }
 
   drawTextures() {
@@ -380,26 +523,116 @@ class Tuner {
   }
 }
 
-async function runInteractive(query) {
+
+// The seed control: empty for the plug-in's own water, else a whole number
+// the preview's --seed takes; a refused value is said beside it and left.
+function seedControl(tuner, module) {
+  const box = $('seed');
+  box.addEventListener('change', () => {
+    const text = box.value.trim();
+    let seed = null;
+    if (text !== '') {
+      const parsed = module.parse(['--seed', text]);
+      if (parsed.error) {
+        $('seed-state').textContent = parsed.error;
+        return;
+      }
+      seed = parsed.seed;
+    }
+    $('seed-state').textContent = '';
+    tuner.view.seed = seed;
+    tuner.restart(tuner.settings());
+    tuner.saveInUrl();
+  });
+}
+
+// The pause button and the time scrubber, which seeks (and pauses).
+function timeControls(tuner) {
+  $('pause').addEventListener('click', () => {
+    tuner.pause(tuner.pausedAt === null ? tuner.generator.time() : null);
+    tuner.saveInUrl();
+  });
+  $('time').addEventListener('input', () => {
+    tuner.pause(Number($('time').value));
+    tuner.saveInUrl();
+  });
+}
+
+// The download buttons: each file as swell-preview names it.
+function downloadControls(tuner) {
+  const save = (name, blob) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+  const files = () => downloadsOf(tuner.generator, $('water'), $('setup').textContent);
+  window.swellDownloads = files;
+  $('download-textures').addEventListener('click', async () => {
+    const all = await files();
+    for (const [name, blob] of Object.entries(all)) if (name.endsWith('.png') && name !== 'shaded.png') save(name, blob);
+  });
+  $('download-picture').addEventListener('click', async () => save('shaded.png', await rgbaPng($('water'))));
+  $('download-setup').addEventListener('click', () =>
+    save('setup.txt', new Blob([$('setup').textContent], { type: 'text/plain' })));
+}
+
+function lookLinks() {
+  const list = $('looks');
+  for (const look of kLooks) {
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = `?${lookQuery(look)}`;
+    link.textContent = look.name;
+    item.append(link, ` ${look.hint}`);
+    list.append(item);
+  }
+}
+
+async function runInteractive(query, shaders) {
   const module = await loadModule(query.get('module'));
   const defaults = module.defaults();
-  let options = module.parse(queryArguments(query));
-  if (options.error) {
-    say(`The link's tuning was refused (${options.error}); the page starts from the defaults.`, 'error');
-    options = module.parse([]);
-  }
+  const { args, ignored, pausedAt } = interactiveArguments(module, query);
+  const options = module.parse(args, true);
+  if (ignored.length)
+    say(`The link's ${ignored.join('; ')} ${ignored.length > 1 ? 'were' : 'was'} left out; the page started from ` +
+      'the rest of it.', 'note link-notice');
   for (const line of options.warnings) say(line);
   const tuner = new Tuner(module, defaults);
   for (const key of tuner.initKeys()) tuner.init[key] = options[key];
+  for (const c of kViewControls) tuner.view[c.field] = options[c.field];
+  tuner.view.seed = options.seed;
+  lookLinks();
   tuner.build();
   tuner.restart(options.settings);
+  if (pausedAt !== null) tuner.pause(pausedAt);
   tuner.followEntries();
   tuner.saveInUrl();
   $('version').textContent = `libswell ${module.version()}, ${module.name} module`;
+  window.swellTexels = (texture, level) => tuner.generator.levelTexels(texture, level);
+  seedControl(tuner, module);
+  timeControls(tuner);
+  downloadControls(tuner);
 
   const views = new Views($('water'));
-  const missing = await views.start('water.vert.glsl', 'water.frag.glsl');
+  const missing = await views.start(shaders);
   if (missing) say(`${missing}: the water cannot be drawn here; the texture views below still show the noise.`, 'error');
+  const eye = entryNamed(defaults, 'Projector elevation');  // the entry of the eye's height
+  new Camera($('water'), {
+    heights: [Math.max(eye.min, 0.1), eye.max],
+    get: () => ({ yaw: tuner.view.yaw, distance: tuner.view.distance,
+      elevation: Number(tuner.generator.valueText(eye.index)) }),
+    set: ({ yaw, distance, elevation }) => {
+      tuner.view.yaw = yaw;
+      tuner.view.distance = distance;
+      tuner.generator.set(eye.index, String(elevation));
+      tuner.refreshControls();
+    },
+    settled: () => tuner.saveInUrl(),
+  });
 
   $('copy-setup').addEventListener('click', async () => {
     const text = $('setup').textContent;
@@ -416,8 +649,13 @@ async function runInteractive(query) {
   });
   $('reset').addEventListener('click', () => {
     for (const key of tuner.initKeys()) tuner.init[key] = defaults[key];
+    for (const c of kViewControls) tuner.view[c.field] = defaults[c.field];
+    tuner.view.seed = null;
+    tuner.pause(null);
     tuner.restart([]);
     tuner.saveInUrl();
+    history.replaceState(null, '', location.pathname);  // no query at all, a forced build included
+    for (const notice of document.querySelectorAll('#messages .link-notice')) notice.remove();
   });
   $('level').addEventListener('change', () => tuner.drawTextures());
 
@@ -431,10 +669,13 @@ async function runInteractive(query) {
 
 async function main() {
   const query = new URLSearchParams(location.search);
-  const scripted = query.has('frames');
+  const scripted = query.has('frames') || query.has('time');
+  // The shaders load while the module does.
+  const shaders = Promise.all([fetchText('water.vert.glsl'), fetchText('water.frag.glsl')]);
+  shaders.catch(() => {});  // a failure is reported where the picture needs them
   try {
-    if (scripted) await runScripted(query);
-    else await runInteractive(query);
+    if (scripted) await runScripted(query, shaders);
+    else await runInteractive(query, shaders);
   } catch (error) {
     const reason = error && error.message ? error.message : String(error);
     say(reason, 'error');

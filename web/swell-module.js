@@ -47,9 +47,10 @@ export class SwellModule {
   // The preview's options from its argument list ("--octaves", "12", ...):
   // the parsed options, or {error}. Each argument reaches the module whole,
   // by its length, so no character in a value can make it two.
-  parse(args) {
+  // The interactive page (`interactive` true) takes none of the run options.
+  parse(args, interactive = false) {
     for (const arg of args) this.withText(arg, (at, length) => this.m._swell_page_argument(at, length));
-    return JSON.parse(this.m.UTF8ToString(this.m._swell_page_parse()));
+    return JSON.parse(this.m.UTF8ToString(this.m._swell_page_parse(interactive ? 1 : 0)));
   }
 
   // The defaults and the table's entries, each with its description (name,
@@ -60,12 +61,21 @@ export class SwellModule {
   // The scripted clock: update k at fps reads this many milliseconds.
   updateMs(k, fps) { return this.m._swell_page_update_ms(k, fps) >>> 0; }
 
+  // How long the wind has blown at animation time `time` with the
+  // "Animation speed" `speed` (the preview's rule).
+  windSeconds(time, speed) { return this.m._swell_page_wind_seconds(time, speed); }
+
   // A generator as Noiseinit(size, 0, octaves, falloff, speed, multiplier)
-  // makes it at clock reading `clockMs`, then the settings ([index, text]
-  // pairs, the text as --set reads it) in order.
+  // makes it at clock reading `clockMs` (swell_create_seeded's water when
+  // options.seed is a number), then the settings ([index, text] pairs, the
+  // text as --set reads it) in order.
   create(options, settings, clockMs) {
-    const handle = this.m._swell_create(options.size, options.octaves, options.falloff, options.speed,
-                                        options.multiplier, clockMs >>> 0);
+    const seeded = typeof options.seed === 'number';
+    const handle = seeded
+      ? this.m._swell_create_seeded(options.size, options.octaves, options.falloff, options.speed,
+                                    options.multiplier, clockMs >>> 0, options.seed >>> 0)
+      : this.m._swell_create(options.size, options.octaves, options.falloff, options.speed,
+                             options.multiplier, clockMs >>> 0);
     if (!handle) throw new Error('the module ran out of memory for a generator');
     const generator = new Generator(this, handle, options.size);
     for (const [index, text] of settings) {
@@ -103,6 +113,14 @@ export class Generator {
 
   update(clockMs) { this.module.m._swell_update(this.handle, clockMs >>> 0); }
 
+  // The water at animation time `time` (base-frame steps), by swell_seek.
+  seek(time) {
+    if (this.module.m._swell_seek(this.handle, time) !== 0) throw new Error(`the water cannot be sought to ${time}`);
+  }
+
+  // The animation time the textures show (swell_time).
+  time() { return this.module.m._swell_time(this.handle); }
+
   // A copy of level `level` of texture `texture`, row by row.
   levelTexels(texture, level) {
     const m = this.module.m;
@@ -113,13 +131,20 @@ export class Generator {
     return m.HEAPU16.slice(start, start + side * side);
   }
 
-  // The shader constants c0..c5 and the corner rays for a width x height picture.
-  look(width, height) {
+  // The shader constants c0..c5 and the corner rays for a width x height
+  // picture, with the view's wind (blown for windSeconds) and camera.
+  look(width, height, view) {
     const m = this.module.m;
-    m._swell_page_look(this.handle, width, height, this.module.look);
+    m._swell_page_look(this.handle, width, height, this.module.look, view.windDirection, view.windSpeed,
+                       view.windSeconds, view.yaw, view.distance);
     const start = this.module.look >> 2;
     return m.HEAPF32.slice(start, start + kLookFloats);
   }
 
-  setupText() { return this.module.m.UTF8ToString(this.module.m._swell_page_setup(this.handle, this.size)); }
+  // The set-up block, as swell-preview --setup prints it for these options.
+  setupText(view) {
+    const seed = typeof view.seed === 'number' ? view.seed : -1;
+    return this.module.m.UTF8ToString(this.module.m._swell_page_setup(this.handle, this.size, seed,
+      view.windDirection, view.windSpeed, view.yaw, view.distance));
+  }
 }

@@ -18,14 +18,17 @@
  *    hands the new textures to its bitmaps again;
  *  - saves the last frame as a 24-bit BMP.
  *
- * The camera stands --eye-height world units above the water, faces the sun's
- * azimuth (from the tuning's sunDirection), looks down by --pitch radians and
- * sees --fov radians high: the camera of swell-viewer, so that the two draw
- * the same water at the same pixels.
+ * The camera stands --eye-height world units above the water, faces --yaw
+ * (radians about the up axis from +x towards +z; 1.38, the default sun's
+ * azimuth) from --distance world units (40) away along the water from the
+ * point it looks at, so it looks down at atan(eye height / distance), and
+ * sees --fov radians high. That point is where the default camera, over the
+ * origin, looks: the camera of swell-viewer, so that the two draw the same
+ * water at the same pixels.
  *
  * usage: swell-example-host [--direct] [--examples DIR] [--out FILE.bmp]
- *        [--width W] [--height H] [--frames N] [--eye-height F] [--pitch F]
- *        [--fov F]
+ *        [--width W] [--height H] [--frames N] [--eye-height F] [--yaw F]
+ *        [--distance F] [--fov F]
  * Exits 0 when every step worked, 1 with a line saying which did not, 2 on
  * bad arguments. */
 #define COBJMACROS /* the C forms of the COM calls, IUnknown_Release(p) and the like */
@@ -47,7 +50,7 @@ typedef struct {
     const char* out;
     UINT width, height;
     int frames;
-    float eyeHeight, pitch, fieldOfView;
+    float eyeHeight, yaw, distance, fieldOfView;
 } Options;
 
 /* The tuning file: the Noiseinit call and up to 32 registers. */
@@ -199,13 +202,26 @@ static int assemble(const char* folder, const char* name, ID3DBlob** code) {
     return SUCCEEDED(result);
 }
 
+/* The default camera's yaw and distance: it stands over the origin. */
+#define DEFAULT_YAW 1.38f
+#define DEFAULT_DISTANCE 40.0f
+
+/* Where the eye stands: `eye` gets (x, eyeHeight, z), the default camera's
+ * focus less the distance along the yaw. */
+static void eyePlace(const Options* o, float eye[3]) {
+    eye[0] = DEFAULT_DISTANCE * cosf(DEFAULT_YAW) - o->distance * cosf(o->yaw);
+    eye[1] = o->eyeHeight;
+    eye[2] = DEFAULT_DISTANCE * sinf(DEFAULT_YAW) - o->distance * sinf(o->yaw);
+}
+
 /* The camera: a row-vector world x view x projection matrix (clip =
- * (x, y, z, 1) x M) for an eye at (0, eyeHeight, 0) facing `yaw` about the up
- * axis and `pitch` up, moved by half a pixel as Direct3D 9 places pixel
+ * (x, y, z, 1) x M) for the eye facing the yaw about the up axis and looking
+ * down at its focus, moved by half a pixel as Direct3D 9 places pixel
  * centres. */
-static void camera(const Options* o, float yaw, float farDistance, float m[4][4]) {
-    const float eye[3] = {0.0f, o->eyeHeight, 0.0f};
-    const float forward[3] = {cosf(o->pitch) * cosf(yaw), sinf(o->pitch), cosf(o->pitch) * sinf(yaw)};
+static void camera(const Options* o, float farDistance, float m[4][4]) {
+    const float yaw = o->yaw, pitch = -atan2f(o->eyeHeight, o->distance);
+    float eye[3];
+    const float forward[3] = {cosf(pitch) * cosf(yaw), sinf(pitch), cosf(pitch) * sinf(yaw)};
     const float right[3] = {sinf(yaw), 0.0f, -cosf(yaw)};
     const float up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
                          forward[0] * right[1] - forward[1] * right[0]};
@@ -214,6 +230,7 @@ static void camera(const Options* o, float yaw, float farDistance, float m[4][4]
     const float sx = sy * (float)o->height / (float)o->width;
     const float a = farPlane / (farPlane - nearPlane), c = -nearPlane * farPlane / (farPlane - nearPlane);
     int i;
+    eyePlace(o, eye);
     for (i = 0; i < 3; ++i) {
         m[i][0] = right[i] * sx;
         m[i][1] = up[i] * sy;
@@ -365,30 +382,30 @@ static int parseOptions(int argc, char** argv, Options* o) {
         else if (strcmp(argv[i], "--height") == 0) o->height = (UINT)atoi(value);
         else if (strcmp(argv[i], "--frames") == 0) o->frames = atoi(value);
         else if (strcmp(argv[i], "--eye-height") == 0) o->eyeHeight = (float)atof(value);
-        else if (strcmp(argv[i], "--pitch") == 0) o->pitch = (float)atof(value);
+        else if (strcmp(argv[i], "--yaw") == 0) o->yaw = (float)atof(value);
+        else if (strcmp(argv[i], "--distance") == 0) o->distance = (float)atof(value);
         else if (strcmp(argv[i], "--fov") == 0) o->fieldOfView = (float)atof(value);
         else return 0;
         ++i;
     }
-    return o->width >= 16 && o->height >= 16 && o->frames >= 2;
+    return o->width >= 16 && o->height >= 16 && o->frames >= 2 && o->distance > 0.0f;
 }
 
 int main(int argc, char** argv) {
-    Options o = {0, "examples", "water.bmp", 320, 180, 4, 7.0f, -0.16f, 1.0f};
+    Options o = {0, "examples", "water.bmp", 320, 180, 4, 7.0f, DEFAULT_YAW, DEFAULT_DISTANCE, 1.0f};
     Tuning tuning;
     Plugin plugin;
     Material material = {0};
     IDirect3D9* d3d;
     D3DPRESENT_PARAMETERS present = {0};
     ID3DBlob *vertexCode = NULL, *pixelCode = NULL;
-    const float* sun;
     const float* surface;
     HWND window;
     int frame;
 
     if (!parseOptions(argc, argv, &o)) {
         fprintf(stderr, "usage: swell-example-host [--direct] [--examples DIR] [--out FILE.bmp] [--width W] "
-                        "[--height H] [--frames N] [--eye-height F] [--pitch F] [--fov F]\n");
+                        "[--height H] [--frames N] [--eye-height F] [--yaw F] [--distance F] [--fov F]\n");
         return 2;
     }
     if (!readTuning(o.examples, &tuning)) return fail("water_tuning.fxh gives no Noiseinit call or no register");
@@ -425,11 +442,10 @@ int main(int argc, char** argv) {
     if (bitmapTexture(g_waterBitmap) == NULL || bitmapTexture(g_detailBitmap) == NULL)
         return fail("the bitmaps got no textures");
 
-    /* The material: its shaders, its camera towards the sun's azimuth, its
-     * mesh out beyond the haze's far distance. */
-    sun = tuned(&tuning, 1);
+    /* The material: its shaders, its camera, its mesh out beyond the haze's
+     * far distance. */
     surface = tuned(&tuning, 3);
-    if (sun == NULL || surface == NULL) return fail("water_tuning.fxh has no c1 or no c3");
+    if (surface == NULL) return fail("water_tuning.fxh has no c3");
     if (!assemble(o.examples, "water_mesh_vs30.asm", &vertexCode) ||
         !assemble(o.examples, "water_mesh_ps30.asm", &pixelCode))
         return 1;
@@ -439,8 +455,8 @@ int main(int argc, char** argv) {
                                                   &material.pixel)))
         return fail("the device refused a shader");
     material.tuning = &tuning;
-    camera(&o, atan2f(sun[2], sun[0]), surface[3], material.viewProjection);
-    material.eye[1] = o.eyeHeight;
+    camera(&o, surface[3], material.viewProjection);
+    eyePlace(&o, material.eye);
     buildGrid(1.2f * surface[3]);
 
     for (frame = 0; frame < o.frames; ++frame) {

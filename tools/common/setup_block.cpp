@@ -30,8 +30,15 @@ std::string noiseinitLine(const WaterArgs& a) {
            ", " + number(a.speed) + ", " + number(a.multiplier) + ");";
 }
 
-std::string setupBlock(const WaterArgs& arguments, const WaterLook& look) {
+std::string setupBlock(const WaterArgs& arguments, const WaterLook& look, std::optional<std::uint32_t> seed) {
     std::string text = "// " + noiseinitLine(arguments) + "\n";
+    if (seed) {
+        const WaterArgs& a = arguments;
+        text += "// seed " + std::to_string(*seed) + ": this water is libswell's swell_create_seeded(" +
+                std::to_string(a.size) + ", " + std::to_string(a.octaves) + ", " + number(a.falloff) + ", " +
+                number(a.speed) + ", " + number(a.multiplier) + ", clock_ms, " + std::to_string(*seed) +
+                "); the plug-in takes no seed, its own water is the unseeded one\n";
+    }
     float values[kMeshTunedConstants][4];
     meshConstants(look, values);
     for (int i = 0; i < kMeshTunedConstants; ++i) {
@@ -40,6 +47,21 @@ std::string setupBlock(const WaterArgs& arguments, const WaterLook& look) {
         for (int k = 0; k < 4; ++k) text += (k > 0 ? ", " : "") + number(values[i][k]);
         text += "};  // " + std::string(constant.stages) + " shader; " + constant.meaning + "\n";
     }
+    return text;
+}
+
+}  // namespace swell::setup
+
+namespace swell::setup {
+
+std::string tuningBlock(const ParameterTable& table, const tuning::Tuning& options) {
+    std::string text = setupBlock(argumentsFromTable(table, options.water.size), tuning::lookOf(table, options),
+                                  options.seed);
+    // A moved camera is the game's own, not the material's: a comment to go by.
+    if (options.yaw != kDefaultEyeYaw || options.distance != kDefaultEyeDistance)
+        text += "// camera of this picture (the game places its own): yaw " + number(options.yaw) +
+                " radians, distance " + number(options.distance) + " and elevation " +
+                number(table.getFloat(PARAM_ELEVATION)) + " world units\n";
     return text;
 }
 

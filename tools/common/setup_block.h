@@ -8,8 +8,11 @@
 // print this text; it depends on nothing but the table and the look.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/tuning_options.h"
 #include "common/water_look.h"
 #include "params/water_args.h"
 
@@ -19,10 +22,17 @@ namespace swell::setup {
 // without an exponent unless they need one).
 std::string noiseinitLine(const WaterArgs& arguments);
 
-// The whole block: "// " and the Noiseinit line, then one line per tuned
-// material constant,
+// The whole block: "// " and the Noiseinit line; with a seed, a comment line
+// naming the libswell call that makes that water (the plug-in takes no seed:
+// its water is the unseeded one); then one line per tuned material constant,
 // "float4 name : register(cN) = {x, y, z, w};  // <stages> shader; what it holds",
 // each line ending in a newline.
-std::string setupBlock(const WaterArgs& arguments, const WaterLook& look);
+std::string setupBlock(const WaterArgs& arguments, const WaterLook& look,
+                       std::optional<std::uint32_t> seed = std::nullopt);
+
+// The block of a program's tuning: the table's Noiseinit line, the options'
+// seed, the material constants of the table's look with their wind, and,
+// for a camera other than the default, a comment line placing it.
+std::string tuningBlock(const ParameterTable& table, const tuning::Tuning& options);
 
 }  // namespace swell::setup

@@ -208,6 +208,17 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     return false;
 }
 
+namespace {
+
+// A default as --help shows it: 40, 1.38.
+std::string plainNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
 void addInitOptions(cli::CommandLine& line, Tuning& into) {
     const auto number = [](bool good, const std::string& name, const std::string& why) {
         return good ? std::string() : name + ": " + why;
@@ -257,6 +268,35 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
         std::string why;
         return number(parseFloat(value, into.windSpeed, why), name, why);
     }, {"F", "its speed in world units per second; the water drifts with it (default 0)"});
+    line.value("--seed", [&into, number](const std::string& name, const std::string& value) {
+        std::uint32_t seed = 0;
+        std::string why;
+        if (!cli::parseUnsigned(value, seed, why)) return number(false, name, why);
+        into.seed = seed;
+        return std::string();
+    }, {"N", "the water of libswell's swell_create_seeded with seed N (0 to 4294967295); without it, the "
+             "plug-in's own water"});
+    line.value("--time", [&into, number](const std::string& name, const std::string& value) {
+        double time = 0.0;
+        std::string why;
+        if (!cli::parseDouble(value, time, why)) return number(false, name, why);
+        into.time = time;
+        return std::string();
+    }, {"T", "the water at animation time T (base-frame steps), by a seek after the settings; the wind has then "
+             "blown for T / \"Animation speed\" seconds (0 when that is not above 0)"});
+    line.value("--yaw", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        return number(parseFloat(value, into.yaw, why), name, why);
+    }, {"F", "the camera's heading: radians about the up axis from +x towards +z (default " +
+             plainNumber(kDefaultEyeYaw) + ")"});
+    line.value("--distance", [&into, number](const std::string& name, const std::string& value) {
+        std::string why;
+        if (!parseFloat(value, into.distance, why)) return number(false, name, why);
+        if (into.distance > 0.0f) return std::string();
+        return "--distance: the eye's distance from what it looks at must be above zero world units (got " +
+               floatText(into.distance) + ")";
+    }, {"F", "world units along the water from the camera to the point it looks at and orbits; it looks down "
+             "at atan(elevation / distance) (default " + plainNumber(kDefaultEyeDistance) + ")"});
 }
 
 bool isInitOption(const std::string& name) {
@@ -294,6 +334,20 @@ bool checkSettings(const Tuning& arguments, std::string& error) {
         return false;
     }
     return true;
+}
+
+float windSecondsAtTime(double time, float speed) {
+    if (!(speed > 0.0f)) return 0.0f;
+    return static_cast<float>(time / static_cast<double>(speed));
+}
+
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments) {
+    WaterLook look = lookFromTable(table);
+    look.windDirection = arguments.windDirection;
+    look.windSpeed = arguments.windSpeed;
+    look.eyeYaw = arguments.yaw;
+    look.eyeDistance = arguments.distance;
+    return look;
 }
 
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {

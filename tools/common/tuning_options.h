@@ -3,7 +3,9 @@
 //
 //   --size N --octaves N --falloff F --speed F --multiplier F
 //
-// the wind of the water material, --wind-direction F --wind-speed F,
+// the wind of the water material, --wind-direction F --wind-speed F, the
+// water's seed and moment, --seed N --time T, the camera, --yaw F
+// --distance F,
 // and the repeatable --set "Name=value", which gives an entry of the parameter
 // table a value by its display name after the defaults are in (bools take
 // true or false, integers whole numbers, floats numbers). The viewer prints a
@@ -12,10 +14,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/cli/command_line.h"
+#include "common/water_look.h"
 #include "params/parameter_description.h"
 #include "params/parameter_table.h"
 #include "params/water_args.h"
@@ -42,6 +46,16 @@ struct Tuning {
     // world units per second; the pictures drift with it.
     float windDirection = 0.0f;
     float windSpeed = 0.0f;
+    // --seed N (0 to 4294967295): the water of swell_create_seeded with that
+    // seed; unset, the plug-in's own water.
+    std::optional<std::uint32_t> seed;
+    // --time T: the water at animation time T (base-frame steps), shown by a
+    // seek after the settings; it replaces the clock schedule.
+    std::optional<double> time;
+    // The camera (WaterLook's eyeYaw and eyeDistance): --yaw RADIANS,
+    // --distance UNITS (above zero).
+    float yaw = kDefaultEyeYaw;
+    float distance = kDefaultEyeDistance;
 };
 
 // The bit of Tuning::named for the option of an argument.
@@ -123,6 +137,16 @@ const char* nearestName(const std::string& name);
 // same entry (--octaves and "Octaves", --falloff and "Noise falloff", ...)
 // give it two different values; which one wins would be a guess.
 bool checkSettings(const Tuning& arguments, std::string& error);
+
+// The wind's time at animation time `time`: how long the clock takes to
+// reach it at the table's "Animation speed" (`speed` base-frame steps per
+// second), time / speed seconds; 0 when the speed is not above zero, where
+// no clock reaches it. So a picture at --time T has drifted as far as one
+// the clock brings to T at a steady speed.
+float windSecondsAtTime(double time, float speed);
+
+// The look of the table's tuning with the options' wind and camera.
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments);
 
 // Applies the settings to a table that already holds its defaults.
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings);

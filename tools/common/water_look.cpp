@@ -36,6 +36,8 @@ void windDrift(const WaterLook& look, float seconds, float drift[2]) {
 void waterConstants(const WaterLook& look, float c[6][4]) {
     float drift[2];
     windDrift(look, look.windSeconds, drift);
+    float place[2];
+    eyePlace(look, place);
     const float tiles0 = look.noiseScale / kMapSide;
     const float tiles1 = tiles0 * kFineTiling;
     // A difference of two heights two texels apart, over the world distance
@@ -44,7 +46,7 @@ void waterConstants(const WaterLook& look, float c[6][4]) {
     const float gain1 = look.noiseStrength * look.relief * tiles1 * kMapSide / 2.0f;
     const float theta = look.sunVertical, phi = look.sunHorizontal;
     const float values[6][4] = {
-        {0.0f - drift[0], look.eyeHeight, 0.0f - drift[1], look.farDistance},
+        {place[0] - drift[0], look.eyeHeight, place[1] - drift[1], look.farDistance},
         {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi), look.sunShininess},
         {look.waterColour[0], look.waterColour[1], look.waterColour[2], look.sunStrength},
         {tiles0, tiles1, gain0, gain1},
@@ -77,9 +79,18 @@ void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]) {
     std::memcpy(c, values, sizeof values);
 }
 
+void eyePlace(const WaterLook& look, float place[2]) {
+    // The default camera's focus, then back from it along the yaw: for the
+    // default camera the two products are the same floats and cancel exactly.
+    const float focus[2] = {kDefaultEyeDistance * std::cos(kDefaultEyeYaw),
+                            kDefaultEyeDistance * std::sin(kDefaultEyeYaw)};
+    place[0] = focus[0] - look.eyeDistance * std::cos(look.eyeYaw);
+    place[1] = focus[1] - look.eyeDistance * std::sin(look.eyeYaw);
+}
+
 EyeBasis eyeBasis(const WaterLook& look) {
-    const float yaw = look.sunHorizontal;
-    const float pitch = look.eyePitch;
+    const float yaw = look.eyeYaw;
+    const float pitch = -std::atan2(look.eyeHeight, look.eyeDistance);
     EyeBasis b{};
     b.forward[0] = std::cos(pitch) * std::cos(yaw);
     b.forward[1] = std::sin(pitch);

@@ -12,6 +12,9 @@
 
 namespace swell {
 
+inline constexpr float kDefaultEyeYaw = 1.38f;        // the default sun's azimuth: the eye faces the glint
+inline constexpr float kDefaultEyeDistance = 40.0f;   // world units
+
 struct WaterLook {
     float sunVertical = 1.09f;    // the sun's angle from the zenith, radians
     float sunHorizontal = 1.38f;  // its azimuth about the up axis, from +x towards +z, radians
@@ -20,7 +23,14 @@ struct WaterLook {
     float waterColour[3] = {0.17f, 0.27f, 0.26f};
 
     float eyeHeight = 7.0f;       // world units above the water
-    float eyePitch = -0.16f;      // radians; negative looks down
+    // The camera orbits the point of the water it looks at, the focus: it
+    // faces eyeYaw (radians about the up axis from +x towards +z, as the sun's
+    // azimuth) from eyeDistance world units away along the water, and so looks
+    // down at atan(eyeHeight / eyeDistance). The focus is where the default
+    // camera, standing over the origin, looks; turning or moving the camera
+    // moves neither the focus nor the sun.
+    float eyeYaw = kDefaultEyeYaw;
+    float eyeDistance = kDefaultEyeDistance;
     float fieldOfView = 1.0f;     // vertical, radians
     float farDistance = 600.0f;   // water beyond this is drawn as horizon haze
     float noiseScale = 0.38f;     // map cells per world unit, as the height query reads it
@@ -71,11 +81,16 @@ extern const MaterialConstant kMeshConstants[kMeshTunedConstants];
 // Their values for `look`, in the order of kMeshConstants.
 void meshConstants(const WaterLook& look, float c[kMeshTunedConstants][4]);
 
-// The eye faces the sun's azimuth, tilted by the pitch; y is up.
+// The eye faces its yaw, looking down at its focus; y is up.
 struct EyeBasis {
     float forward[3], right[3], up[3];
 };
 EyeBasis eyeBasis(const WaterLook& look);
+
+// Where the eye stands over the water as it lay at time 0, (x, z) in world
+// units: the focus less eyeDistance along the yaw, the origin for the
+// default camera.
+void eyePlace(const WaterLook& look, float place[2]);
 
 // The unnormalised eye rays through the four corners of a width x height
 // picture (top left, top right, bottom left, bottom right), which the vertex

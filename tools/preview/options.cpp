@@ -33,7 +33,9 @@ std::string shortNumber(float value) {
 
 // The preview's options, each one row with its --help line: what
 // parseArguments reads and what usageText lists are the same table.
-void addOptions(cli::CommandLine& line, Options& o, bool& sawAt) {
+// `scheduleOption` is set to --frames or --fps when one is given, which
+// --time replaces.
+void addOptions(cli::CommandLine& line, Options& o, bool& sawAt, const char*& scheduleOption) {
     line.section("Generator (the plug-in's initialisation arguments):");
     tuning::addInitOptions(line, o);
     line.section("Run:");
@@ -45,11 +47,13 @@ void addOptions(cli::CommandLine& line, Options& o, bool& sawAt) {
             return check(name, field);
         };
     };
-    line.value("--frames", integer(o.frames, [](const std::string&, std::int32_t frames) -> std::string {
+    line.value("--frames", integer(o.frames, [&scheduleOption](const std::string&, std::int32_t frames) -> std::string {
+                   scheduleOption = "--frames";
                    if (frames >= 0) return {};
                    return "--frames: the number of updates cannot be negative (got " + std::to_string(frames) + ")";
                }),
-               {"N", "updates to run (default " + std::to_string(o.frames) + ")"});
+               {"N", "updates to run (default " + std::to_string(o.frames) +
+                         "); --time replaces them and --fps with one moment, whose images the run writes"});
     line.value("--every", integer(o.every, [](const std::string&, std::int32_t every) -> std::string {
                    if (every >= 1) return {};
                    return "--every: must be at least 1 (got " + std::to_string(every) + ")";
@@ -69,7 +73,8 @@ void addOptions(cli::CommandLine& line, Options& o, bool& sawAt) {
                {"H", "picture height, " + sides + " (default " + std::to_string(o.height) +
                          "), for shaded.png; given, also for the animation frames, the contact sheet's frames and "
                          "the GIF (else " + std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight) + ")"});
-    line.value("--fps", [&o](const std::string& name, const std::string& value) -> std::string {
+    line.value("--fps", [&o, &scheduleOption](const std::string& name, const std::string& value) -> std::string {
+        scheduleOption = "--fps";
         std::string why;
         if (!parseFloat(value, o.fps, why)) return name + ": " + why;
         if (!(o.fps > 0.0f)) return "--fps: the frame rate must be above zero (got " + shortNumber(o.fps) + ")";
@@ -104,6 +109,7 @@ ParseResult parseArguments(const std::vector<std::string>& args, const std::vect
     ParseResult result;
     Options& o = result.options;
     bool sawAt = false;
+    const char* scheduleOption = nullptr;  // --frames or --fps, which --time replaces
 
     auto fail = [&](std::string message) {
         result.ok = false;
@@ -120,13 +126,18 @@ ParseResult parseArguments(const std::vector<std::string>& args, const std::vect
         return result;
     }
 
-    addOptions(line, o, sawAt);
+    addOptions(line, o, sawAt, scheduleOption);
     for (const Withheld& w : withheld) line.withhold(w.name, w.refusal);
     if (std::string error = line.parse(args); !error.empty()) return fail(error);
 
     if (o.mode == Mode::Probe && !sawAt) return fail("probe needs --at X,Z");
     if (o.mode != Mode::Probe && sawAt) return fail("--at is only for 'probe'");
     if (o.mode == Mode::Probe && o.setup) return fail("--setup is not for 'probe', whose standard output is the CSV");
+    if (o.time && o.mode == Mode::Probe) return fail("--time is not for 'probe', which follows the clock schedule");
+    if (o.time && scheduleOption != nullptr)
+        return fail(std::string("--time replaces the clock schedule: give ") + scheduleOption +
+                    " or --time, not both");
+    if (o.time) o.frames = 0;  // the one moment, and no animation frames
     if (o.mode == Mode::Images) {
         const std::int64_t kept = o.frames / o.every;
         if (kept > kMaxAnimationFrames)
@@ -151,8 +162,9 @@ std::int32_t frameHeight(const Options& options) { return options.sizeGiven ? op
 std::string usageText() {
     Options d;
     bool sawAt = false;
+    const char* scheduleOption = nullptr;
     cli::CommandLine line;
-    addOptions(line, d, sawAt);
+    addOptions(line, d, sawAt, scheduleOption);
     std::string text =
         "usage: swell-preview [options]\n"
         "       swell-preview probe --at X,Z [options]\n"

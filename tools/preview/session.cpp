@@ -5,9 +5,10 @@
 namespace swell::preview {
 
 Session::Session(const Options& options)
-    : fps_(options.fps), windDirection_(options.windDirection), windSpeed_(options.windSpeed) {
-    if (!water_.create(options.water, {.clockMs = 0})) throw std::bad_alloc();
+    : fps_(options.fps), time_(options.time), arguments_(options) {
+    if (!water_.create(options.water, {.clockMs = 0, .seed = options.seed})) throw std::bad_alloc();
     tuning::applySettings(water_.table(), options.settings);
+    if (time_) water_.seek(*time_);
 }
 
 void Session::update() {
@@ -16,10 +17,11 @@ void Session::update() {
 }
 
 WaterLook Session::look() const {
-    WaterLook look = lookFromTable(water_.table());
-    look.windDirection = windDirection_;
-    look.windSpeed = windSpeed_;
-    look.windSeconds = static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f;
+    WaterLook look = tuning::lookOf(water_.table(), arguments_);
+    if (time_)
+        look.windSeconds = tuning::windSecondsAtTime(*time_, water_.table().getFloat(PARAM_ANIM_SPEED));
+    else
+        look.windSeconds = static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f;
     return look;
 }
 

@@ -2,12 +2,14 @@
 //
 // The water is set up as the plug-in's initialisation sets it up (Water),
 // in memory images with a smoothed step of its own, and then takes the --set
-// values (the construction reads nothing from the table). Construction reads
-// the clock at 0 ms; update k (k = 1, 2, ...) reads floor(k * 1000 / fps) ms,
+// values (the construction reads nothing from the table); with --seed its
+// base frames are that seed's, and with --time it is sought to that moment,
+// which no update follows. Construction reads the clock at 0 ms; update k (k = 1, 2, ...) reads floor(k * 1000 / fps) ms,
 // taken modulo 2^32 like the real millisecond counter.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/schedule.h"
@@ -45,7 +47,8 @@ public:
 
 private:
     float fps_;
-    float windDirection_, windSpeed_;
+    std::optional<double> time_;
+    tuning::Tuning arguments_;  // the wind and the camera
     std::int64_t updates_ = 0;
     Water water_;
 };

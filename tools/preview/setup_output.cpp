@@ -11,10 +11,7 @@ std::string setupText(const Options& options) {
     ParameterTable table;
     assignDefaults(table, options.water);
     tuning::applySettings(table, options.settings);
-    WaterLook look = lookFromTable(table);
-    look.windDirection = options.windDirection;
-    look.windSpeed = options.windSpeed;
-    return setup::setupBlock(argumentsFromTable(table, options.water.size), look);
+    return setup::tuningBlock(table, options);
 }
 
 }  // namespace swell::preview

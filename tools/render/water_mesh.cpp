@@ -60,7 +60,9 @@ struct MeshMaterial {
 MeshView lookCamera(const WaterLook& look, int width, int height) {
     MeshView view{};
     const EyeBasis b = eyeBasis(look);
-    const float eye[3] = {0.0f, look.eyeHeight, 0.0f};
+    float place[2];
+    eyePlace(look, place);
+    const float eye[3] = {place[0], look.eyeHeight, place[1]};
     const float nearPlane = 0.05f, farPlane = 2.0f * look.farDistance;
     const float sy = 1.0f / std::tan(look.fieldOfView / 2.0f);
     const float sx = sy * static_cast<float>(height) / static_cast<float>(width);

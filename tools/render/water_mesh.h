@@ -40,8 +40,8 @@ struct MeshView {
     float seconds = 0;   // the material's time: the drift is the wind's speed times it
 };
 
-// The full-screen renderer's camera (drawWater's: look.eyeHeight above the
-// origin, facing the sun's azimuth, tilted by look.eyePitch, look.fieldOfView
+// The full-screen renderer's camera (drawWater's: look.eyeHeight above
+// eyePlace, facing look.eyeYaw, looking down at the focus, look.fieldOfView
 // high) as a mesh view of a `width` x `height` picture, with the world matrix
 // the identity and the near and far planes at 0.05 and 2 x look.farDistance.
 // Like drawWater it moves the picture by half a pixel, so that the two draw

@@ -59,7 +59,7 @@ WaterRenderer* createWaterRenderer(IDirect3DDevice9* device, std::string* error)
 void destroyWaterRenderer(WaterRenderer* renderer);
 
 // Draws the water into `area` of the current render target, seen from
-// `look.eyeHeight` above the plane and facing the sun's azimuth: texture 0
+// `look.eyeHeight` above the plane at eyePlace and facing `look.eyeYaw`: texture 0
 // (`coarse`, octaves 0 to 3) on sampler 0, texture 1 (`fine`, octaves 4 to 7)
 // on sampler 1, both with linear filtering, linear mipmaps and wrap
 // addressing. A null texture samples as height -2 (flat). Call between

@@ -265,6 +265,43 @@ TEST(Look, WindDriftsTheFullScreenWater) {
     }
 }
 
+// The camera orbits its focus: for any yaw and distance the eye stands that
+// far from the same point of the water and looks down at it; the default
+// camera stands exactly over the origin; the sun never moves with it.
+TEST(Look, CameraOrbitsItsFocusAndLeavesTheSun) {
+    const WaterLook standard;
+    float place[2];
+    eyePlace(standard, place);
+    EXPECT_EQ(place[0], 0.0f);
+    EXPECT_EQ(place[1], 0.0f);
+    float sunward[6][4];
+    waterConstants(standard, sunward);
+    const float focus[2] = {kDefaultEyeDistance * std::cos(kDefaultEyeYaw), kDefaultEyeDistance * std::sin(kDefaultEyeYaw)};
+    struct Case {
+        float yaw, distance, height;
+    };
+    const Case cases[] = {{kDefaultEyeYaw, 10.0f, 7.0f}, {0.0f, 40.0f, 7.0f}, {-2.5f, 3.0f, 20.0f}, {3.0f, 200.0f, 1.0f}};
+    for (const Case& c : cases) {
+        WaterLook look;
+        look.eyeYaw = c.yaw;
+        look.eyeDistance = c.distance;
+        look.eyeHeight = c.height;
+        eyePlace(look, place);
+        EXPECT_NEAR(std::hypot(focus[0] - place[0], focus[1] - place[1]), c.distance, 1e-4f * c.distance) << c.yaw;
+        // The forward ray meets the water at the focus.
+        const EyeBasis b = eyeBasis(look);
+        ASSERT_LT(b.forward[1], 0.0f) << c.yaw;
+        const float reach = c.height / -b.forward[1];
+        EXPECT_NEAR(place[0] + reach * b.forward[0], focus[0], 1e-3f * c.distance) << c.yaw;
+        EXPECT_NEAR(place[1] + reach * b.forward[2], focus[1], 1e-3f * c.distance) << c.yaw;
+        float c6[6][4];
+        waterConstants(look, c6);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(c6[1][k], sunward[1][k]) << "the sun moved with the camera";
+        EXPECT_EQ(c6[0][0], place[0]);
+        EXPECT_EQ(c6[0][2], place[1]);
+    }
+}
+
 TEST(Look, FollowsTheTableEntries) {
     ParameterTable table;
     assignDefaults(table, {.octaves = 8, .falloff = 0.5f, .speed = 1.0f, .multiplier = 1.5f});

@@ -78,6 +78,21 @@ const GoodCase kGoodCases[] = {
          EXPECT_EQ(o.water.falloff, 0.6f);
          EXPECT_EQ(o.settings.size(), 2u);
      }},
+    {"seed_time_and_camera", {"--seed", "4294967295", "--time", "123.5", "--yaw", "-0.5", "--distance", "12"},
+     [](const Options& o) {
+         EXPECT_EQ(o.seed, 4294967295u);
+         EXPECT_EQ(o.time, 123.5);
+         EXPECT_EQ(o.frames, 0);  // the one moment: no updates, no animation frames
+         EXPECT_EQ(o.yaw, -0.5f);
+         EXPECT_EQ(o.distance, 12.0f);
+     }},
+    {"no_seed_no_time_default_camera", {},
+     [](const Options& o) {
+         EXPECT_FALSE(o.seed.has_value());
+         EXPECT_FALSE(o.time.has_value());
+         EXPECT_EQ(o.yaw, kDefaultEyeYaw);
+         EXPECT_EQ(o.distance, kDefaultEyeDistance);
+     }},
     {"setup", {"--setup", "--frames", "2"},
      [](const Options& o) {
          EXPECT_TRUE(o.setup);
@@ -139,6 +154,21 @@ const BadCase kBadCases[] = {
      "--set \"Octaves=4\" and --octaves 12 give \"Octaves\" two values: give one of them"},
     {"multiplier_twice", {"--multiplier", "1.5", "--set", "Animation multi=1.25"},
      "--set \"Animation multi=1.25\" and --multiplier 1.5 give \"Animation multi\" two values: give one of them"},
+    {"seed_negative", {"--seed", "-1"}, "--seed: '-1' is not a whole number from 0 to 4294967295"},
+    {"seed_too_large", {"--seed", "4294967296"},
+     "--seed: '4294967296' is not a whole number from 0 to 4294967295"},
+    {"seed_not_whole", {"--seed", "5.5"}, "--seed: '5.5' is not a whole number from 0 to 4294967295"},
+    {"time_not_finite", {"--time", "inf"}, "--time: 'inf' is not a finite number"},
+    {"time_not_a_number", {"--time", "soon"}, "--time: 'soon' is not a finite number"},
+    {"time_with_frames", {"--frames", "10", "--time", "3"},
+     "--time replaces the clock schedule: give --frames or --time, not both"},
+    {"time_with_fps", {"--time", "3", "--fps", "30"},
+     "--time replaces the clock schedule: give --fps or --time, not both"},
+    {"time_with_probe", {"probe", "--at", "0,0", "--time", "3"},
+     "--time is not for 'probe', which follows the clock schedule"},
+    {"distance_zero", {"--distance", "0"},
+     "--distance: the eye's distance from what it looks at must be above zero world units (got 0)"},
+    {"yaw_not_finite", {"--yaw", "nan"}, "--yaw: 'nan' is not a finite number"},
     {"setup_with_probe", {"probe", "--at", "0,0", "--setup"},
      "--setup is not for 'probe', whose standard output is the CSV"},
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/memory_device.h"
+#include "swell/core.h"
 #include "preview/output_folder.h"
 #include "preview/png_io.h"
 #include "preview/run.h"
@@ -114,6 +115,45 @@ TEST(Outputs, TextureImagesHoldTheDeviceTexels) {
         }
         EXPECT_EQ(differing, 0) << "mip chain of texture " << t;
     }
+}
+
+// --seed and --time: the texture images hold the texels of libswell's
+// seeded generator sought to that time, and the run writes that one
+// moment's images (no animation frames).
+TEST(Outputs, SeededAndSoughtTexturesAreLibswells) {
+    TempDir out;
+    const auto run = runTool({"--seed", "5", "--time", "123.5", "--out", out.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(listFolder(out.path()),
+              (std::vector<std::string>{kManifestFile, "mips0.png", "mips0_view.png", "mips1.png", "mips1_view.png",
+                                        "shaded.png", "texture0.png", "texture0_view.png", "texture1.png",
+                                        "texture1_view.png"}));
+    const Options d;
+    const WaterArgs& w = d.water;
+    swell_generator* seeded = swell_create_seeded(w.size, w.octaves, w.falloff, w.speed, w.multiplier, 0, 5);
+    swell_generator* plain = swell_create(w.size, w.octaves, w.falloff, w.speed, w.multiplier, 0);
+    ASSERT_NE(seeded, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(swell_seek(seeded, 123.5), SWELL_OK);
+    ASSERT_EQ(swell_seek(plain, 123.5), SWELL_OK);
+    for (int t = 0; t < 2; ++t) {
+        DecodedPng level0;
+        std::string error;
+        ASSERT_TRUE(readPng(out / kTextureFiles[t], level0, error)) << error;
+        ASSERT_EQ(level0.samples.size(), 128u * 128u);
+        std::vector<std::uint16_t> want(128 * 128), unseeded(128 * 128);
+        ASSERT_EQ(swell_read_level(seeded, t, 0, want.data(), 256), SWELL_OK);
+        ASSERT_EQ(swell_read_level(plain, t, 0, unseeded.data(), 256), SWELL_OK);
+        int differing = 0, fromPlain = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            differing += level0.samples[i] != want[i];
+            fromPlain += level0.samples[i] != unseeded[i];
+        }
+        EXPECT_EQ(differing, 0) << "texture " << t;
+        EXPECT_GT(fromPlain, 1000) << "texture " << t << ": the seed should give other water";
+    }
+    swell_destroy(seeded);
+    swell_destroy(plain);
 }
 
 TEST(Outputs, ProbeCsvIsTheHeightQueryBitForBit) {

@@ -30,6 +30,22 @@ ParameterTable tunedTable() {
     return table;
 }
 
+// A seeded tuning names the libswell call that makes its water under the
+// Noiseinit line, and says the plug-in's own water is the unseeded one; the
+// rest of the block is the unseeded block's.
+TEST(SetupBlock, ASeedIsTheSeededCallAndTheRestStays) {
+    const ParameterTable table = tunedTable();
+    tuning::Tuning seeded;
+    seeded.seed = 4000000000u;
+    const auto plain = lines(setup::tuningBlock(table, tuning::Tuning{}));
+    auto text = lines(setup::tuningBlock(table, seeded));
+    ASSERT_EQ(text.size(), plain.size() + 1);
+    EXPECT_EQ(text[1], "// seed 4000000000: this water is libswell's swell_create_seeded(128, 12, 0.6, 2, 1.25, "
+                       "clock_ms, 4000000000); the plug-in takes no seed, its own water is the unseeded one");
+    text.erase(text.begin() + 1);
+    EXPECT_EQ(text, plain);
+}
+
 TEST(SetupBlock, StartsWithTheNoiseinitCallOfTheTuning) {
     const ParameterTable table = tunedTable();
     const std::string block = setup::setupBlock(argumentsFromTable(table, 128), lookFromTable(table));

@@ -98,6 +98,7 @@ TEST(Shading, FlatWaterIsMirrorSymmetricWithTheGlitterAhead) {
     WaterLook look;
     look.sunVertical = 1.2f;
     look.sunHorizontal = 0.7f;
+    look.eyeYaw = 0.7f;       // the camera faces the sun's azimuth
     look.sunStrength = 1.0f;  // no pixel saturates, so the peak is one place
     const SampledTexture flat = sampledTexture(flatTexture());
     const RgbImage image = renderWater(flat, flat, look, 64, 36);
@@ -114,7 +115,7 @@ TEST(Shading, FlatWaterIsMirrorSymmetricWithTheGlitterAhead) {
                 brightestX = x;
             }
         }
-    // The camera faces the sun's azimuth, so the glint sits on the middle columns.
+    // Facing the sun's azimuth, the camera sees the glint on the middle columns.
     EXPECT_TRUE(brightestX == 31 || brightestX == 32) << brightestX << " of " << brightest;
     // The top row is sky: bluer than red.
     EXPECT_GT(image.at(0, 0)[2], image.at(0, 0)[0]);

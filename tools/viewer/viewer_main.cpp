@@ -248,10 +248,11 @@ void saveNumberedScreenshot(Viewer& v) {
 // The table's look with the options' wind, blown since the set-up (on the
 // script's clock in scripted mode, as swell-preview's frames are).
 render::WaterLook viewerLook(const Viewer& v) {
-    render::WaterLook look = render::lookFromTable(v.water.table());
-    look.windDirection = v.options.windDirection;
-    look.windSpeed = v.options.windSpeed;
-    look.windSeconds = static_cast<float>(static_cast<std::uint32_t>(v.nowMs - v.startClockMs)) / 1000.0f;
+    render::WaterLook look = tuning::lookOf(v.water.table(), v.options);
+    if (v.options.time)
+        look.windSeconds = tuning::windSecondsAtTime(*v.options.time, v.water.table().getFloat(PARAM_ANIM_SPEED));
+    else
+        look.windSeconds = static_cast<float>(static_cast<std::uint32_t>(v.nowMs - v.startClockMs)) / 1000.0f;
     return look;
 }
 
@@ -321,7 +322,8 @@ void run(Viewer& v) {
             nowMs = readClockMs();
         }
 
-        v.cost.time([&] { v.water.update(nowMs); });
+        // --time holds the water at that moment: a seek, no updates.
+        if (!v.options.time) v.cost.time([&] { v.water.update(nowMs); });
         const bool lastFrame = v.scripted && frame + 1 == v.options.frames;
         drawFrame(v, lastFrame);
         if (v.quitting()) break;
@@ -378,10 +380,14 @@ int viewerMain(const std::vector<std::string>& args) {
     v.startClockMs = v.scripted ? 0 : readClockMs();
     v.nowMs = v.startClockMs;
     const bool made = v.water.create(
-        v.options.water, {.clockMs = v.startClockMs, .frames = WaterFrames::deviceTextures, .device = v.display.device()});
+        v.options.water, {.clockMs = v.startClockMs,
+                          .frames = WaterFrames::deviceTextures,
+                          .device = v.display.device(),
+                          .seed = v.options.seed});
     if (made) {
         v.defaults = v.water.table();
         tuning::applySettings(v.water.table(), v.options.settings);
+        if (v.options.time) v.water.seek(*v.options.time);
     }
     if (!made || v.water.texture(0) == nullptr || v.water.texture(1) == nullptr) {
         std::fprintf(stderr, "swell-viewer: the generator or its textures could not be created\n");

@@ -1,5 +1,6 @@
 #include "viewer_options.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/cli/command_line.h"
@@ -188,10 +189,7 @@ std::string usageText() {
 
 std::string tuningText(const ParameterTable& table, const tuning::Tuning& options) {
     const WaterArgs init = argumentsFromTable(table, options.water.size);
-    WaterLook look = lookFromTable(table);
-    look.windDirection = options.windDirection;
-    look.windSpeed = options.windSpeed;
-    std::string text = setup::setupBlock(init, look);
+    std::string text = setup::tuningBlock(table, options);
 
     // After the block, apart from it and marked optional, the same tuning
     // for swell-preview: the initialisation arguments and a --set for every
@@ -205,6 +203,14 @@ std::string tuningText(const ParameterTable& table, const tuning::Tuning& option
             floatText(init.multiplier);
     if (options.windSpeed != 0.0f || options.windDirection != 0.0f)
         text += " --wind-direction " + floatText(options.windDirection) + " --wind-speed " + floatText(options.windSpeed);
+    if (options.seed) text += " --seed " + std::to_string(*options.seed);
+    if (options.time) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.17g", *options.time);
+        text += " --time " + std::string(time);
+    }
+    if (options.yaw != kDefaultEyeYaw) text += " --yaw " + floatText(options.yaw);
+    if (options.distance != kDefaultEyeDistance) text += " --distance " + floatText(options.distance);
     for (int index = 0; index < PARAM_COUNT; ++index) {
         if (!changesPicture(index) || sameValue(table.entries[index], defaults.entries[index])) continue;
         const Parameter& entry = table.entries[index];

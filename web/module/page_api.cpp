@@ -10,6 +10,7 @@
 //                        and whether the viewer's picture shows its change
 //   swell_page_look      the shader constants and corner rays (common/water_look)
 //   swell_page_update_ms the scripted clock (common/schedule.h)
+//   swell_page_wind_seconds how long the wind has blown at an animation time
 //   swell_page_setting   one --set applied to a generator (common/tuning_options)
 //   swell_page_set       an entry's value from its text, refused outside its range
 //   swell_page_value     an entry's value as --set reads it back
@@ -88,6 +89,35 @@ std::string entryValueJson(const swell::Parameter& entry) {
     return "null";
 }
 
+// A double as a JSON number that reads back to the same double.
+std::string number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// The options beside the initialisation arguments: the wind, the seed and
+// the time (null when not given) and the camera.
+std::string viewJson(const swell::tuning::Tuning& o) {
+    return ",\"windDirection\":" + number(o.windDirection) + ",\"windSpeed\":" + number(o.windSpeed) +
+           ",\"seed\":" + (o.seed ? std::to_string(*o.seed) : "null") +
+           ",\"time\":" + (o.time ? number(*o.time) : "null") + ",\"yaw\":" + number(o.yaw) +
+           ",\"distance\":" + number(o.distance);
+}
+
+// The options of a look and a block as the page holds them.
+swell::tuning::Tuning viewArguments(std::int32_t size, double seed, float windDirection, float windSpeed,
+                                           float yaw, float distance) {
+    swell::tuning::Tuning arguments;
+    arguments.water.size = size;
+    if (seed >= 0.0 && seed <= 4294967295.0) arguments.seed = static_cast<std::uint32_t>(seed);
+    arguments.windDirection = windDirection;
+    arguments.windSpeed = windSpeed;
+    arguments.yaw = yaw;
+    arguments.distance = distance;
+    return arguments;
+}
+
 }  // namespace
 
 extern "C" {
@@ -103,8 +133,9 @@ EMSCRIPTEN_KEEPALIVE void swell_page_argument(const char* text, int length) {
 // {"error": text} when the preview would refuse them, or when a value holds a
 // control character (a NUL would split it into two arguments anywhere a
 // string ends at one, so no value may hold one), else the options with their
-// settings as [index, text] pairs in order.
-EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
+// settings as [index, text] pairs in order. In the `interactive` page the
+// preview's run options are withheld too: they belong to the scripted mode.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(int interactive) {
     const std::vector<std::string> list = std::move(g_arguments);
     g_arguments.clear();
     if (const std::string refusal = swell::cli::controlCharacterRefusal(list); !refusal.empty())
@@ -113,7 +144,13 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
     // use for.
     std::vector<swell::preview::Withheld> withheld;
     for (const char* name : {"out", "every", "at", "setup"})
-        withheld.push_back({std::string("--") + name, "the page takes no option '" + std::string(name) + "'"});
+        withheld.push_back({std::string("--") + name,
+                            "the page takes no option '" + std::string(name) + "': drop it from the link"});
+    if (interactive != 0)
+        for (const char* name : {"frames", "fps", "width", "height", "time"})
+            withheld.push_back({std::string("--") + name, "'" + std::string(name) +
+                                                              "' is a run option, which the page takes only in its "
+                                                              "scripted mode (with frames or time)"});
     withheld.push_back({"probe", "the page takes no command (probe)"});
     const swell::preview::ParseResult parsed = swell::preview::parseArguments(list, withheld);
     if (!parsed.ok) return keep("{\"error\":" + quote(parsed.error) + "}");
@@ -124,7 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(void) {
                        ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
                        ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
-                       ",\"height\":" + std::to_string(o.height) + ",\"settings\":[";
+                       ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"settings\":[";
     for (std::size_t i = 0; i < o.settings.size(); ++i) {
         const swell::tuning::Setting& s = o.settings[i];
         swell::ParameterTable table;
@@ -146,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
                        ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
                        ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
                        ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
-                       ",\"height\":" + std::to_string(o.height) + ",\"entries\":[";
+                       ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"entries\":[";
     for (int i = 0; i < swell::PARAM_COUNT; ++i) {
         const swell::Parameter& e = table.entries[i];
         const swell::EntryDescription& d = swell::describeEntry(i);
@@ -171,10 +208,15 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
 
 // The pixel shader's constants c0 to c5 (out[0..23]) and the eye rays through
 // the four corners of a width x height picture (out[24..35]) for the
-// generator's table, as the preview's shaded view and the viewer place them.
-EMSCRIPTEN_KEEPALIVE int swell_page_look(const swell_generator* generator, int width, int height, float* out) {
+// generator's table with this wind, blown for `windSeconds`, and this
+// camera, as the preview's shaded view and the viewer place them.
+EMSCRIPTEN_KEEPALIVE int swell_page_look(const swell_generator* generator, int width, int height, float* out,
+                                         float windDirection, float windSpeed, float windSeconds, float yaw,
+                                         float distance) {
     if (generator == nullptr || out == nullptr || width <= 0 || height <= 0) return 0;
-    const swell::WaterLook look = swell::lookFromTable(swell::capi::tableOf(*generator));
+    swell::WaterLook look = swell::tuning::lookOf(swell::capi::tableOf(*generator),
+                                                  viewArguments(0, -1.0, windDirection, windSpeed, yaw, distance));
+    look.windSeconds = windSeconds;
     float c[6][4], rays[4][3];
     swell::waterConstants(look, c);
     swell::cornerRays(look, width, height, rays);
@@ -208,13 +250,21 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_value(const swell_generator* generat
     return keep(swell::tuning::valueText(swell::capi::tableOf(*generator).entries[index]));
 }
 
-// The set-up block of the generator's tuning: the Noiseinit line from its
-// table's octave, falloff and animation entries with `size`, and the mesh
-// material's constants from its look.
-EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generator, int32_t size) {
+// The seconds the wind has blown at animation time `time` with the
+// "Animation speed" `speed` (tuning::windSecondsAtTime, the preview's rule).
+EMSCRIPTEN_KEEPALIVE float swell_page_wind_seconds(double time, float speed) {
+    return swell::tuning::windSecondsAtTime(time, speed);
+}
+
+// The set-up block of the generator's tuning, as swell-preview --setup
+// prints it for the same options: the Noiseinit line from its table's
+// octave, falloff and animation entries with `size`, the seed (none when
+// negative), and the mesh material's constants from its look and wind.
+EMSCRIPTEN_KEEPALIVE const char* swell_page_setup(const swell_generator* generator, int32_t size, double seed,
+                                                  float windDirection, float windSpeed, float yaw, float distance) {
     if (generator == nullptr) return keep("");
-    const swell::ParameterTable& table = swell::capi::tableOf(*generator);
-    return keep(swell::setup::setupBlock(swell::argumentsFromTable(table, size), swell::lookFromTable(table)));
+    return keep(swell::setup::tuningBlock(swell::capi::tableOf(*generator),
+                                          viewArguments(size, seed, windDirection, windSpeed, yaw, distance)));
 }
 
 // Gives entry `index` the value `text` (true/false, a whole number or a

@@ -28,6 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from browser_session import browser, open_page, serve  # noqa: E402
 import native  # noqa: E402
 
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -61,8 +62,8 @@ class Results:
 
 
 def page_query(options, module=None):
-    pairs = [(k, str(options[k])) for k in ("size", "octaves", "falloff", "speed", "multiplier", "frames", "fps",
-                                            "width", "height") if k in options]
+    pairs = [(k, str(options[k])) for k in native.TUNING_KEYS + ("frames", "fps", "width", "height", "paused-at")
+             if k in options]
     pairs += [("set", s) for s in options.get("set", [])]
     if module:
         pairs.append(("module", module))
@@ -161,6 +162,10 @@ def check_refusals(results, driver, base):
              ("frames=10&setup=1", "the page takes no option 'setup'"),
              ("frames=10&colour=red", "unknown option '--colour' (--help lists the options)"),
              ("frames=10&fr%00ames=1", "'--fr\\x00ames' holds a control character"),
+             ("frames=30&every=2", "the page takes no option 'every': drop it from the link"),
+             ("time=3&frames=10", "--time replaces the clock schedule: give --frames or --time, not both"),
+             ("time=soon", "--time: 'soon' is not a finite number"),
+             ("time=3&seed=x", "--seed: 'x' is not a whole number from 0 to 4294967295"),
              ("frames=40&octaves=4%00--octaves%0012",
               "--octaves: '4\\x00--octaves\\x0012' holds a control character, which no value takes"),
              ("frames=4000%00--every%0040", "--frames: '4000\\x00--every\\x0040' holds a control character"),
@@ -182,8 +187,9 @@ def check_refusals(results, driver, base):
             return error
         results.check(f"refuses ?{query}", refused)
 
-    # In the interactive mode a refused link leaves every control at its
-    # default: the value after the NUL never became an option.
+    # In the interactive mode a refused value is left out of the link (one
+    # line says so) and its control stays at its default: the value after
+    # the NUL never became an option.
     interactive = [("octaves=4%00--octaves%0012", "holds a control character", "5", "8"),
                    ("falloff=inf", "\"Noise falloff\" takes -1 to 2 (ratio), not 'inf'", "1", "0.7"),
                    ("set=Sun%20strength%3D-inf", "\"Sun strength\" takes 0 to 50 (ratio), not '-inf'", "16", "12")]
@@ -191,7 +197,7 @@ def check_refusals(results, driver, base):
         def refused_live(query=query, reason=reason, index=index, default=default):
             wait_interactive(driver, base + "index.html?" + query)
             said = driver.find_element(By.ID, "messages").text
-            assert reason in said and "defaults" in said, f"messages: {said!r}"
+            assert reason in said and "left out" in said, f"messages: {said!r}"
             value = driver.find_element(By.ID, f"control-{index}").get_attribute("value")
             assert value == default, f"control {index} shows {value}, not the default {default}"
             link = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
@@ -250,14 +256,14 @@ def check_interactive(results, driver, base, screenshot, preview):
         assert setup.startswith("// Noiseinit(128, 0, 11, 0.7, 2, 1.25);"), setup
         assert "0.26, 7.5}" in setup, setup
         link = driver.current_url
-        # A link the preview would refuse (an argument and its entry both
-        # given) is refused with the preview's reason, and the page starts
-        # from the defaults.
+        # A part of a link the preview would refuse with what came before it
+        # (an argument and its entry both given) is left out with the
+        # preview's reason; the page starts from the rest.
         wait_interactive(driver, base + "index.html?octaves=12&set=Octaves%3D9")
         said = driver.find_element(By.ID, "messages").text
-        assert "two values" in said and "defaults" in said, f"messages: {said!r}"
+        assert "two values" in said and "left out" in said, f"messages: {said!r}"
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
-        assert query == {}, f"query {query}"
+        assert query == {"octaves": ["12"]}, f"query {query}"
         wait_interactive(driver, link)
         assert driver.find_element(By.ID, "control-16").get_attribute("value") == "7.5"
         assert driver.find_element(By.ID, "control-5").get_attribute("value") == "11"
@@ -341,6 +347,265 @@ def check_interactive(results, driver, base, screenshot, preview):
         results.check("screenshot of the page", take_screenshot)
 
 
+# Links an artist may be sent: each leaves the page whole (controls, block
+# and canvas), names in one line what it left out, and Reset clears it.
+HOSTILE_LINKS = [
+    ("fps=30&every=2&out=here", ["'fps=30'", "'every=2'", "'out=here'", "scripted mode", "drop it"]),
+    ("width=100&height=50", ["'width=100'", "'height=50'", "run option"]),
+    ("octaves=abc", ["'octaves=abc'", "'abc'"]),
+    ("octaves=4&octaves=6", ["'octaves=4'", "given again"]),
+    ("nosuch=1&wind-speed=2", ["'nosuch=1'", "unknown option '--nosuch'"]),
+    ("x" * 3000 + "=1", ["x" * 40 + "... (3000 characters)=1'"]),
+    ("set=" + urllib.parse.quote("<img src=x onerror=alert(1)>=1"), ["<img src=x onerror=alert(1)>", "unknown parameter"]),
+    ("seed=-1", ["'seed=-1'"]),
+    ("distance=0&yaw=inf", ["'distance=0'", "'yaw=inf'"]),
+    ("paused-at=soon", ["'paused-at=soon'"]),
+    ("set=Octaves%3D9&octaves=12", ["two values"]),
+    ("octaves=" + "9" * 500, ["(500 characters)"]),
+    ("set=Noise%20strength%3D1%00", ["'set=Noise strength=1", "control character"]),
+]
+
+
+def link_state(driver):
+    return driver.execute_script("""
+        const notices = Array.from(document.querySelectorAll('#messages .link-notice')).map(e => e.textContent);
+        const canvas = document.getElementById('water');
+        return {notices, controls: document.querySelectorAll('#controls input').length,
+                setup: document.getElementById('setup').textContent,
+                canvas: canvas ? canvas.width * canvas.height : 0,
+                injected: document.querySelectorAll('#messages img').length,
+                errors: Array.from(document.querySelectorAll('#messages .error')).map(e => e.textContent)};""")
+
+
+def check_hostile_links(results, driver, base, default_setup):
+    for query, named in HOSTILE_LINKS:
+        def whole(query=query, named=named):
+            wait_interactive(driver, base + "index.html?" + query)
+            state = link_state(driver)
+            assert state["controls"] >= 30 and state["canvas"] > 0, f"the page is not whole: {state}"
+            assert state["setup"].startswith("// Noiseinit("), f"block {state['setup']!r}"
+            assert not state["errors"] and not state["injected"], f"the page says: {state}"
+            assert len(state["notices"]) == 1, f"notices {state['notices']}"
+            notice = state["notices"][0]
+            assert "\n" not in notice, f"the notice is more than one line: {notice!r}"
+            for part in named:
+                assert part in notice, f"the notice does not name {part!r}: {notice!r}"
+            driver.find_element(By.ID, "reset").click()
+            after = link_state(driver)
+            url = urllib.parse.urlsplit(driver.current_url)
+            assert url.query == "", f"Reset left the query {url.query!r}"
+            assert not after["notices"], f"Reset left the notice {after['notices']}"
+            assert after["setup"] == default_setup, f"after Reset:\n{after['setup']}\ndefaults:\n{default_setup}"
+            return notice[:120]
+        results.check(f"hostile link ?{query[:40]}: the page is whole, says what it left out, Reset clears it", whole)
+
+    def taken():
+        query = "wind-speed=2&wind-direction=1.57&seed=5"
+        wait_interactive(driver, base + "index.html?" + query)
+        state = link_state(driver)
+        assert not state["notices"] and not state["errors"], f"the page says: {state}"
+        got = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert got == urllib.parse.parse_qs(query), f"query {got}"
+        assert "swell_create_seeded(128, 8, 0.7, 2, 1.25, clock_ms, 5)" in state["setup"], state["setup"]
+        assert "float4 wind : register(c6) = {0.0007962743, 0.9999997, 2, 0}" in state["setup"], state["setup"]
+        return "wind and seed taken"
+    results.check("the wind and the seed of a link are taken", taken)
+
+
+def set_control(driver, element_id, text):
+    box = driver.find_element(By.ID, element_id)
+    box.send_keys(Keys.CONTROL, "a")
+    box.send_keys(text, Keys.TAB)
+
+
+def scrub(driver, time):
+    driver.execute_script("""
+        const range = document.getElementById('time');
+        range.value = String(arguments[0]);
+        range.dispatchEvent(new Event('input'));""", time)
+
+
+def wait_frames(driver, count=3):
+    driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        let left = arguments[0];
+        const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+        requestAnimationFrame(next);""", count)
+
+
+def check_seed_and_time(results, driver, base, library, preview):
+    cases = {"seeded, sought": {"seed": 5, "time": 123.5},
+             "tuned, seeded, sought": {"seed": 4000000000, "time": 40.25, "octaves": 12, "speed": 3.5,
+                                       "set": ["Noise falloff=0.6"]}}
+    for name, options in cases.items():
+        expected = library.texels(options)
+        for module in ("simd", "plain"):
+            def texels(options=options, module=module, expected=expected):
+                error = open_page(driver, base + page_query(options, module))
+                assert error is None, f"the page reported: {error}"
+                return compare_texels(page_texels(driver), expected)
+            results.check(f"{name} (time= starts the scripted mode): texels of the {module} module equal libswell's",
+                          texels)
+
+    def controls_drive_the_texels():
+        wait_interactive(driver, base + "index.html")
+        set_control(driver, "seed", "5")
+        scrub(driver, 123.5)
+        wait_frames(driver)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert query.get("seed") == ["5"] and query.get("paused-at") == ["123.5"], f"query {query}"
+        assert "123.50" in driver.find_element(By.ID, "time-shown").text
+        return compare_texels(page_texels(driver), library.texels({"seed": 5, "time": 123.5}))
+    results.check("interactive: the seed control and the time scrubber give libswell's seeded, sought texels",
+                  controls_drive_the_texels)
+
+    def wind_drifts_the_picture():
+        options = {"seed": 5, "time": 123.5, "wind-speed": 4, "wind-direction": 0.5, "width": 960, "height": 540}
+        wait_interactive(driver, base + "index.html?seed=5&paused-at=123.5")
+        wait_frames(driver)
+        calm = canvas_pixels(driver)
+        set_control(driver, "control-wind-speed", "4")
+        set_control(driver, "control-wind-direction", "0.5")
+        wait_frames(driver)
+        windy = canvas_pixels(driver)
+        moved = sum(abs(a - b) for a, b in zip(calm[2], windy[2])) / len(calm[2])
+        assert moved > 2, f"the wind moved the picture by only {moved:.2f} per channel"
+        shaded, setup = native.run_preview(preview, options)
+        assert driver.find_element(By.ID, "setup").get_attribute("textContent") == setup, "the block is not the preview's"
+        return f"moved {moved:.1f} per channel; " + compare_pictures(windy, shaded)
+    results.check("interactive: the wind drifts the picture as swell-preview --time draws it", wind_drifts_the_picture)
+
+
+BLOB_FILES = """
+    const done = arguments[arguments.length - 1];
+    window.swellDownloads().then(async (files) => {
+      const out = {};
+      for (const [name, blob] of Object.entries(files)) {
+        const bytes = new Uint8Array(await blob.arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        out[name] = btoa(text);
+      }
+      done(out);
+    }, (e) => done({error: String(e)}));"""
+
+
+def check_downloads(results, driver, base, preview):
+    cases = {"scripted schedule": {"frames": 30, "fps": 30, "octaves": 12, "set": ["Sun strength=6"]},
+             "seeded moment": {"seed": 5, "time": 123.5}}
+    for name, options in cases.items():
+        def equal_samples(options=options):
+            want = native.preview_textures(preview, options)
+            error = open_page(driver, base + page_query(options))
+            assert error is None, f"the page reported: {error}"
+            files = driver.execute_async_script(BLOB_FILES)
+            assert "error" not in files, files.get("error")
+            for file in native.TEXTURE_FILES:
+                got = native.read_grey_png(base64.b64decode(files[file]))
+                assert got[:3] == want[file][:3], f"{file}: {got[:3]}, the preview's {want[file][:3]}"
+                differing = sum(1 for a, b in zip(got[3], want[file][3]) if a != b)
+                assert differing == 0, f"{file}: {differing} samples differ from the preview's"
+            assert base64.b64decode(files["shaded.png"])[:8] == b"\x89PNG\r\n\x1a\n", "the picture is no PNG"
+            block = base64.b64decode(files["setup.txt"]).decode()
+            assert block == driver.find_element(By.ID, "setup").get_attribute("textContent"), "setup.txt is not the block"
+            return f"{len(native.TEXTURE_FILES)} images decode to the preview's samples"
+        results.check(f"downloads ({name}): the textures decode to swell-preview's PNGs", equal_samples)
+
+
+def check_camera(results, driver, base):
+    def orbit():
+        wait_interactive(driver, base + "index.html?paused-at=50")
+        wait_frames(driver)
+        before = canvas_pixels(driver)
+        sun = [line for line in driver.find_element(By.ID, "setup").get_attribute("textContent").splitlines()
+               if "sunDirection" in line]
+        canvas = driver.find_element(By.ID, "water")
+        ActionChains(driver).move_to_element(canvas).click_and_hold().move_by_offset(120, 40).release().perform()
+        wait_frames(driver)
+        after = canvas_pixels(driver)
+        moved = sum(abs(a - b) for a, b in zip(before[2], after[2])) / len(before[2])
+        assert moved > 2, f"the drag moved the picture by only {moved:.2f} per channel"
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert "yaw" in query and float(query["yaw"][0]) < 1.38, f"query {query}"
+        assert any(s.startswith("Projector elevation=") for s in query.get("set", [])), f"query {query}"
+        block = driver.find_element(By.ID, "setup").get_attribute("textContent")
+        assert f"yaw {query['yaw'][0]} radians" in block, block
+        assert [line for line in block.splitlines() if "sunDirection" in line] == sun, "the sun moved with the camera"
+        # The wheel and the arrow keys move it nearer or farther.
+        driver.execute_script("""document.getElementById('water').dispatchEvent(
+            new WheelEvent('wheel', {deltaY: 400, bubbles: true, cancelable: true}));""")
+        WebDriverWait(driver, 5).until(lambda d: "distance=" in d.current_url)
+        farther = float(urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)["distance"][0])
+        assert farther > 40, f"the wheel gave distance {farther}"
+        canvas.send_keys(Keys.ARROW_UP)
+        nearer = float(urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)["distance"][0])
+        assert nearer < farther, f"ArrowUp took the distance from {farther} to {nearer}"
+        return f"moved {moved:.1f} per channel; yaw {query['yaw'][0]}, distance {farther} then {nearer}"
+    results.check("interactive: dragging orbits the camera (picture, link and block follow; the sun stays)", orbit)
+
+    def pinch():
+        wait_interactive(driver, base + "index.html?paused-at=50")
+        x, y = driver.execute_script(
+            "const r = document.getElementById('water').getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];")
+
+        def touch(kind, points):
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [{"x": px, "y": py, "id": i} for i, (px, py) in enumerate(points)]})
+        touch("touchStart", [(x - 20, y), (x + 20, y)])
+        for k in range(1, 6):  # two fingers spread apart: nearer
+            touch("touchMove", [(x - 20 - 10 * k, y), (x + 20 + 10 * k, y)])
+        touch("touchEnd", [])
+        WebDriverWait(driver, 5).until(lambda d: "distance=" in d.current_url)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        nearer = float(query["distance"][0])
+        assert nearer < 40, f"spreading two fingers gave distance {nearer}"
+        assert "yaw" not in query, f"a pinch turned the camera: {query}"
+        return f"distance 40 to {nearer}"
+    results.check("interactive: a pinch brings the camera nearer", pinch)
+
+
+def check_round_trip(results, driver, base, preview):
+    def round_trip():
+        options = {"octaves": 10, "falloff": 0.6, "wind-direction": 0.8, "wind-speed": 3, "seed": 77, "yaw": 0.5,
+                   "distance": 25, "set": ["Projector elevation=5", "Sun strength=7.5"]}
+        link = page_query({**options, "paused-at": 64.5})
+        wait_interactive(driver, base + link)
+        state = link_state(driver)
+        assert not state["notices"] and not state["errors"], f"the page says: {state}"
+        want = urllib.parse.parse_qs(urllib.parse.urlsplit(link).query)
+        got = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query)
+        assert got == want, f"the link came back as {got}, not {want}"
+        _, setup = native.run_preview(preview, {**options, "frames": 0})
+        assert state["setup"] == setup, f"page:\n{state['setup']}\npreview --setup:\n{setup}"
+        assert driver.find_element(By.ID, "control-wind-speed").get_attribute("value") == "3"
+        assert driver.find_element(By.ID, "seed").get_attribute("value") == "77"
+        assert "64.50" in driver.find_element(By.ID, "time-shown").text
+        # The block's long lines wrap: none runs out of its box.
+        hidden = driver.execute_script(
+            "const b = document.getElementById('setup'); return b.scrollWidth - b.clientWidth")
+        assert hidden <= 0, f"the block hides {hidden} pixels of its lines"
+        return urllib.parse.unquote(urllib.parse.urlsplit(driver.current_url).query)
+    results.check("interactive: the link keeps wind, seed, time, camera and tuning, and the block is the preview's",
+                  round_trip)
+
+    def looks():
+        wait_interactive(driver, base + "index.html")
+        links = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#looks a')).map(a => [a.textContent, a.href])")
+        assert len(links) >= 4, f"looks {links}"
+        for name, href in links:
+            wait_interactive(driver, href)
+            state = link_state(driver)
+            assert not state["notices"] and not state["errors"], f"{name}: the page says {state}"
+            # The page writes the settings in the table's order.
+            want = {k: sorted(v) for k, v in urllib.parse.parse_qs(urllib.parse.urlsplit(href).query).items()}
+            got = {k: sorted(v) for k, v in urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query).items()}
+            assert got == want, f"{name}: the link came back as {got}, not {want}"
+        return ", ".join(name for name, _ in links)
+    results.check("named looks: each a link the page takes whole", looks)
+
+
 def check_without_simd(results, driver, base, expected):
     """An engine whose wasm has no SIMD: the probe fails, the page says so and
     runs the plain module, with the same texels."""
@@ -389,6 +654,12 @@ def main():
             check_option_sets(results, driver, base, library, preview)
             check_refusals(results, driver, base)
             check_interactive(results, driver, base, args.screenshot, preview)
+            _, default_setup = native.run_preview(preview, {"frames": 0})
+            check_hostile_links(results, driver, base, default_setup)
+            check_seed_and_time(results, driver, base, library, preview)
+            check_downloads(results, driver, base, preview)
+            check_camera(results, driver, base)
+            check_round_trip(results, driver, base, preview)
         with browser() as driver:
             check_without_simd(results, driver, base, library.texels(OPTION_SETS["default"]))
     check_without_webgl2(results, str(args.site))

@@ -1,8 +1,8 @@
 // The page's two WebAssembly modules under node (a ctest of the wasm preset):
 // the plain module gives the SIMD module's texels, every level of both
 // textures, over runs that reach every octave count the textures show and
-// the clock's wrap; the scripted clock is the preview's; the preview's
-// option parser answers inside the module.
+// the clock's wrap, and seeded and sought; the scripted clock is the
+// preview's; the preview's option parser answers inside the module.
 //   node --no-experimental-fetch modules_test.cjs SITE
 const assert = require('assert');
 const path = require('path');
@@ -98,6 +98,27 @@ async function main() {
     const refused = parse(simd, args);
     assert.ok(refused.error && refused.error.includes(says), `${args.join(' ')}: ${JSON.stringify(refused)}`);
   }
+  ++checks;
+  // A seeded generator sought to a time: the same water in both modules,
+  // another than the unseeded one's; the parser hands the seed, the time and
+  // the camera over.
+  const moment = parse(simd, ['--seed', '4000000000', '--time', '123.5', '--yaw', '0.25', '--distance', '12']);
+  assert.deepStrictEqual([moment.seed, moment.time, moment.yaw, moment.distance], [4000000000, 123.5, 0.25, 12]);
+  assert.strictEqual(moment.frames, 0);
+  const sought = [simd, plain].map((m) => [4000000000, null].map((seed) => {
+    const g = seed === null ? m._swell_create(128, 8, 0.7, 2.0, 1.25, 0)
+      : m._swell_create_seeded(128, 8, 0.7, 2.0, 1.25, 0, seed >>> 0);
+    assert.strictEqual(m._swell_seek(g, 123.5), 0);
+    assert.strictEqual(m._swell_time(g), 123.5);
+    const out = texels(m, g);
+    m._swell_destroy(g);
+    return out;
+  }));
+  assert.deepStrictEqual(sought[1], sought[0], 'seeded, sought: the plain module differs from the SIMD one');
+  assert.notDeepStrictEqual(sought[0][0][0], sought[0][1][0], 'the seed gave the unseeded water');
+  // The wind's seconds at a time: time / speed, none at speed 0.
+  assert.strictEqual(simd._swell_page_wind_seconds(123.5, 2), Math.fround(61.75));
+  assert.strictEqual(simd._swell_page_wind_seconds(123.5, 0), 0);
   ++checks;
   console.log(`${checks} groups of checks passed`);
 }

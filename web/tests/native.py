@@ -39,13 +39,21 @@ class Library:
         lib.swell_set_int.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int32]
         lib.swell_set_bool.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
         lib.swell_read_level.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t]
+        lib.swell_create_seeded.restype = ctypes.c_void_p
+        lib.swell_create_seeded.argtypes = [ctypes.c_int32, ctypes.c_int32, ctypes.c_float, ctypes.c_float,
+                                            ctypes.c_float, ctypes.c_uint32, ctypes.c_uint32]
+        lib.swell_seek.argtypes = [ctypes.c_void_p, ctypes.c_double]
         self.lib = lib
 
     def texels(self, options):
-        """Every level of both textures after the run: {(texture, level): list}."""
+        """Every level of both textures after the run (the schedule, or a
+        seek to options["time"]; seeded with options["seed"]):
+        {(texture, level): list}."""
         lib = self.lib
-        g = lib.swell_create(options.get("size", 128), options.get("octaves", 8), options.get("falloff", 0.7),
-                             options.get("speed", 2.0), options.get("multiplier", 1.25), 0)
+        arguments = (options.get("size", 128), options.get("octaves", 8), options.get("falloff", 0.7),
+                     options.get("speed", 2.0), options.get("multiplier", 1.25), 0)
+        g = (lib.swell_create_seeded(*arguments, int(options["seed"])) if "seed" in options
+             else lib.swell_create(*arguments))
         assert g, "swell_create failed"
         try:
             for setting in options.get("set", []):
@@ -56,7 +64,9 @@ class Library:
                           else lib.swell_set_int(g, index, int(value)) if kind == 2
                           else lib.swell_set_float(g, index, float(value)))
                 assert status == 0, f"setting {setting} refused"
-            for k in range(1, options["frames"] + 1):
+            if "time" in options:
+                assert lib.swell_seek(g, float(options["time"])) == 0
+            for k in range(1, options.get("frames", 0) + 1):
                 lib.swell_update(g, update_ms(k, options["fps"]))
             out = {}
             for texture in range(2):
@@ -70,9 +80,13 @@ class Library:
             lib.swell_destroy(g)
 
 
+TUNING_KEYS = ("size", "octaves", "falloff", "speed", "multiplier", "wind-direction", "wind-speed", "seed", "time",
+               "yaw", "distance")
+
+
 def preview_arguments(options):
     args = []
-    for key in ("size", "octaves", "falloff", "speed", "multiplier", "frames", "fps", "width", "height"):
+    for key in TUNING_KEYS + ("frames", "fps", "width", "height"):
         if key in options:
             args += [f"--{key}", str(options[key])]
     for setting in options.get("set", []):
@@ -85,11 +99,69 @@ def run_preview(program, options):
     (the block it prints first on standard output and writes to setup.txt)."""
     with tempfile.TemporaryDirectory(prefix="swell-preview-") as out:
         # One animation frame is enough: only the last update is compared.
-        result = subprocess.run([str(program), *preview_arguments(options), "--every", str(max(options["frames"], 1)),
+        result = subprocess.run([str(program), *preview_arguments(options), "--every",
+                                 str(max(options.get("frames", 0), 1)),
                                  "--setup", "--out", out], capture_output=True, text=True, check=True)
         setup = (Path(out) / "setup.txt").read_text()
         assert result.stdout.startswith(setup), f"swell-preview printed {result.stdout!r}, setup.txt holds {setup!r}"
         return read_png(Path(out) / "shaded.png"), setup
+
+
+def preview_textures(program, options):
+    """swell-preview's texture images for the options, decoded:
+    {name: (width, height, depth, samples)}."""
+    with tempfile.TemporaryDirectory(prefix="swell-preview-") as out:
+        subprocess.run([str(program), *preview_arguments(options), "--every", str(max(options.get("frames", 0), 1)),
+                        "--out", out], capture_output=True, text=True, check=True)
+        return {name: read_grey_png((Path(out) / name).read_bytes()) for name in TEXTURE_FILES}
+
+
+TEXTURE_FILES = [f"{kind}{t}{view}.png" for t in (0, 1) for kind in ("texture", "mips") for view in ("", "_view")]
+
+
+def unfilter(raw, height, stride, bpp):
+    """The rows of a PNG's inflated image data, its filters undone."""
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - bpp] if i >= bpp else 0
+            up, corner = previous[i], previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        previous = line
+    return rows
+
+
+def read_grey_png(data):
+    """An 8- or 16-bit grey PNG's bytes as (width, height, depth, samples)."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body[:13])
+            assert colour == 0 and depth in (8, 16) and interlace == 0, f"depth {depth}, colour type {colour}"
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    bpp = depth // 8
+    rows = unfilter(zlib.decompress(idat), height, width * bpp, bpp)
+    samples = []
+    for line in rows:
+        samples += list(line) if bpp == 1 else [line[i] << 8 | line[i + 1] for i in range(0, len(line), 2)]
+    return width, height, depth, samples
 
 
 def read_png(path):
@@ -107,27 +179,7 @@ def read_png(path):
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, corner = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(line)
-        previous = line
+    rows = unfilter(zlib.decompress(idat), height, width * channels, channels)
     rgb = bytearray()
     for line in rows:
         for x in range(width):

@@ -211,6 +211,30 @@ bool parseInt(const std::string& text, std::int32_t& out, std::string& why) {
     return true;
 }
 
+bool parseUnsigned(const std::string& text, std::uint32_t& out, std::string& why) {
+    // Digits only: strtoull would take a sign or leading space.
+    const bool digits = !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long long value = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    if (!digits || value > std::numeric_limits<std::uint32_t>::max()) {
+        why = quoted(text) + " is not a whole number from 0 to 4294967295";
+        return false;
+    }
+    out = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+bool parseDouble(const std::string& text, double& out, std::string& why) {
+    char* end = nullptr;
+    const bool readable = !text.empty() && !startsWithSpace(text) && !isHexadecimal(text);
+    const double value = readable ? std::strtod(text.c_str(), &end) : 0.0;
+    if (!readable || *end != '\0' || !std::isfinite(value)) {
+        why = quoted(text) + " is not a finite number";
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool readNumber(const std::string& text, float& out, bool& overflowed) {
     if (text.empty() || startsWithSpace(text) || isHexadecimal(text)) return false;
     errno = 0;

@@ -113,6 +113,10 @@ std::string quoted(const std::string& text);
 bool parseInt(const std::string& text, std::int32_t& out, std::string& why);
 // A finite number that a 32-bit float holds.
 bool parseFloat(const std::string& text, float& out, std::string& why);
+// A whole number from 0 to 4294967295 (a seed).
+bool parseUnsigned(const std::string& text, std::uint32_t& out, std::string& why);
+// A finite number in double precision (an animation time).
+bool parseDouble(const std::string& text, double& out, std::string& why);
 // A number as strtof reads it, infinities, NaNs and overflows included
 // (*overflowed says which infinities were too large a number); false for a
 // text that is no number.
