@@ -363,7 +363,7 @@ class Tuner {
   // returns '' or the refusal; a refused value stays out of the water and
   // the link, the control shows the value it had, and the refusal (with the
   // range and the unit) stands under it until a value is taken.
-  control(parent, key, label, spec, hint, take) {
+  control(parent, key, label, limits, hint, take) {
     const row = document.createElement('div');
     row.className = 'control';
     const id = `control-${String(key).replace(/\W+/g, '-')}`;
@@ -387,7 +387,7 @@ class Tuner {
       if (why) this.refreshControls();
       return !why;
     };
-    if (spec.kind === 'bool') {
+    if (limits.kind === 'bool') {
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.id = id;
@@ -402,9 +402,9 @@ class Tuner {
       slider.type = 'range';
       slider.setAttribute('aria-label', `${label} (slider)`);
       for (const input of [number, slider]) {
-        input.min = spec.min;
-        input.max = spec.max;
-        input.step = input === slider ? spec.step : spec.kind === 'integer' ? 1 : 'any';
+        input.min = limits.min;
+        input.max = limits.max;
+        input.step = input === slider ? limits.step : limits.kind === 'integer' ? 1 : 'any';
         inputs.push(input);
       }
       // A number box holds '' for text that is no number; the refusal
