@@ -81,9 +81,19 @@ function mipChain(levels, side) {
   return { width, height: side, samples: chain };
 }
 
+// The lowest and the highest of 16-bit samples.
+export function sampleRange(samples) {
+  let low = 65535, high = 0;
+  for (const v of samples) {
+    if (v < low) low = v;
+    if (v > high) high = v;
+  }
+  return { low, high };
+}
+
 // The 8-bit view of 16-bit samples: low to high onto 0 to 255, rounded as
 // the preview rounds; mid grey where the range is empty.
-function stretched(samples, low, high) {
+export function stretched(samples, low, high) {
   const out = new Uint8Array(samples.length).fill(128);
   if (low >= high) return out;
   const span = high - low;
@@ -96,11 +106,7 @@ function stretched(samples, low, high) {
 
 // Texture `t`'s four files, {name: Blob}.
 export async function textureFiles(t, levels, side) {
-  let low = 65535, high = 0;
-  for (const v of levels[0]) {
-    if (v < low) low = v;
-    if (v > high) high = v;
-  }
+  const { low, high } = sampleRange(levels[0]);
   const chain = mipChain(levels, side);
   return {
     [`texture${t}.png`]: await encodePng(side, side, 16, levels[0]),

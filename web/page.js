@@ -21,7 +21,7 @@ import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
 import { kSize, entryGroups, argumentEntries, sizeRefusal, entryNamed, kViewControls } from './controls.js';
 import { kLooks, lookQuery } from './looks.js';
-import { textureFiles, rgbaPng } from './downloads.js';
+import { textureFiles, rgbaPng, sampleRange, stretched } from './downloads.js';
 import { Camera } from './camera.js';
 
 // The interactive page's own key: the animation paused at that time.
@@ -141,27 +141,31 @@ class Views {
 }
 
 // One level of a texture as a picture: the texels stretched from their
-// lowest to their highest (a flat level reads mid grey), each texel a block.
+// lowest to their highest as the 8-bit view file stretches them (a flat
+// level reads mid grey), each texel a block. The level is put into a small
+// canvas of its own side, kept from frame to frame, and scaled from there.
+const scratches = new WeakMap();  // shown canvas -> {canvas, image} at one side
 function drawTextureLevel(canvas, texels, side) {
+  let scratch = scratches.get(canvas);
+  if (!scratch || scratch.canvas.width !== side) {
+    const small = document.createElement('canvas');
+    small.width = side;
+    small.height = side;
+    scratch = { canvas: small, image: small.getContext('2d').createImageData(side, side) };
+    scratches.set(canvas, scratch);
+  }
+  const { low, high } = sampleRange(texels);
+  const grey = stretched(texels, low, high);
+  const pixels = scratch.image.data;
+  for (let i = 0; i < grey.length; ++i) {
+    pixels[4 * i] = pixels[4 * i + 1] = pixels[4 * i + 2] = grey[i];
+    pixels[4 * i + 3] = 255;
+  }
+  scratch.canvas.getContext('2d').putImageData(scratch.image, 0, 0);
   const context = canvas.getContext('2d');
-  let low = 65535, high = 0;
-  for (const t of texels) {
-    if (t < low) low = t;
-    if (t > high) high = t;
-  }
-  const image = context.createImageData(side, side);
-  const range = high - low;
-  for (let i = 0; i < texels.length; ++i) {
-    const v = range > 0 ? Math.round(((texels[i] - low) * 255) / range) : 128;
-    image.data.set([v, v, v, 255], i * 4);
-  }
-  const scratch = document.createElement('canvas');
-  scratch.width = side;
-  scratch.height = side;
-  scratch.getContext('2d').putImageData(image, 0, 0);
   context.imageSmoothingEnabled = false;
   context.clearRect(0, 0, canvas.width, canvas.height);
-  context.drawImage(scratch, 0, 0, canvas.width, canvas.height);
+  context.drawImage(scratch.canvas, 0, 0, canvas.width, canvas.height);
   return { low, high };
 }
 
