@@ -105,6 +105,16 @@ std::string viewJson(const swell::tuning::Tuning& o) {
            ",\"distance\":" + number(o.distance);
 }
 
+// The opening of a parse's or the defaults' JSON: the initialisation
+// arguments, the scripted run's options and the view, each by its name.
+std::string optionsJson(const swell::preview::Options& o) {
+    return "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
+           ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
+           ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
+           ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
+           ",\"height\":" + std::to_string(o.height) + viewJson(o);
+}
+
 // The options of a look and a block as the page holds them.
 swell::tuning::Tuning viewArguments(std::int32_t size, double seed, float windDirection, float windSpeed,
                                            float yaw, float distance) {
@@ -157,11 +167,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_parse(int interactive) {
     if (parsed.options.mode != swell::preview::Mode::Images)
         return keep("{\"error\":" + quote("the page takes no command (help, probe)") + "}");
     const swell::preview::Options& o = parsed.options;
-    std::string json = "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
-                       ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
-                       ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
-                       ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
-                       ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"settings\":[";
+    std::string json = optionsJson(o) + ",\"settings\":[";
     for (std::size_t i = 0; i < o.settings.size(); ++i) {
         const swell::tuning::Setting& s = o.settings[i];
         swell::ParameterTable table;
@@ -179,11 +185,7 @@ EMSCRIPTEN_KEEPALIVE const char* swell_page_defaults(void) {
     const swell::preview::Options o;
     swell::ParameterTable table;
     swell::assignDefaults(table, o.water);
-    std::string json = "{\"size\":" + std::to_string(o.water.size) + ",\"octaves\":" + std::to_string(o.water.octaves) +
-                       ",\"falloff\":" + number(o.water.falloff) + ",\"speed\":" + number(o.water.speed) +
-                       ",\"multiplier\":" + number(o.water.multiplier) + ",\"frames\":" + std::to_string(o.frames) +
-                       ",\"fps\":" + number(o.fps) + ",\"width\":" + std::to_string(o.width) +
-                       ",\"height\":" + std::to_string(o.height) + viewJson(o) + ",\"entries\":[";
+    std::string json = optionsJson(o) + ",\"entries\":[";
     for (int i = 0; i < swell::PARAM_COUNT; ++i) {
         const swell::Parameter& e = table.entries[i];
         const swell::EntryDescription& d = swell::describeEntry(i);
