@@ -17,7 +17,7 @@
 //                document.body.dataset.ready = "1" (or .error = reason)
 // `module=plain` or `module=simd` forces a build; otherwise the SIMD128 one
 // runs wherever wasm SIMD does.
-import { SwellModule, hasWasmSimd, kSide } from './swell-module.js';
+import { SwellModule, hasWasmSimd, kSide, kLevels } from './swell-module.js';
 import { WaterRenderer } from './water-gl.js';
 import { kSize, entryGroups, argumentEntries, sizeRefusal, entryNamed, kViewControls } from './controls.js';
 import { kLooks, lookQuery } from './looks.js';
@@ -169,10 +169,15 @@ function drawTextureLevel(canvas, texels, side) {
   return { low, high };
 }
 
-// The "Animation speed" entry of the generator's table: base-frame steps per
-// second, which turns an animation time into the wind's seconds.
-function speedOf(generator, defaults) {
-  return Number(generator.valueText(argumentEntries(defaults).find((e) => e.argument === 'speed').index));
+// The "Animation speed" entry of the table (base-frame steps per second,
+// which turns an animation time into the wind's seconds): its index, looked
+// up once, and its value in a generator.
+function speedEntry(defaults) {
+  return argumentEntries(defaults).find((e) => e.argument === 'speed').index;
+}
+
+function speedOf(generator, entry) {
+  return Number(generator.valueText(entry));
 }
 
 // ---------------------------------------------------------------------------
@@ -188,7 +193,7 @@ async function runScripted(query, shaders) {
   let windSeconds = 0;
   if (options.time !== null) {
     generator.seek(options.time);
-    windSeconds = module.windSeconds(options.time, speedOf(generator, module.defaults()));
+    windSeconds = module.windSeconds(options.time, speedOf(generator, speedEntry(module.defaults())));
   } else {
     for (let k = 1; k <= options.frames; ++k) generator.update(module.updateMs(k, options.fps));
     windSeconds = options.frames > 0 ? module.updateMs(options.frames, options.fps) / 1000 : 0;
@@ -222,7 +227,7 @@ async function downloadsOf(generator, canvas, setup) {
   const files = {};
   for (let t = 0; t < 2; ++t) {
     const levels = [];
-    for (let level = 0; level < 8; ++level) levels.push(generator.levelTexels(t, level));
+    for (let level = 0; level < kLevels; ++level) levels.push(generator.levelTexels(t, level));
     Object.assign(files, await textureFiles(t, levels, kSide));
   }
   files['shaded.png'] = await rgbaPng(canvas);
@@ -238,6 +243,7 @@ class Tuner {
     this.module = module;
     this.defaults = defaults;
     this.arguments = argumentEntries(defaults);  // the entries Noiseinit's arguments set
+    this.speedEntry = speedEntry(defaults);
     this.init = {};  // Noiseinit's size and the four arguments, by name
     // The wind, the camera and the seed (null: the plug-in's water).
     this.view = { windDirection: defaults.windDirection, windSpeed: defaults.windSpeed, yaw: defaults.yaw,
@@ -286,7 +292,7 @@ class Tuner {
   // The view as the module's look and block take it: the wind has blown
   // for as long as the clock takes to reach the water's time at its speed.
   lookView() {
-    const speed = speedOf(this.generator, this.defaults);
+    const speed = speedOf(this.generator, this.speedEntry);
     return { ...this.view, windSeconds: this.module.windSeconds(this.generator.time(), speed) };
   }
 
