@@ -245,9 +245,8 @@ class Tuner {
     this.arguments = argumentEntries(defaults);  // the entries Noiseinit's arguments set
     this.speedEntry = speedEntry(defaults);
     this.init = {};  // Noiseinit's size and the four arguments, by name
-    // The wind, the camera and the seed (null: the plug-in's water).
-    this.view = { windDirection: defaults.windDirection, windSpeed: defaults.windSpeed, yaw: defaults.yaw,
-      distance: defaults.distance, seed: null };
+    this.view = {};  // the wind, the camera and the seed (null: the plug-in's water)
+    this.take(defaults);
     this.pausedAt = null;  // the animation time the paused water shows; null while it runs
     this.generator = null;
     this.inputs = new Map();  // entry index or 'size' -> its inputs
@@ -259,6 +258,14 @@ class Tuner {
 
   // The names of Noiseinit's arguments, as the link writes them.
   initKeys() { return [kSize.key, ...this.arguments.map((e) => e.argument)]; }
+
+  // Noiseinit's arguments, the wind, the camera and the seed from parsed
+  // options or from the defaults.
+  take(options) {
+    for (const key of this.initKeys()) this.init[key] = options[key];
+    for (const c of kViewControls) this.view[c.field] = options[c.field];
+    this.view.seed = options.seed;
+  }
 
   // (Re)makes the generator from the init arguments and the seed, then the
   // settings; a paused water stays at its time.
@@ -612,9 +619,7 @@ async function runInteractive(query, shaders) {
       'the rest of it.', 'note link-notice');
   for (const line of options.warnings) say(line);
   const tuner = new Tuner(module, defaults);
-  for (const key of tuner.initKeys()) tuner.init[key] = options[key];
-  for (const c of kViewControls) tuner.view[c.field] = options[c.field];
-  tuner.view.seed = options.seed;
+  tuner.take(options);
   lookLinks();
   tuner.build();
   tuner.restart(options.settings);
@@ -658,9 +663,7 @@ async function runInteractive(query, shaders) {
     }
   });
   $('reset').addEventListener('click', () => {
-    for (const key of tuner.initKeys()) tuner.init[key] = defaults[key];
-    for (const c of kViewControls) tuner.view[c.field] = defaults[c.field];
-    tuner.view.seed = null;
+    tuner.take(defaults);
     tuner.pause(null);
     tuner.restart([]);
     tuner.saveInUrl();
