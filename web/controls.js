@@ -4,11 +4,13 @@
 // the page writes down no entry of its own. The one value it adds is
 // Noiseinit's size, which is no entry of the table.
 
-export const kSize = {
+// A control's range as its hint and its refusal word it, from its limits.
+const withRange = (c) => ({ ...c, range: `${c.min} to ${c.max} (${c.unit})` });
+
+export const kSize = withRange({
   key: 'size', label: 'size (Noiseinit\'s first argument)', kind: 'integer', min: 1, max: 1024, step: 1,
-  unit: 'vertices per side', range: '1 to 1024 (vertices per side)',
-  meaning: 'the generator\'s vertex grid only; the textures are always 128 x 128',
-};
+  unit: 'vertices per side', meaning: 'the generator\'s vertex grid only; the textures are always 128 x 128',
+});
 
 // The entries of each group, in the module's order of groups; the entries
 // nothing here draws are listed apart (`shown` false).
@@ -39,13 +41,11 @@ export function entryNamed(defaults, name) {
 // entry's.
 export const kViewControls = [
   { key: 'wind-direction', field: 'windDirection', label: 'wind direction', kind: 'float', min: -3.1416, max: 3.1416,
-    step: 0.01, range: '-3.1416 to 3.1416 (radians)',
-    hint: 'radians about the up axis from +x towards +z, as the sun\'s azimuth' },
+    step: 0.01, unit: 'radians', hint: 'radians about the up axis from +x towards +z, as the sun\'s azimuth' },
   { key: 'wind-speed', field: 'windSpeed', label: 'wind speed', kind: 'float', min: 0, max: 20, step: 0.05,
-    range: '0 to 20 (world units per second)', hint: 'world units per second; the water drifts along the wind' },
+    unit: 'world units per second', hint: 'world units per second; the water drifts along the wind' },
   { key: 'yaw', field: 'yaw', label: 'camera yaw', kind: 'float', min: -3.1416, max: 3.1416, step: 0.01,
-    range: '-3.1416 to 3.1416 (radians)', hint: 'the way the camera faces, radians from +x towards +z' },
+    unit: 'radians', hint: 'the way the camera faces, radians from +x towards +z' },
   { key: 'distance', field: 'distance', label: 'camera distance', kind: 'float', min: 1, max: 400, step: 0.5,
-    range: '1 to 400 (world units)',
-    hint: 'world units along the water from the camera to the point it looks at and orbits' },
-];
+    unit: 'world units', hint: 'world units along the water from the camera to the point it looks at and orbits' },
+].map(withRange);
