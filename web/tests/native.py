@@ -143,19 +143,27 @@ def unfilter(raw, height, stride, bpp):
     return rows
 
 
-def read_grey_png(data):
-    """An 8- or 16-bit grey PNG's bytes as (width, height, depth, samples)."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG"
-    at, idat = 8, b""
+def png_chunks(data, no_png):
+    """A PNG's IHDR body and its IDAT bodies joined; `no_png` is the failure's
+    words when the signature is missing."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", no_png
+    at, header, idat = 8, b"", b""
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
         if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body[:13])
-            assert colour == 0 and depth in (8, 16) and interlace == 0, f"depth {depth}, colour type {colour}"
+            header = body
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
+    return header, idat
+
+
+def read_grey_png(data):
+    """An 8- or 16-bit grey PNG's bytes as (width, height, depth, samples)."""
+    header, idat = png_chunks(data, "no PNG")
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", header[:13])
+    assert colour == 0 and depth in (8, 16) and interlace == 0, f"depth {depth}, colour type {colour}"
     bpp = depth // 8
     rows = unfilter(zlib.decompress(idat), height, width * bpp, bpp)
     samples = []
@@ -166,19 +174,10 @@ def read_grey_png(data):
 
 def read_png(path):
     """An 8-bit RGB or RGBA PNG as (width, height, RGB bytes)."""
-    data = Path(path).read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG"
-    at, idat, width = 8, b"", 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), f"{path}: depth {depth}, colour type {colour}"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
+    header, idat = png_chunks(Path(path).read_bytes(), f"{path} is no PNG")
+    width, height, depth, colour = struct.unpack(">IIBB", header[:10])
+    assert depth == 8 and colour in (2, 6), f"{path}: depth {depth}, colour type {colour}"
+    channels = 3 if colour == 2 else 4
     rows = unfilter(zlib.decompress(idat), height, width * channels, channels)
     rgb = bytearray()
     for line in rows:
