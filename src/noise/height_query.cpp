@@ -140,8 +140,7 @@ GridFill NoiseGenerator::fillGrid(std::int32_t columns, std::int32_t rows, float
     constexpr double kFloatMax = std::numeric_limits<float>::max();
     if (!(std::fabs(exact(x0, columns - 1)) <= kFloatMax) || !(std::fabs(exact(z0, rows - 1)) <= kFloatMax))
         return kRefused;
-    const bool keepsArray = grid.vertices != nullptr && grid.width == columns && grid.height == rows;
-    if (!keepsArray && mayAllocate != nullptr && !mayAllocate()) return GridFill::noMemory;
+    if (!grid.holds(columns, rows) && mayAllocate != nullptr && !mayAllocate()) return GridFill::noMemory;
     if (!grid.reshape(columns, rows)) return GridFill::noMemory;
 
     for (std::int32_t i = 0; i < rows; ++i) {
