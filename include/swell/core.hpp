@@ -36,37 +36,6 @@
 
 namespace swell {
 
-namespace detail {
-
-// The value for an entry of `kind`, from any arithmetic value: false when
-// that kind cannot hold it exactly (a fraction or an out-of-range number for
-// an integer, anything but 0 and 1 for a bool, a bool for a number).
-template <class T>
-inline bool convertInto(swell_kind kind, T value, float* f, int32_t* i, int* b) noexcept {
-    const bool isBool = std::is_same<T, bool>::value;
-    const double number = static_cast<double>(value);
-    switch (kind) {
-    case SWELL_KIND_FLOAT:
-        if (isBool) return false;
-        *f = static_cast<float>(value);
-        return true;
-    case SWELL_KIND_INT:
-        // The range first: converting a NaN or a number beyond it is undefined.
-        if (isBool || !(number >= -2147483648.0 && number <= 2147483647.0) ||
-            static_cast<double>(static_cast<int32_t>(number)) != number)
-            return false;
-        *i = static_cast<int32_t>(number);
-        return true;
-    case SWELL_KIND_BOOL:
-        if (!(number == 0.0 || number == 1.0)) return false;
-        *b = number != 0.0 ? 1 : 0;
-        return true;
-    default: return false;
-    }
-}
-
-}  // namespace detail
-
 class Generator {
 public:
     // Empty: owns nothing.
@@ -125,17 +94,27 @@ public:
     template <class T>
     SWELL_NODISCARD swell_status set(int index, T value) noexcept {
         static_assert(std::is_arithmetic<T>::value, "an entry takes a number or a bool");
-        float f = 0.0f;
-        int32_t i = 0;
-        int b = 0;
         const swell_kind kind = swell_parameter_kind(index);
         if (kind == SWELL_KIND_NONE) return SWELL_ERROR_ARGUMENT;
         if (generator_ == nullptr) return SWELL_ERROR_ARGUMENT;
-        if (!detail::convertInto(kind, value, &f, &i, &b)) return SWELL_ERROR_KIND;
+        // SWELL_ERROR_KIND where the entry's kind cannot hold the value
+        // exactly: a fraction or an out-of-range number for an integer,
+        // anything but 0 and 1 for a bool, a bool for a number.
+        const bool isBool = std::is_same<T, bool>::value;
+        const double number = static_cast<double>(value);
         switch (kind) {
-        case SWELL_KIND_FLOAT: return swell_set_float(generator_, index, f);
-        case SWELL_KIND_INT: return swell_set_int(generator_, index, i);
-        default: return swell_set_bool(generator_, index, b);
+        case SWELL_KIND_FLOAT:
+            if (isBool) return SWELL_ERROR_KIND;
+            return swell_set_float(generator_, index, static_cast<float>(value));
+        case SWELL_KIND_INT:
+            // The range first: converting a NaN or a number beyond it is undefined.
+            if (isBool || !(number >= -2147483648.0 && number <= 2147483647.0) ||
+                static_cast<double>(static_cast<int32_t>(number)) != number)
+                return SWELL_ERROR_KIND;
+            return swell_set_int(generator_, index, static_cast<int32_t>(number));
+        default:
+            if (!(number == 0.0 || number == 1.0)) return SWELL_ERROR_KIND;
+            return swell_set_bool(generator_, index, number != 0.0 ? 1 : 0);
         }
     }
     template <class T>

@@ -35,27 +35,28 @@ GridVertex* freshVertices(std::int32_t width, std::int32_t height) {
     return vertices;
 }
 
+void storeSize(HeightGrid& grid, std::int32_t width, std::int32_t height) {
+    grid.width = width;
+    grid.height = height;
+    grid.floatWidth = static_cast<float>(width);
+    grid.floatHeight = static_cast<float>(height);
+}
+
 }  // namespace
 
 void HeightGrid::resize(std::int32_t newWidth, std::int32_t newHeight) {
     release();
-    width = newWidth;
-    height = newHeight;
-    floatWidth = static_cast<float>(newWidth);
-    floatHeight = static_cast<float>(newHeight);
+    storeSize(*this, newWidth, newHeight);
     vertices = freshVertices(newWidth, newHeight);
 }
 
 bool HeightGrid::reshape(std::int32_t newWidth, std::int32_t newHeight) {
-    if (vertices && newWidth == width && newHeight == height) return true;
+    if (holds(newWidth, newHeight)) return true;
     GridVertex* fresh = freshVertices(newWidth, newHeight);
     if (!fresh) return false;
     release();
     vertices = fresh;
-    width = newWidth;
-    height = newHeight;
-    floatWidth = static_cast<float>(newWidth);
-    floatHeight = static_cast<float>(newHeight);
+    storeSize(*this, newWidth, newHeight);
     return true;
 }
 

@@ -48,6 +48,9 @@ struct HeightGrid {
     // below 2, more than kMaxGridVertices vertices or a refused allocation.
     bool reshape(std::int32_t newWidth, std::int32_t newHeight);
 
+    // Whether the grid has vertices for exactly this size (reshape keeps them).
+    bool holds(std::int32_t w, std::int32_t h) const { return vertices != nullptr && w == width && h == height; }
+
     // Frees the vertex array; the size stays.
     void release();
 

@@ -22,14 +22,17 @@ constexpr std::int32_t wrapShl(std::int32_t a, int bits) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << bits);
 }
 
+// Whether x truncates to a 32-bit integer: above -2^31 - 1 and below 2^31
+// (a NaN is not).
+constexpr bool truncFitsInt32(double x) { return x > -2147483649.0 && x < 2147483648.0; }
+
 // Truncation toward zero. Values beyond the 32-bit range saturate and NaN
 // gives 0, so every input has a defined result; inside the range this is the
 // plain conversion.
 constexpr std::int32_t truncToInt32(double x) {
+    if (truncFitsInt32(x)) return static_cast<std::int32_t>(x);
     if (!(x == x)) return 0;
-    if (x >= 2147483648.0) return INT32_MAX;
-    if (x <= -2147483649.0) return INT32_MIN;
-    return static_cast<std::int32_t>(x);
+    return x > 0.0 ? INT32_MAX : INT32_MIN;
 }
 
 }  // namespace swell

@@ -11,6 +11,23 @@ namespace {
 constexpr int kCellBits = 12;
 constexpr std::int32_t kCellUnits = 1 << kCellBits;
 constexpr int kMapFrequencyBits = 4;  // each map is sampled at 16 times the one before
+
+// The cell of a 128 x 128 map under map position (u, v): its two rows, its
+// two columns (wrapping at the map's edge) and the position's fraction
+// within it along u and v, in 1 / 4096 of a cell.
+struct MapCell {
+    const std::int32_t* row0;
+    const std::int32_t* row1;
+    std::int32_t x0, x1;
+    std::int32_t fu, fv;
+};
+
+MapCell cellAt(const std::int32_t* map, std::int32_t u, std::int32_t v) {
+    const std::int32_t cu = u >> kCellBits, cv = v >> kCellBits;
+    const std::int32_t y0 = cv & 127, y1 = (cv + 1) & 127;
+    return {map + y0 * kMapSide, map + y1 * kMapSide, cu & 127, (cu + 1) & 127, u & (kCellUnits - 1),
+            v & (kCellUnits - 1)};
+}
 }  // namespace
 
 float NoiseGenerator::mapUnitsPerWorldUnit() const {
@@ -38,8 +55,7 @@ Vec3 NoiseGenerator::normalAt(float x, float z) {
     std::int32_t v = truncToInt32(productV);
     // Where the conversion saturates (or meets a NaN) the query's height no
     // longer changes along that axis, so neither does its slope.
-    const auto converts = [](double product) { return product > -2147483649.0 && product < 2147483648.0; };
-    const bool alongU = converts(productU), alongV = converts(productV);
+    const bool alongU = truncFitsInt32(productU), alongV = truncFitsInt32(productV);
     // 1. The slope of each map's bilinear interpolant inside the cell the
     //    query samples, in map heights (14 fraction bits) per map unit of
     //    that map, weighted by its frequency 16^p. Each map's term is exact
@@ -48,17 +64,12 @@ Vec3 NoiseGenerator::normalAt(float x, float z) {
     double slopeU = 0.0, slopeV = 0.0, frequency = 1.0;
     const std::int32_t n = summedMaps();
     for (std::int32_t p = 0; p < n; ++p) {
-        const std::int32_t* m = &packedMaps[p][0][0];
-        const std::int32_t cu = u >> kCellBits, cv = v >> kCellBits;
-        const std::int32_t x0 = cu & 127, x1 = (cu + 1) & 127;
-        const std::int32_t y0 = cv & 127, y1 = (cv + 1) & 127;
-        const double fu = u & (kCellUnits - 1), fv = v & (kCellUnits - 1);
-        const std::int32_t* row0 = m + y0 * kMapSide;
-        const std::int32_t* row1 = m + y1 * kMapSide;
-        const double alongTop = static_cast<double>(row0[x1]) - row0[x0];
-        const double alongBottom = static_cast<double>(row1[x1]) - row1[x0];
-        const double downLeft = static_cast<double>(row1[x0]) - row0[x0];
-        const double downRight = static_cast<double>(row1[x1]) - row0[x1];
+        const MapCell c = cellAt(&packedMaps[p][0][0], u, v);
+        const double fu = c.fu, fv = c.fv;
+        const double alongTop = static_cast<double>(c.row0[c.x1]) - c.row0[c.x0];
+        const double alongBottom = static_cast<double>(c.row1[c.x1]) - c.row1[c.x0];
+        const double downLeft = static_cast<double>(c.row1[c.x0]) - c.row0[c.x0];
+        const double downRight = static_cast<double>(c.row1[c.x1]) - c.row0[c.x1];
         const double cell = static_cast<double>(kCellUnits) * kCellUnits;
         slopeU += ((kCellUnits - fv) * alongTop + fv * alongBottom) / cell * frequency;
         slopeV += ((kCellUnits - fu) * downLeft + fu * downRight) / cell * frequency;
@@ -102,16 +113,11 @@ float NoiseGenerator::heightAtFixed(std::int32_t u, std::int32_t v) {
 }
 
 std::int32_t NoiseGenerator::sampleMap(std::int32_t u, std::int32_t v) const {
-    const std::int32_t* m = mapCursor;
-    const std::int32_t cu = u >> kCellBits, cv = v >> kCellBits;
-    const std::int32_t x0 = cu & 127, x1 = (cu + 1) & 127;
-    const std::int32_t y0 = cv & 127, y1 = (cv + 1) & 127;
-    const std::int32_t fu = u & (kCellUnits - 1), fv = v & (kCellUnits - 1);
-    const std::int32_t* row0 = m + y0 * kMapSide;
-    const std::int32_t* row1 = m + y1 * kMapSide;
-    const std::int32_t top = wrapAdd(wrapMul(kCellUnits - fu, row0[x0]), wrapMul(fu, row0[x1])) >> kCellBits;
-    const std::int32_t bottom = wrapAdd(wrapMul(kCellUnits - fu, row1[x0]), wrapMul(fu, row1[x1])) >> kCellBits;
-    return wrapAdd(wrapMul(kCellUnits - fv, top), wrapMul(fv, bottom)) >> kCellBits;
+    const MapCell c = cellAt(mapCursor, u, v);
+    const std::int32_t top = wrapAdd(wrapMul(kCellUnits - c.fu, c.row0[c.x0]), wrapMul(c.fu, c.row0[c.x1])) >> kCellBits;
+    const std::int32_t bottom =
+        wrapAdd(wrapMul(kCellUnits - c.fu, c.row1[c.x0]), wrapMul(c.fu, c.row1[c.x1])) >> kCellBits;
+    return wrapAdd(wrapMul(kCellUnits - c.fv, top), wrapMul(c.fv, bottom)) >> kCellBits;
 }
 
 GridFill NoiseGenerator::fillGrid(std::int32_t columns, std::int32_t rows, float x0, float z0, float spacing,
@@ -134,8 +140,7 @@ GridFill NoiseGenerator::fillGrid(std::int32_t columns, std::int32_t rows, float
     constexpr double kFloatMax = std::numeric_limits<float>::max();
     if (!(std::fabs(exact(x0, columns - 1)) <= kFloatMax) || !(std::fabs(exact(z0, rows - 1)) <= kFloatMax))
         return kRefused;
-    const bool keepsArray = grid.vertices != nullptr && grid.width == columns && grid.height == rows;
-    if (!keepsArray && mayAllocate != nullptr && !mayAllocate()) return GridFill::noMemory;
+    if (!grid.holds(columns, rows) && mayAllocate != nullptr && !mayAllocate()) return GridFill::noMemory;
     if (!grid.reshape(columns, rows)) return GridFill::noMemory;
 
     for (std::int32_t i = 0; i < rows; ++i) {
