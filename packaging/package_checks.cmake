@@ -20,6 +20,21 @@ function(run_checked)
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
+# The DLLs that `objdump -p` output names as imports, in lower case, each once,
+# in the order first named.
+function(dll_imports objdump_output out)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${objdump_output}")
+  set(names "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "DLL Name: *" "" name "${line}")
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" name)
+    list(APPEND names ${name})
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
 # The version resource's strings are UTF-16: each key followed by its value.
 function(utf16_hex text out)
   string(HEX "${text}" narrow)

@@ -112,16 +112,15 @@ def cost_table(text, viewer_row):
 
 
 def read_figures(path=FIGURES):
-    """The file's tables by name (lists of rows of cells) and its text."""
-    text = path.read_text(encoding="utf-8")
+    """The file's tables by name (lists of rows of cells)."""
     tables, name = {}, None
-    for line in text.splitlines():
+    for line in path.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
             name = line[3:].strip()
             tables[name] = []
         elif name and line.startswith("|") and not re.match(r"^\|[-| ]+\|$", line):
             tables[name].append([c.strip() for c in line.strip().strip("|").split("|")])
-    return tables, text
+    return tables
 
 
 def table_text(tables, name, source, columns=None):
@@ -212,7 +211,7 @@ def documents(paths):
 
 
 def check(paths, figures=FIGURES, root=ROOT):
-    tables, _ = read_figures(figures)
+    tables = read_figures(figures)
     amounts, ratios = known_figures(tables)
     problems = []
     for path in documents(paths):
@@ -243,7 +242,7 @@ def check(paths, figures=FIGURES, root=ROOT):
 
 
 def write(paths):
-    tables, _ = read_figures()
+    tables = read_figures()
     missing = []
 
     def fill(m, path):
