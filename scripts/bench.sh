@@ -50,7 +50,7 @@ add_table() {
   { echo; printf '%s\n' "$output" | python3 scripts/figures.py section "$1" "$2"; } >> "$draft"
 }
 add_gbench_table() {
-  { echo; python3 scripts/figures.py gbench "$1" "$2"; } >> "$draft"
+  { echo; python3 scripts/figures.py gbench "$@"; } >> "$draft"
 }
 
 echo "=== machine ==="
