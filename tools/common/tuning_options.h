@@ -157,6 +157,10 @@ const char* kindName(ParameterKind kind);
 // The shortest "%.Ng" text that reads back to the same float.
 std::string floatText(float value);
 
+// A number as --help, the messages and the tables show it: "%g" (40, 1.38,
+// 1e+09), six significant digits at most.
+std::string shortNumber(float value);
+
 // An entry's value as --set reads it: true/false, a whole number, or a float
 // by floatText.
 std::string valueText(const Parameter& entry);
