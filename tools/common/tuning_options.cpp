@@ -328,6 +328,13 @@ WaterLook lookOf(const ParameterTable& table, const Tuning& arguments) {
     return look;
 }
 
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments, float clockSeconds) {
+    WaterLook look = lookOf(table, arguments);
+    look.windSeconds =
+        arguments.time ? windSecondsAtTime(*arguments.time, table.getFloat(PARAM_ANIM_SPEED)) : clockSeconds;
+    return look;
+}
+
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
     for (const Setting& s : settings) {
         switch (s.kind) {

@@ -148,6 +148,11 @@ float windSecondsAtTime(double time, float speed);
 // The look of the table's tuning with the options' wind and camera.
 WaterLook lookOf(const ParameterTable& table, const Tuning& arguments);
 
+// The same, the wind blown for as long as the water has run: with --time,
+// windSecondsAtTime of it at the table's "Animation speed"; otherwise
+// `clockSeconds`, the time the program's clock has run since the set-up.
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments, float clockSeconds);
+
 // Applies the settings to a table that already holds its defaults.
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings);
 
