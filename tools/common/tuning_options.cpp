@@ -104,17 +104,6 @@ bool parseEntryNumber(int index, const std::string& text, Setting& out, std::str
     return false;
 }
 
-namespace {
-
-// A bound or a step as the tables write it.
-std::string shortNumber(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-}  // namespace
-
 std::string markdownEntryTable() {
     ParameterTable table;
     assignDefaults(table, kLibraryDefaults);
@@ -208,17 +197,6 @@ bool parseSetting(const std::string& text, Setting& out, std::string& error) {
     return false;
 }
 
-namespace {
-
-// A default as --help shows it: 40, 1.38.
-std::string plainNumber(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-}  // namespace
-
 void addInitOptions(cli::CommandLine& line, Tuning& into) {
     const auto number = [](bool good, const std::string& name, const std::string& why) {
         return good ? std::string() : name + ": " + why;
@@ -288,7 +266,7 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
         std::string why;
         return number(parseFloat(value, into.yaw, why), name, why);
     }, {"F", "the camera's heading: radians about the up axis from +x towards +z (default " +
-             plainNumber(kDefaultEyeYaw) + ")"});
+             shortNumber(kDefaultEyeYaw) + ")"});
     line.value("--distance", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         if (!parseFloat(value, into.distance, why)) return number(false, name, why);
@@ -296,7 +274,7 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
         return "--distance: the eye's distance from what it looks at must be above zero world units (got " +
                floatText(into.distance) + ")";
     }, {"F", "world units along the water from the camera to the point it looks at and orbits; it looks down "
-             "at atan(elevation / distance) (default " + plainNumber(kDefaultEyeDistance) + ")"});
+             "at atan(elevation / distance) (default " + shortNumber(kDefaultEyeDistance) + ")"});
 }
 
 bool isInitOption(const std::string& name) {
@@ -350,6 +328,13 @@ WaterLook lookOf(const ParameterTable& table, const Tuning& arguments) {
     return look;
 }
 
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments, float clockSeconds) {
+    WaterLook look = lookOf(table, arguments);
+    look.windSeconds =
+        arguments.time ? windSecondsAtTime(*arguments.time, table.getFloat(PARAM_ANIM_SPEED)) : clockSeconds;
+    return look;
+}
+
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings) {
     for (const Setting& s : settings) {
         switch (s.kind) {
@@ -367,6 +352,12 @@ const char* kindName(ParameterKind kind) {
     case KIND_FLOAT: return "float";
     }
     return "value";
+}
+
+std::string shortNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 
 std::string floatText(float value) {

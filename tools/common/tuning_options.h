@@ -148,6 +148,11 @@ float windSecondsAtTime(double time, float speed);
 // The look of the table's tuning with the options' wind and camera.
 WaterLook lookOf(const ParameterTable& table, const Tuning& arguments);
 
+// The same, the wind blown for as long as the water has run: with --time,
+// windSecondsAtTime of it at the table's "Animation speed"; otherwise
+// `clockSeconds`, the time the program's clock has run since the set-up.
+WaterLook lookOf(const ParameterTable& table, const Tuning& arguments, float clockSeconds);
+
 // Applies the settings to a table that already holds its defaults.
 void applySettings(ParameterTable& table, const std::vector<Setting>& settings);
 
@@ -156,6 +161,10 @@ const char* kindName(ParameterKind kind);
 
 // The shortest "%.Ng" text that reads back to the same float.
 std::string floatText(float value);
+
+// A number as --help, the messages and the tables show it: "%g" (40, 1.38,
+// 1e+09), six significant digits at most.
+std::string shortNumber(float value);
 
 // An entry's value as --set reads it: true/false, a whole number, or a float
 // by floatText.

@@ -1,7 +1,5 @@
 #include "preview/options.h"
 
-#include <cstdio>
-
 #include "common/cli/command_line.h"
 #include "preview/output_folder.h"
 #include "preview/run.h"
@@ -12,6 +10,7 @@ namespace {
 using tuning::parseFloat;
 using tuning::parseInt;
 using tuning::quoted;
+using tuning::shortNumber;
 
 bool parsePoint(const std::string& text, float& x, float& z, std::string& error) {
     const std::size_t comma = text.find(',');
@@ -22,13 +21,6 @@ bool parsePoint(const std::string& text, float& x, float& z, std::string& error)
         return false;
     }
     return true;
-}
-
-// A number as a message shows it.
-std::string shortNumber(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
 }
 
 // The preview's options, each one row with its --help line: what

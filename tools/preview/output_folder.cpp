@@ -435,7 +435,9 @@ void OutputRecord::placed(const std::string& path) {
     if (!entryOf(path, e)) return;
     set(current_, name, e);
     needed_ = true;
-    journal("out " + entryLine(name, e).substr(0, entryLine(name, e).size() - 1));
+    std::string line = entryLine(name, e);
+    line.pop_back();  // journal() ends the line
+    journal("out " + line);
 }
 
 std::string OutputRecord::finish(const std::vector<std::string>& written) {

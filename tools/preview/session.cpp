@@ -5,10 +5,10 @@
 namespace swell::preview {
 
 Session::Session(const Options& options)
-    : fps_(options.fps), time_(options.time), arguments_(options) {
+    : fps_(options.fps), arguments_(options) {
     if (!water_.create(options.water, {.clockMs = 0, .seed = options.seed})) throw std::bad_alloc();
     tuning::applySettings(water_.table(), options.settings);
-    if (time_) water_.seek(*time_);
+    if (options.time) water_.seek(*options.time);
 }
 
 void Session::update() {
@@ -17,12 +17,8 @@ void Session::update() {
 }
 
 WaterLook Session::look() const {
-    WaterLook look = tuning::lookOf(water_.table(), arguments_);
-    if (time_)
-        look.windSeconds = tuning::windSecondsAtTime(*time_, water_.table().getFloat(PARAM_ANIM_SPEED));
-    else
-        look.windSeconds = static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f;
-    return look;
+    return tuning::lookOf(water_.table(), arguments_,
+                          static_cast<float>(updates_ > 0 ? updateTimeMs(updates_, fps_) : 0) / 1000.0f);
 }
 
 std::vector<Grey16Image> Session::textureLevels(int which) const {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "common/schedule.h"
@@ -47,8 +46,7 @@ public:
 
 private:
     float fps_;
-    std::optional<double> time_;
-    tuning::Tuning arguments_;  // the wind and the camera
+    tuning::Tuning arguments_;  // the wind, the camera and --time
     std::int64_t updates_ = 0;
     Water water_;
 };

@@ -248,12 +248,8 @@ void saveNumberedScreenshot(Viewer& v) {
 // The table's look with the options' wind, blown since the set-up (on the
 // script's clock in scripted mode, as swell-preview's frames are).
 render::WaterLook viewerLook(const Viewer& v) {
-    render::WaterLook look = tuning::lookOf(v.water.table(), v.options);
-    if (v.options.time)
-        look.windSeconds = tuning::windSecondsAtTime(*v.options.time, v.water.table().getFloat(PARAM_ANIM_SPEED));
-    else
-        look.windSeconds = static_cast<float>(static_cast<std::uint32_t>(v.nowMs - v.startClockMs)) / 1000.0f;
-    return look;
+    return tuning::lookOf(v.water.table(), v.options,
+                          static_cast<float>(static_cast<std::uint32_t>(v.nowMs - v.startClockMs)) / 1000.0f);
 }
 
 void drawFrame(Viewer& v, bool lastFrame) {
