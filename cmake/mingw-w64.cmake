@@ -21,12 +21,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/${swell_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-# Test programs run under Wine, each build tree with a prefix of its own: a
-# 32-bit prefix for the 32-bit build (run-wine.sh's default), a 64-bit one for
-# the 64-bit build.
-if(SWELL_MINGW_PROCESSOR STREQUAL "x86_64")
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEARCH=win64 ${CMAKE_CURRENT_LIST_DIR}/run-wine.sh)
-else()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-wine.sh)
-endif()

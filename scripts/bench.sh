@@ -89,8 +89,7 @@ echo "=== the animation's sines and powers ==="
 sed -n '/^## math/,$p' "$draft"
 
 echo "=== swell.dll under Wine ==="
-export SWELL_WINEPREFIX="$PWD/$windows/bin/wineprefix"
-[ -d "$SWELL_WINEPREFIX" ] || cmake/run-wine.sh wineboot -i >/dev/null 2>&1
+cmake/wine-prefix.sh win32 build/wine/win32
 dll=$(cmake/run-wine.sh "$windows/bin/swell-dll-timing.exe" | tr -d '\r')
 # Its two tables: the update first, then the surface queries.
 printf '%s\n' "$dll" | sed '/^The surface (swell.dll)/,$d' | add_table dll-update \
@@ -102,8 +101,8 @@ echo "=== libswell's update: native, 64-bit Windows under Wine, node, Chromium (
 # The rows first, then their table. (Kept in a variable rather than passed
 # through `tee /dev/stderr`, which would truncate a log file that standard
 # error is redirected to.)
-wine64() { SWELL_WINEPREFIX="$PWD/$windows64/bin/wineprefix" WINEARCH=win64 cmake/run-wine.sh "$@"; }
-[ -d "$windows64/bin/wineprefix" ] || wine64 wineboot -i >/dev/null 2>&1
+wine64() { WINEARCH=win64 cmake/run-wine.sh "$@"; }
+cmake/wine-prefix.sh win64 build/wine/win64
 rows=$(
   "$native/bin/swell-library-timing"
   wine64 "$windows64/bin/swell-library-timing.exe" | tr -d '\r'
@@ -119,8 +118,8 @@ echo "=== NoiseUpdate on a real Direct3D 9 device: Wine 8 on llvmpipe, no Window
 # NoiseUpdate before and after 1 ms, then 3 ms, of game work) and the
 # viewer's (960x540, NoiseUpdate at the start of each frame).
 xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
-export WINEPREFIX="$PWD/$windows/wineprefix-display"
-[ -d "$WINEPREFIX" ] || "${xvfb[@]}" cmake/run-wine.sh wineboot -i >/dev/null 2>&1
+export WINEPREFIX="$PWD/build/wine/win32-display"
+cmake/wine-prefix.sh win32 "$WINEPREFIX"
 costs=$(
   "${xvfb[@]}" cmake/run-wine.sh "$windows/bin/swell-host.exe" --real --render --time 1000 --out "$windows/real-device" 2>&1
   "${xvfb[@]}" cmake/run-wine.sh "$windows/bin/swell-host.exe" --real --render --time 1000 --work 3000 \

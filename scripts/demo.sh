@@ -21,11 +21,11 @@ rm -rf "$out"
 mkdir -p "$out"
 
 # The Wine prefix of the windows preset's real-device test: one that only
-# programs with a display use. Its first start takes a while.
-export WINEPREFIX="$root/build/windows/tests/host/wineprefix-display"
+# programs with a display use. Making it the first time takes a while.
+export WINEPREFIX="$root/build/wine/win32-display"
 xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
 echo "=== preparing Wine ==="
-"${xvfb[@]}" cmake/run-wine.sh wineboot -i >/dev/null 2>&1 || true
+cmake/wine-prefix.sh win32 "$WINEPREFIX"
 
 echo "=== swell.dll on a Direct3D 9 device ==="
 log="$out/host.log"

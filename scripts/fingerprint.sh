@@ -26,9 +26,8 @@ for build in "${builds[@]}"; do
   bin="build/$preset/bin"
   case "$build" in
     windows*)
-      export SWELL_WINEPREFIX="$PWD/$bin/wineprefix"
-      case "$build" in windows64*) export WINEARCH=win64 ;; *) unset WINEARCH ;; esac
-      [ -d "$SWELL_WINEPREFIX" ] || cmake/run-wine.sh wineboot -i >/dev/null 2>&1
+      case "$build" in windows64*) export WINEARCH=win64 ;; *) export WINEARCH=win32 ;; esac
+      cmake/wine-prefix.sh "$WINEARCH" "build/wine/$WINEARCH"
       line=$(cmake/run-wine.sh "$bin/swell-fingerprint.exe" | tr -d '\r') ;;
     linux-aarch64-*)
       line=$(qemu-aarch64 -L /usr/aarch64-linux-gnu "$bin/swell-fingerprint" "${level[@]}") ;;

@@ -228,8 +228,6 @@ class Suite:
         self.logs = os.path.join(SCRATCH, "logs", preset)
         os.makedirs(self.logs, exist_ok=True)
         self.env = dict(os.environ)
-        if preset == "windows":
-            self.env["SWELL_WINEPREFIX"] = os.path.join(TREE, "build", "windows", "bin", "wineprefix")
 
     def build(self, tag):
         log = os.path.join(self.logs, tag + ".build.log")

@@ -13,6 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+# The disk space the run starts with and what its builds take at the end,
+# for reading the log of a run that ran out of room.
+free_space() { df -Pk build 2>/dev/null | awk 'NR == 2 { printf "%.1f GiB", $4 / 1048576 }'; }
+mkdir -p build
+echo "=== free disk space where the builds go: $(free_space) ==="
+
 times=()
 # stage NAME COMMAND...: runs the command as the stage NAME and notes its time.
 stage() {
@@ -68,3 +74,4 @@ fi
 
 echo "=== stage times (min:s) ==="
 printf '%s\n' "${times[@]}"
+echo "=== the build folder: $(du -sh build | cut -f1), $(free_space) left ==="

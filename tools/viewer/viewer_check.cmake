@@ -1,7 +1,6 @@
 # Runs one Windows program of the tools under Wine and checks it.
 #
 #   RUN_WINE      the Wine wrapper; PREFIX the Wine prefix of these tests
-#   SETUP_PREFIX  ON: only make the prefix (wineboot) and stop
 #   PROGRAM       the program; DISPLAY_NEEDED ON runs it on a virtual X server
 #   TYPE_KEYS     xdotool key names typed into its window (type_keys.sh), on a
 #                 virtual X server; the last one should make it quit
@@ -70,14 +69,6 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-
-if(SETUP_PREFIX)
-  wine_session(rc out err ${RUN_WINE} wineboot -i)
-  if(NOT rc STREQUAL "0")
-    message(FATAL_ERROR "wineboot failed (${rc}): ${err}")
-  endif()
-  return()
-endif()
 
 foreach(name IN LISTS PRE_FILES)
   file(WRITE ${WORK_DIR}/${name} "earlier")
