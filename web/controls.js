@@ -41,11 +41,11 @@ export function entryNamed(defaults, name) {
 // entry's.
 export const kViewControls = [
   { key: 'wind-direction', field: 'windDirection', label: 'wind direction', kind: 'float', min: -3.1416, max: 3.1416,
-    step: 0.01, unit: 'radians', hint: 'radians about the up axis from +x towards +z, as the sun\'s azimuth' },
+    step: 0.01, unit: 'radians', hint: 'the way the wind blows, about the up axis from +x towards +z, as the sun\'s azimuth' },
   { key: 'wind-speed', field: 'windSpeed', label: 'wind speed', kind: 'float', min: 0, max: 20, step: 0.05,
-    unit: 'world units per second', hint: 'world units per second; the water drifts along the wind' },
+    unit: 'world units per second', hint: 'how fast the water drifts along the wind' },
   { key: 'yaw', field: 'yaw', label: 'camera yaw', kind: 'float', min: -3.1416, max: 3.1416, step: 0.01,
-    unit: 'radians', hint: 'the way the camera faces, radians from +x towards +z' },
+    unit: 'radians', hint: 'the way the camera faces, from +x towards +z' },
   { key: 'distance', field: 'distance', label: 'camera distance', kind: 'float', min: 1, max: 400, step: 0.5,
-    unit: 'world units', hint: 'world units along the water from the camera to the point it looks at and orbits' },
+    unit: 'world units', hint: 'how far along the water the camera is from the point it looks at and orbits' },
 ].map(withRange);

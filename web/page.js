@@ -251,7 +251,9 @@ class Tuner {
     this.generator = null;
     this.inputs = new Map();  // entry index or 'size' -> its inputs
     this.costs = [];
-    this.frames = 0;
+    this.frames = 0;  // frames drawn
+    this.shown = null;  // what the last frame drawn while paused showed
+    this.idle = false;  // paused, and nothing has changed since that frame
     this.clockStart = performance.now();
     this.pausedSince = null;  // the page clock stops while paused, so that resuming jumps nowhere
   }
@@ -508,26 +510,44 @@ class Tuner {
   // texture upload timed apart. The line shows the means of the last frames,
   // refreshed as the viewer refreshes its own. (A browser's clock may be
   // as coarse as 0.1 ms: the mean of many frames is what it can tell.)
+  //
+  // A paused page draws again only when what it shows changes (the water,
+  // its wind and camera, the texture level shown): left open paused, it
+  // costs the browser's frame callback and nothing more.
   frame(views) {
+    const shown = this.pausedAt === null ? null
+      : `${this.generator.revision} ${JSON.stringify(this.lookView())} ${$('level').value}`;
+    if (shown !== null && shown === this.shown) {
+      if (!this.idle) {
+        this.idle = true;
+        this.showCost();
+      }
+      return;
+    }
+    this.shown = shown;
+    this.idle = false;
     const before = performance.now();
     if (this.pausedAt === null) this.generator.update(this.clock());
     const updateUs = (performance.now() - before) * 1000;
     const uploadUs = views.draw(this.generator, this.lookView());
     this.costs.push([updateUs, uploadUs]);
     if (this.costs.length > kCostWindow) this.costs.shift();
-    ++this.frames;
-    if (this.frames === 1 || this.frames % kCostRefresh === 0) {
-      const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
-      const paused = this.pausedAt !== null ? ' (paused)' : this.generator.paused() ? ' (animation paused)' : '';
-      $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
-        `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
-        paused;
-    }
+    window.swellFramesDrawn = ++this.frames;  // (for the browser tests)
+    if (this.frames === 1 || this.frames % kCostRefresh === 0) this.showCost();
     this.drawTextures();
     this.showTime();
     // The first picture is on screen at the next frame: milliseconds since
     // the navigation began (for the benchmark).
     if (this.frames === 1) requestAnimationFrame(() => { window.swellFirstPicture = performance.now(); });
+  }
+
+  showCost() {
+    const mean = (k) => this.costs.reduce((sum, c) => sum + c[k], 0) / this.costs.length;
+    const paused = this.idle ? ' (paused: drawn again when something changes)'
+      : this.pausedAt !== null ? ' (paused)' : this.generator.paused() ? ' (animation paused)' : '';
+    $('cost').textContent = `update ${mean(0).toFixed(0)} us per frame, then ${mean(1).toFixed(0)} us ` +
+      `handing the texels to WebGL (means of the last ${this.costs.length} frames; ${this.module.name} module)` +
+      paused;
   }
 
   drawTextures() {

@@ -86,11 +86,15 @@ export class SwellModule {
   }
 }
 
+// Each change of any generator's water gets a new number, its revision.
+let revisions = 0;
+
 export class Generator {
   constructor(module, handle, size) {
     this.module = module;
     this.handle = handle;
     this.size = size;
+    this.revision = ++revisions;  // what its water is at: new at every set, update and seek
   }
 
   destroy() {
@@ -102,6 +106,7 @@ export class Generator {
   // --set reads it): '' when taken, else the one-line refusal, which names
   // the entry's range and unit.
   set(index, text) {
+    this.revision = ++revisions;
     return this.module.withText(String(text), (at) =>
       this.module.m.UTF8ToString(this.module.m._swell_page_set(this.handle, index, at)));
   }
@@ -111,10 +116,14 @@ export class Generator {
   // The entry's value as --set reads it back.
   valueText(index) { return this.module.m.UTF8ToString(this.module.m._swell_page_value(this.handle, index)); }
 
-  update(clockMs) { this.module.m._swell_update(this.handle, clockMs >>> 0); }
+  update(clockMs) {
+    this.revision = ++revisions;
+    this.module.m._swell_update(this.handle, clockMs >>> 0);
+  }
 
   // The water at animation time `time` (base-frame steps), by swell_seek.
   seek(time) {
+    this.revision = ++revisions;
     if (this.module.m._swell_seek(this.handle, time) !== 0) throw new Error(`the water cannot be sought to ${time}`);
   }
 

@@ -304,6 +304,13 @@ def check_interactive(results, driver, base, screenshot, preview):
         assert len(ids) == len(set(ids)), f"a control twice: {ids}"
         for key in ("octaves", "falloff", "speed", "multiplier"):
             assert f"control-{key}" not in ids, f"{key} has a control of its own beside its entry"
+        # The page's own controls (the size, the wind and the camera) name
+        # their unit once, in the range: "... (default 0, -3.1416 to 3.1416
+        # (radians))", never "radians ... (radians)".
+        for key in ("size", "wind-direction", "wind-speed", "yaw", "distance"):
+            hint = driver.find_element(By.ID, f"control-{key}-hint").text
+            unit = re.search(r"\d to \S+ \(([^()]+)\)\)$", hint)
+            assert unit and hint.count(unit.group(1)) == 1, f"{key}: the hint {hint!r} names its unit twice or not at all"
         return f"{drawn} entries as controls, {24 - drawn} listed, each as its description says"
     results.check("interactive: the controls are the entries' descriptions, each value once", controls_are_the_description)
 
@@ -563,6 +570,23 @@ def check_camera(results, driver, base):
         assert "yaw" not in query, f"a pinch turned the camera: {query}"
         return f"distance 40 to {nearer}"
     results.check("interactive: a pinch brings the camera nearer", pinch)
+
+    def paused_page_rests():
+        drawn = lambda: driver.execute_script("return window.swellFramesDrawn")
+        wait_interactive(driver, base + "index.html")
+        running = drawn()
+        wait_frames(driver, 10)
+        assert drawn() >= running + 5, f"running, {drawn() - running} frames drawn in 10"
+        wait_interactive(driver, base + "index.html?paused-at=50")
+        WebDriverWait(driver, 10).until(lambda d: "drawn again when" in d.find_element(By.ID, "cost").text)
+        resting = drawn()
+        wait_frames(driver, 30)
+        assert drawn() == resting, f"paused, {drawn() - resting} frames drawn in 30 with nothing changed"
+        driver.find_element(By.ID, "water").send_keys(Keys.ARROW_LEFT)
+        wait_frames(driver, 5)
+        assert drawn() == resting + 1, f"paused, the camera turned: {drawn() - resting} frames drawn, not 1"
+        return "running: frames drawn; paused: none in 30 frames, one after a turn of the camera"
+    results.check("interactive: a paused page draws only when something changes", paused_page_rests)
 
 
 def check_round_trip(results, driver, base, preview):
