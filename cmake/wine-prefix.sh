@@ -33,7 +33,9 @@ printf '%s\n' "$arch $version" >"$ready"
 
 # Only prefixes made here are linked with each other, and of them only Wine's
 # own files: its executables, libraries, drivers and type libraries, never a
-# registry hive or a setting.
+# registry hive or a setting. The older copy is the one kept, so the prefixes
+# made before, which tests may be running in, keep their files; each of the
+# new prefix's is replaced by a rename, never missing for a moment.
 set -- "$prefix"
 for sibling in "$folder"/*/; do
   sibling=${sibling%/}
@@ -42,5 +44,5 @@ for sibling in "$folder"/*/; do
   fi
 done
 if command -v hardlink >/dev/null; then
-  hardlink --quiet --content --include '\.(acm|ax|com|cpl|dll|drv|ds|exe|msstyles|ocx|sys|tlb|vxd)$' "$@"
+  hardlink --quiet --content --keep-oldest --include '\.(acm|ax|com|cpl|dll|drv|ds|exe|msstyles|ocx|sys|tlb|vxd)$' "$@"
 fi

@@ -133,7 +133,7 @@ class Views {
   draw(generator, view) {
     if (!this.renderer) return 0;
     const before = performance.now();
-    this.renderer.upload((t, level) => generator.levelTexels(t, level));
+    this.renderer.upload((t, level) => generator.levelView(t, level));
     const uploadUs = (performance.now() - before) * 1000;
     this.renderer.draw(generator.look(this.canvas.width, this.canvas.height, view));
     return uploadUs;
@@ -554,7 +554,7 @@ class Tuner {
     const level = Number($('level').value);
     const side = kSide >> level;
     for (let t = 0; t < 2; ++t) {
-      const { low, high } = drawTextureLevel($(`texture${t}`), this.generator.levelTexels(t, level), side);
+      const { low, high } = drawTextureLevel($(`texture${t}`), this.generator.levelView(t, level), side);
       $(`texture${t}-range`).textContent = `level ${level}, ${side} x ${side}: texels ${low} to ${high}`;
     }
   }

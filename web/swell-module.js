@@ -130,15 +130,20 @@ export class Generator {
   // The animation time the textures show (swell_time).
   time() { return this.module.m._swell_time(this.handle); }
 
-  // A copy of level `level` of texture `texture`, row by row.
-  levelTexels(texture, level) {
+  // Level `level` of texture `texture`, row by row, in the module's own
+  // memory: good until the next call into the module, for a caller that
+  // copies it at once (WebGL's upload does).
+  levelView(texture, level) {
     const m = this.module.m;
     const side = kSide >> level;
     if (m._swell_read_level(this.handle, texture, level, this.module.texels, side * 2) !== 0)
       throw new Error(`no level ${level} of texture ${texture}`);
     const start = this.module.texels >> 1;
-    return m.HEAPU16.slice(start, start + side * side);
+    return m.HEAPU16.subarray(start, start + side * side);
   }
+
+  // A copy of that level.
+  levelTexels(texture, level) { return this.levelView(texture, level).slice(); }
 
   // The shader constants c0..c5 and the corner rays for a width x height
   // picture, with the view's wind (blown for windSeconds) and camera.
