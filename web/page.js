@@ -515,8 +515,12 @@ class Tuner {
   // its wind and camera, the texture level shown): left open paused, it
   // costs the browser's frame callback and nothing more.
   frame(views) {
-    const shown = this.pausedAt === null ? null
-      : `${this.generator.revision} ${JSON.stringify(this.lookView())} ${$('level').value}`;
+    const paused = this.pausedAt !== null;
+    const before = performance.now();
+    if (!paused) this.generator.update(this.clock());
+    const updateUs = (performance.now() - before) * 1000;
+    const look = this.lookView();
+    const shown = paused ? `${this.generator.revision} ${JSON.stringify(look)} ${$('level').value}` : null;
     if (shown !== null && shown === this.shown) {
       if (!this.idle) {
         this.idle = true;
@@ -526,10 +530,7 @@ class Tuner {
     }
     this.shown = shown;
     this.idle = false;
-    const before = performance.now();
-    if (this.pausedAt === null) this.generator.update(this.clock());
-    const updateUs = (performance.now() - before) * 1000;
-    const uploadUs = views.draw(this.generator, this.lookView());
+    const uploadUs = views.draw(this.generator, look);
     this.costs.push([updateUs, uploadUs]);
     if (this.costs.length > kCostWindow) this.costs.shift();
     window.swellFramesDrawn = ++this.frames;  // (for the browser tests)

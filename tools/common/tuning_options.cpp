@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include <limits>
+#include <utility>
 
 namespace swell::tuning {
 namespace {
@@ -238,14 +239,17 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
         return error;
     }, {"\"Name=value\"", "give a table entry a value, after the defaults (repeatable; bools take true or false, "
                            "integers whole numbers, floats numbers, each within the entry's range)"});
-    line.value("--wind-direction", [&into, number](const std::string& name, const std::string& value) {
-        std::string why;
-        return number(parseFloat(value, into.windDirection, why), name, why);
-    }, {"F", "the water material's wind: radians about the up axis from +x towards +z (default 0)"});
-    line.value("--wind-speed", [&into, number](const std::string& name, const std::string& value) {
-        std::string why;
-        return number(parseFloat(value, into.windSpeed, why), name, why);
-    }, {"F", "its speed in world units per second; the water drifts with it (default 0)"});
+    // The wind and the camera's heading: any finite float, kept as read.
+    const auto floatOption = [&line, number](const std::string& option, float& field, cli::CommandLine::Help help) {
+        line.value(option, [&field, number](const std::string& name, const std::string& value) {
+            std::string why;
+            return number(parseFloat(value, field, why), name, why);
+        }, std::move(help));
+    };
+    floatOption("--wind-direction", into.windDirection,
+                {"F", "the water material's wind: radians about the up axis from +x towards +z (default 0)"});
+    floatOption("--wind-speed", into.windSpeed,
+                {"F", "its speed in world units per second; the water drifts with it (default 0)"});
     line.value("--seed", [&into, number](const std::string& name, const std::string& value) {
         std::uint32_t seed = 0;
         std::string why;
@@ -262,11 +266,8 @@ void addInitOptions(cli::CommandLine& line, Tuning& into) {
         return std::string();
     }, {"T", "the water at animation time T (base-frame steps), by a seek after the settings; the wind has then "
              "blown for T / \"Animation speed\" seconds (0 when that is not above 0)"});
-    line.value("--yaw", [&into, number](const std::string& name, const std::string& value) {
-        std::string why;
-        return number(parseFloat(value, into.yaw, why), name, why);
-    }, {"F", "the camera's heading: radians about the up axis from +x towards +z (default " +
-             shortNumber(kDefaultEyeYaw) + ")"});
+    floatOption("--yaw", into.yaw, {"F", "the camera's heading: radians about the up axis from +x towards +z (default " +
+                                             shortNumber(kDefaultEyeYaw) + ")"});
     line.value("--distance", [&into, number](const std::string& name, const std::string& value) {
         std::string why;
         if (!parseFloat(value, into.distance, why)) return number(false, name, why);
